@@ -1,0 +1,17 @@
+#include <benchmark/benchmark.h>
+
+#include "processor/ZYOAudioProcessor.h"
+
+// Building a processor: the parameter layout and its state.
+static void BM_ProcessorConstruction (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    for (auto _ : state)
+    {
+        ZYOAudioProcessor processor;
+        benchmark::DoNotOptimize (&processor);
+    }
+}
+BENCHMARK (BM_ProcessorConstruction)->Unit (benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

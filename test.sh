@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything (library, standalone, VST3,
+# tests, benchmarks) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+
+zyo_install_packages
+zyo_configure build
+cmake --build build --parallel "$(zyo_jobs)"
+
+# A few tests open windows; give them a virtual display when there is none.
+cd build
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+    xvfb-run -a ctest --output-on-failure --parallel "$(zyo_jobs)"
+else
+    ctest --output-on-failure --parallel "$(zyo_jobs)"
+fi
