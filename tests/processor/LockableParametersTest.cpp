@@ -130,7 +130,8 @@ TEST (LockableAudioParameterChoice, TextConversions)
     EXPECT_EQ (parameter.getText (0.0f, 0), "Gate");
     EXPECT_EQ (parameter.getText (0.5f, 0), "Filter");
     EXPECT_EQ (parameter.getText (1.0f, 2), "Combo"); // the length is ignored
-    EXPECT_EQ (parameter.getText (0.49f, 0), "Gate");
+    EXPECT_EQ (parameter.getText (0.24f, 0), "Gate");
+    EXPECT_EQ (parameter.getText (0.26f, 0), "Filter"); // snapped to the nearest index first
 
     EXPECT_FLOAT_EQ (parameter.getValueForText ("Combo"), 1.0f);
     EXPECT_FLOAT_EQ (parameter.getValueForText ("Filter"), 0.5f);
@@ -257,11 +258,13 @@ TEST (NonAutomatableParameters, HiddenFromAutomationAndNeverLocked)
     EXPECT_FLOAT_EQ (range.interval, 0.01f);
     EXPECT_EQ (range.skew, 1.0f);
     EXPECT_EQ (quaternion.get(), 0.0f);
-    EXPECT_EQ (quaternion.getText (quaternion.getValue(), 0), "0.00");
+    juce::AudioProcessorParameter& quaternionBase = quaternion;
+    EXPECT_EQ (quaternionBase.getText (quaternionBase.getValue(), 0), "0.00");
     quaternion.setValueNotifyingHost (range.convertTo0to1 (-0.707f));
     EXPECT_NEAR (quaternion.get(), -0.71f, 1.0e-4f);
 
     EXPECT_TRUE (shuffle.get());
-    EXPECT_EQ (shuffle.getText (0.0f, 0), "Off");
-    EXPECT_EQ (shuffle.getValueForText ("yes"), 1.0f);
+    juce::AudioProcessorParameter& shuffleBase = shuffle;
+    EXPECT_EQ (shuffleBase.getText (0.0f, 0), "Off");
+    EXPECT_EQ (shuffleBase.getValueForText ("yes"), 1.0f);
 }

@@ -255,6 +255,7 @@ struct LayoutHost : juce::AudioProcessor
     const juce::String getName() const override { return "LayoutHost"; }
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
+    using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
@@ -308,7 +309,8 @@ TEST (ParameterLayout, HoldsEveryParameterInHostOrderWithRangesAndDefaults)
             EXPECT_EQ (range.interval, e.row->step);
             EXPECT_FLOAT_EQ (range.skew, e.row->skew);
             EXPECT_EQ (range.symmetricSkew, e.id == "CONTOUR_AMOUNT");
-            EXPECT_EQ (f->get(), e.row->defaultValue);
+            // The parameter state snaps the value to the step once: equal to the last bits.
+            EXPECT_FLOAT_EQ (f->get(), e.row->defaultValue);
             EXPECT_FLOAT_EQ (f->getDefaultValue(), range.convertTo0to1 (e.row->defaultValue));
         }
         else if (e.kind == 'C')
