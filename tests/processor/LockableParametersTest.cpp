@@ -67,7 +67,7 @@ TEST (LockableFloatParameter, SetValueSnapsToTheStepAndDefaultIsKeptAsGiven)
     EXPECT_FLOAT_EQ (parameter.getDefaultValue(), 0.5f);
     EXPECT_FALSE (parameter.isDiscrete());
     EXPECT_FALSE (parameter.isBoolean());
-    EXPECT_EQ (parameter.getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps());
+    EXPECT_EQ (parameter.getNumSteps(), 0x7fffffff); // continuous, whatever the step
 
     parameter.setValue (0.26f);
     EXPECT_FLOAT_EQ (parameter.get(), 0.3f);
