@@ -1,5 +1,8 @@
 #include "services/UpdateCheck.h"
 
+#include "services/TextFileReader.h"
+#include "services/ZYOPaths.h"
+
 namespace version
 {
 namespace
@@ -55,7 +58,7 @@ namespace
 
 std::string getVersionFilePath()
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("ZYO");
+    const auto folder = ZYOPaths::applicationDataFolder().getChildFile ("ZYO");
     if (! folder.exists())
         folder.createDirectory();
     return folder.getChildFile (".version").getFullPathName().toStdString();
@@ -65,10 +68,10 @@ std::string readVersionFile()
 {
     try
     {
-        const auto file = versionFile();
-        if (! file.existsAsFile() || file.getSize() > maxBodyBytes * 4)
+        juce::String text;
+        if (! TextFileReader::read (versionFile(), maxBodyBytes * 4, text))
             return {};
-        return file.loadFileAsString().toStdString();
+        return text.toStdString();
     }
     catch (...)
     {
