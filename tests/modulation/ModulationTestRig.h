@@ -127,6 +127,7 @@ struct ModulationRig
     explicit ModulationRig (const juce::StringArray& leaveOut = {}, std::vector<juce::Colour> theme = {})
         : processor (leaveOut), shared (16)
     {
+        system.setThemeSource (nullptr, [theme] { return theme; });
         for (auto& info : modulation_kinds::createModulationSourceInfos (theme))
             system.sourceInfos[info.name] = info;
 
