@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "modulation/ModulationContext.h"
+#include "modulation/ModulationSource.h"
+#include "modulation/TempoSyncManager.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Global allocation counting for this test binary. Only allocations made by a thread inside
+// a counting window are counted; everything else passes straight through.
+namespace
+{
+thread_local bool countingAllocations = false;
+std::atomic<long> allocationsInWindow { 0 };
+std::atomic<long> releasesInWindow { 0 };
+
+void* allocate (std::size_t size)
+{
+    if (countingAllocations)
+        allocationsInWindow.fetch_add (1);
+    if (auto* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void release (void* p) noexcept
+{
+    if (p != nullptr && countingAllocations)
+        releasesInWindow.fetch_add (1);
+    std::free (p);
+}
+
+struct CountingWindow
+{
+    CountingWindow()
+    {
+        allocationsInWindow = 0;
+        releasesInWindow = 0;
+        countingAllocations = true;
+    }
+    ~CountingWindow() { countingAllocations = false; }
+};
+} // namespace
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+
+namespace
+{
+class RampModulator : public ModulationSource,
+                      public ITriggerable
+{
+public:
+    RampModulator (const juce::String& name, int outputs) : ModulationSource (name, outputs) {}
+    void computeOutputs (float* outputs, int) override
+    {
+        phase = phase + 0.01f > 1.0f ? 0.0f : phase + 0.01f;
+        for (int j = 0; j < numOutputs; ++j)
+            outputs[j] = phase * (float) (j + 1);
+    }
+    void publishToDisplay (const float* values) override { lastPublished = values[0]; }
+    void trigger (float) override {}
+    void release (float) override {}
+    float phase = 0.0f;
+    float lastPublished = 0.0f;
+};
+
+class FakePlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+    PositionInfo info;
+};
+} // namespace
+
+TEST (ModulationAllocation, SteadyStateBlocksNeitherAllocateNorFree)
+{
+    VoiceModulationContext context ("voice_0", 0);
+    auto* matrix = context.getMatrix();
+    std::vector<int> targets;
+    for (int t = 0; t < 8; ++t)
+        targets.push_back (matrix->addTargetSlot ("T" + juce::String (t) + "@0", juce::NormalisableRange<float> (0.0f, 1.0f), true, nullptr));
+    for (const auto* name : { "MLFO1@0", "MLFO2@0", "DSLOPE1@0" })
+        context.registerModulator (std::make_unique<RampModulator> (name, 2));
+    context.prepareToPlay (256, 48000.0);
+    context.refreshTriggerables();
+
+    for (int t = 0; t < 8; ++t)
+        matrix->addConnection (context.getModulators()[(size_t) (t % 3)]->matrixRows[(size_t) (t % 2)], targets[(size_t) t], 0.3f);
+    context.processModulators (256, 48000.0);  // the edit block: may allocate
+
+    TempoSyncManager tempo;
+    FakePlayHead head;
+    head.info.setBpm (128.0);
+    head.info.setIsPlaying (true);
+    head.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+    head.info.setPpqPosition (0.0);
+    tempo.updateFromHost (48000.0, 256, head.getPosition());
+    const int syncKey = 0;
+    tempo.isSyncPoint (0, 6, 512.0, &syncKey);
+
+    float sink = 0.0f;
+    {
+        const CountingWindow window;
+        for (int block = 0; block < 200; ++block)
+        {
+            head.info.setPpqPosition (block * 0.01);
+            tempo.updateFromHost (48000.0, 256, head.getPosition());
+            sink += tempo.isSyncPoint (0, 6, 512.0, &syncKey) ? 1.0f : 0.0f;
+
+            context.processModulators (256, 48000.0);
+            for (int i = 0; i < 256; ++i)
+                for (auto t : targets)
+                    sink += context.getModulatedValue (t, 0.5f, i) + context.getModulationAt (t, i);
+            sink += context.getBlockModulatedValue (targets[0], 0.2f);
+        }
+    }
+
+    EXPECT_EQ (allocationsInWindow.load(), 0);
+    EXPECT_EQ (releasesInWindow.load(), 0);
+    EXPECT_TRUE (std::isfinite (sink));
+    EXPECT_GT (sink, 0.0f);
+}
+
+TEST (ModulationAllocation, TheCountingWindowSeesAllocations)
+{
+    long counted = 0;
+    {
+        const CountingWindow window;
+        auto* p = new std::vector<float> (16);
+        delete p;
+        counted = allocationsInWindow.load();
+    }
+    EXPECT_GE (counted, 2);
+}
