@@ -128,6 +128,47 @@ TEST (ModulationAllocation, SteadyStateBlocksNeitherAllocateNorFree)
     EXPECT_GT (sink, 0.0f);
 }
 
+TEST (ModulationAllocation, ApplyingQueuedEditsOnTheAudioSideDoesNotAllocate)
+{
+    VoiceModulationContext context ("voice_0", 0);
+    auto* matrix = context.getMatrix();
+    std::vector<int> targets;
+    for (int t = 0; t < 20; ++t)
+        targets.push_back (matrix->addTargetSlot ("T" + juce::String (t) + "@0", juce::NormalisableRange<float> (0.0f, 1.0f), true, nullptr));
+    for (const auto* name : { "MPE@0", "MLFO1@0", "PIM2@0" })
+        context.registerModulator (std::make_unique<RampModulator> (name, 4));
+    context.prepareToPlay (128, 48000.0);
+    context.processModulators (128, 48000.0);
+
+    std::vector<int> sources;
+    for (const auto& modulator : context.getModulators())
+        for (auto row : modulator->matrixRows)
+            sources.push_back (row);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        // Every source on every target, then a mixture of removals, a source clear and a load.
+        for (auto s : sources)
+            for (auto t : targets)
+                matrix->addConnection (s, t, 0.01f * (float) (s + t));
+        matrix->removeConnection (sources[0], targets[3]);
+        matrix->removeSourceConnections (sources[2]);
+        std::vector<ModulationMatrix::Connection> list { { sources[1], targets[1], 0.5f, 0.0f } };
+        if (round == 1)
+            matrix->loadConnections (list, 0);
+        if (round == 2)
+            matrix->clearAllConnections();
+
+        {
+            const CountingWindow window;
+            context.processModulators (128, 48000.0);
+        }
+        EXPECT_EQ (allocationsInWindow.load(), 0) << round;
+        EXPECT_EQ (releasesInWindow.load(), 0) << round;
+        EXPECT_EQ (matrix->getLiveConnections(), matrix->getConnectionsSnapshot()) << round;
+    }
+}
+
 TEST (ModulationAllocation, TheCountingWindowSeesAllocations)
 {
     long counted = 0;

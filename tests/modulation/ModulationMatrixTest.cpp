@@ -179,9 +179,8 @@ TEST (ModulationMatrix, EditsReachTheSnapshotAtOnceAndTheLiveRoutingOnlyOnTheAud
     // The live routing is untouched until the audio side applies the batch.
     EXPECT_TRUE (rig.matrix.getLiveConnections().empty());
 
-    rig.matrix.publishChanges();
-    rig.matrix.publishChanges();
-    EXPECT_EQ (connectionsChanged, 1);
+    // The queuing thread is told once per queued edit.
+    EXPECT_EQ (connectionsChanged, 3);
 
     EXPECT_TRUE (rig.matrix.applyPendingChanges());
     EXPECT_EQ (routingChanged, 1);

@@ -276,3 +276,19 @@ TEST (ModulationSystemEdits, TheAudioSideCatchesUpWithTheEdits)
         EXPECT_EQ (rig.matrix (v).getLiveConnections(), rig.matrix (v).getConnectionsSnapshot());
     EXPECT_EQ (rig.matrix (5).getLiveConnections().size(), 1u);
 }
+
+TEST (ModulationSystemRegistration, EveryQueuedChangeOfAnyVoiceMarksThePresetModified)
+{
+    ModulationRig rig;
+    EXPECT_EQ (rig.shared.modulationUIManager->modulationSystem, &rig.system);
+    EXPECT_EQ (rig.shared.modulationUIManager->sharedData, &rig.shared);
+    EXPECT_EQ (rig.matrix (3).sharedData, &rig.shared);
+    EXPECT_EQ (rig.system.getVoiceContext (3)->sharedData, &rig.shared);
+
+    for (int v = 0; v < 8; ++v)
+    {
+        rig.modifiedCheckPending = false;
+        rig.matrix (v).clearAllConnections();
+        EXPECT_TRUE (rig.modifiedCheckPending.load()) << v;
+    }
+}

@@ -128,15 +128,11 @@ struct ModulationRig
         : processor (leaveOut), shared (16)
     {
         system.setThemeSource (nullptr, [theme] { return theme; });
-        for (auto& info : modulation_kinds::createModulationSourceInfos (theme))
-            system.sourceInfos[info.name] = info;
+        system.installSourceInfos (theme);
 
         for (int v = 0; v < kNumVoices; ++v)
         {
-            auto* context = system.addVoiceContext (v);
-            registerVoiceTargets (*context->getMatrix(), v, processor.parameters);
-            context->sharedData = &shared;
-            context->getMatrix()->sharedData = &shared;
+            auto* context = system.registerVoice (v, processor.parameters, &shared);
 
             const std::pair<const char*, int> kinds[] = { { "MPE", 7 }, { "MLFO1", 2 }, { "MLFO2", 2 },
                                                           { "PIM2", 4 }, { "DSLOPE1", 4 } };
@@ -152,10 +148,7 @@ struct ModulationRig
         }
 
         shared.modulationSystem = &system;
-        shared.modulationUIManager->modulationSystem = &system;
-        shared.modulationUIManager->sharedData = &shared;
-        system.initialize (&shared);
-        shared.modulationUIManager->refreshSourceList();
+        system.completeRegistration (&shared, [this] { modifiedCheckPending.store (true); });
     }
 
     ModulationMatrix& matrix (int voice) { return *system.getVoiceContext (voice)->getMatrix(); }
@@ -172,5 +165,6 @@ struct ModulationRig
     ModulationSystem system;   // outlives shared, whose UI manager listens to it
     SharedDataObject shared;
     std::array<std::vector<ConstantModulator*>, kNumVoices> modulators;
+    std::atomic<bool> modifiedCheckPending { false };
 };
 } // namespace zyo::test
