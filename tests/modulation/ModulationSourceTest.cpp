@@ -159,6 +159,33 @@ TEST (ModulationSource, WritesItsOutputsIntoTheContextMatrix)
     EXPECT_EQ (source->computations, before);
 }
 
+TEST (ModulationSource, PublishedValuesLandInTheVoicesHistoryRows)
+{
+    struct Publisher : StepModulator
+    {
+        Publisher() : StepModulator (4) {}
+        void publishToDisplay (const float* values) override { publishToHistoryRows (values, SharedDataObject::dslope1Row); }
+    };
+
+    SharedDataObject shared (4);
+    Publisher source;
+    source.publishToDisplay (std::vector<float> { 1.0f, 2.0f, 3.0f, 4.0f }.data());  // no shared data yet
+    source.sharedData = &shared;
+    source.publishEnabled = true;
+    source.voiceIndex = 5;
+    source.prepareToPlay (512, 48000.0);  // 400 samples between publications
+    source.processBlock (512);
+    source.processBlock (512);
+
+    for (int j = 0; j < 4; ++j)
+    {
+        const auto& ring = *shared.getModulationHistory (SharedDataObject::dslope1Row + j, 5);
+        EXPECT_EQ (ring.getWriteIndex(), 2) << j;  // at samples 400 and 800
+        EXPECT_FLOAT_EQ (ring.latest(), 8.0f);  // the eighth computation (every 93.75 samples) was held at 800
+        EXPECT_EQ (shared.getModulationHistory (SharedDataObject::dslope1Row + j, 4)->getWriteIndex(), 0);
+    }
+}
+
 TEST (ModulationSource, UnregisteredAndEmptySources)
 {
     StepModulator unregistered;

@@ -225,6 +225,7 @@ TEST (TempoSyncManager, BarPositionAndATimeSignatureBelowOne)
         update (manager, head);
         const auto s = manager.getTransportSnapshot();
         EXPECT_EQ (s.beatsPerBar, c.expectedBeatsPerBar) << c.numerator;
+        EXPECT_EQ (manager.getTimeSigNumerator(), c.expectedBeatsPerBar) << c.numerator;
         EXPECT_EQ (s.beatInBar, c.expectedBeatInBar) << c.numerator;
         EXPECT_NEAR (s.barPhase, c.expectedBarPhase, 1e-12) << c.numerator;
         EXPECT_TRUE (std::isfinite (s.barPhase));
