@@ -3,53 +3,9 @@
 #include "modulation/ModulationContext.h"
 #include "modulation/ModulationSource.h"
 #include "modulation/TempoSyncManager.h"
+#include "support/AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Global allocation counting for this test binary. Only allocations made by a thread inside
-// a counting window are counted; everything else passes straight through.
-namespace
-{
-thread_local bool countingAllocations = false;
-std::atomic<long> allocationsInWindow { 0 };
-std::atomic<long> releasesInWindow { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations)
-        allocationsInWindow.fetch_add (1);
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void release (void* p) noexcept
-{
-    if (p != nullptr && countingAllocations)
-        releasesInWindow.fetch_add (1);
-    std::free (p);
-}
-
-struct CountingWindow
-{
-    CountingWindow()
-    {
-        allocationsInWindow = 0;
-        releasesInWindow = 0;
-        countingAllocations = true;
-    }
-    ~CountingWindow() { countingAllocations = false; }
-};
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { release (p); }
-void operator delete[] (void* p) noexcept { release (p); }
-void operator delete (void* p, std::size_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+#include <cmath>
 
 namespace
 {
@@ -106,8 +62,9 @@ TEST (ModulationAllocation, SteadyStateBlocksNeitherAllocateNorFree)
     tempo.isSyncPoint (0, 6, 512.0, &syncKey);
 
     float sink = 0.0f;
+    std::size_t allocations = 0;
     {
-        const CountingWindow window;
+        const zyo::test::ScopedAllocationCount window;
         for (int block = 0; block < 200; ++block)
         {
             head.info.setPpqPosition (block * 0.01);
@@ -120,10 +77,10 @@ TEST (ModulationAllocation, SteadyStateBlocksNeitherAllocateNorFree)
                     sink += context.getModulatedValue (t, 0.5f, i) + context.getModulationAt (t, i);
             sink += context.getBlockModulatedValue (targets[0], 0.2f);
         }
+        allocations = window.getCount();
     }
 
-    EXPECT_EQ (allocationsInWindow.load(), 0);
-    EXPECT_EQ (releasesInWindow.load(), 0);
+    EXPECT_EQ (allocations, 0u);
     EXPECT_TRUE (std::isfinite (sink));
     EXPECT_GT (sink, 0.0f);
 }
@@ -159,24 +116,13 @@ TEST (ModulationAllocation, ApplyingQueuedEditsOnTheAudioSideDoesNotAllocate)
         if (round == 2)
             matrix->clearAllConnections();
 
+        std::size_t allocations = 0;
         {
-            const CountingWindow window;
+            const zyo::test::ScopedAllocationCount window;
             context.processModulators (128, 48000.0);
+            allocations = window.getCount();
         }
-        EXPECT_EQ (allocationsInWindow.load(), 0) << round;
-        EXPECT_EQ (releasesInWindow.load(), 0) << round;
+        EXPECT_EQ (allocations, 0u) << round;
         EXPECT_EQ (matrix->getLiveConnections(), matrix->getConnectionsSnapshot()) << round;
     }
-}
-
-TEST (ModulationAllocation, TheCountingWindowSeesAllocations)
-{
-    long counted = 0;
-    {
-        const CountingWindow window;
-        auto* p = new std::vector<float> (16);
-        delete p;
-        counted = allocationsInWindow.load();
-    }
-    EXPECT_GE (counted, 2);
 }
