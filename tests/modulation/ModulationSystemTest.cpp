@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModulationTestRig.h"
+#include "processor/ZYOAudioProcessor.h"
 
 using zyo::test::ModulationRig;
 
@@ -291,4 +292,24 @@ TEST (ModulationSystemRegistration, EveryQueuedChangeOfAnyVoiceMarksThePresetMod
         rig.matrix (v).clearAllConnections();
         EXPECT_TRUE (rig.modifiedCheckPending.load()) << v;
     }
+}
+
+TEST (ModulationSystemLayout, TheProcessorsParametersGiveEveryTargetItsSlot)
+{
+    ZYOAudioProcessor processor;
+    ModulationSystem system;
+    SharedDataObject shared (4);
+    auto* context = system.registerVoice (4, processor.parameters, &shared);
+    auto& m = *context->getMatrix();
+    const auto list = registerModulationTargets();
+    ASSERT_EQ (m.getNumSlots(), 111);
+    for (int row = 0; row < (int) list.size(); ++row)
+        EXPECT_EQ (m.getSlotIndex (list[(size_t) row].parameterID + "@4"), row) << list[(size_t) row].parameterID;
+
+    // Each target keeps its parameter's own range.
+    const auto* cutoff = m.getTargetObject (0);
+    const auto& range = processor.parameters.getParameter ("LADDER_FREQ")->getNormalisableRange();
+    EXPECT_FLOAT_EQ (cutoff->minValue, range.start);
+    EXPECT_FLOAT_EQ (cutoff->maxValue, range.end);
+    EXPECT_EQ (cutoff->linear, range.skew == 1.0f);
 }
