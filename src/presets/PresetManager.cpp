@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-const juce::String PresetManager::presetFileExtension { PresetPaths::presetFileExtension };
-const juce::String PresetManager::indexFileExtension { PresetPaths::indexFileExtension };
+const juce::String PresetManager::presetFileExtension { "noodle" };
+const juce::String PresetManager::indexFileExtension { "bowl" };
 const juce::String PresetManager::presetNameProperty { "presetName" };
 
 namespace
