@@ -145,8 +145,10 @@ void PresetManager::rescanPresets()
         if (isBankHidden (info, visibility))
             continue;
 
+        // Linked folders are not entered: a link back up the tree would list the
+        // library over and over.
         const auto files = folder.findChildFiles (juce::File::findFiles, true, "*." + presetFileExtension,
-                                                  juce::File::FollowSymlinks::noCycles);
+                                                  juce::File::FollowSymlinks::no);
 
         for (const auto& file : files)
         {
