@@ -365,20 +365,20 @@ juce::XmlElement* PresetManager::savePresetToFile (const juce::String& name, con
     return updateIndexEntry (path);
 }
 
+juce::XmlElement* PresetManager::findIndexEntry (const juce::String& path) const
+{
+    for (auto* item : presetsData.getChildIterator())
+        if (item->getStringAttribute ("Path") == path)
+            return item;
+
+    return nullptr;
+}
+
 juce::XmlElement* PresetManager::updateIndexEntry (const juce::String& path)
 {
     const juce::ScopedLock lock (libraryLock);
 
-    juce::XmlElement* found = nullptr;
-
-    for (auto* item : presetsData.getChildIterator())
-    {
-        if (item->getStringAttribute ("Path") == path)
-        {
-            found = item;
-            break;
-        }
-    }
+    auto* found = findIndexEntry (path);
 
     auto item = readPresetItem (juce::File (path));
 
@@ -400,16 +400,7 @@ bool PresetManager::deletePreset (const juce::String& path)
 {
     const juce::ScopedLock lock (libraryLock);
 
-    juce::XmlElement* found = nullptr;
-
-    for (auto* item : presetsData.getChildIterator())
-    {
-        if (item->getStringAttribute ("Path") == path)
-        {
-            found = item;
-            break;
-        }
-    }
+    auto* found = findIndexEntry (path);
 
     if (found == nullptr || found->getBoolAttribute ("Protected"))
         return false;

@@ -148,6 +148,7 @@ public:
 private:
     void storeVoiceQuaternions();
     void rewriteMigratedPreset (const juce::File& file, const juce::ValueTree& migratedModulation);
+    juce::XmlElement* findIndexEntry (const juce::String& path) const;
     juce::XmlElement* updateIndexEntry (const juce::String& path);
 
     mutable juce::CriticalSection libraryLock;

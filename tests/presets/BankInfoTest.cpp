@@ -16,11 +16,7 @@ BankInfo bankWithSideFile (const juce::String& folderName, const juce::String& s
 }
 } // namespace
 
-class BankInfoTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { resetPresetsFolder(); }
-};
+using BankInfoTest = PresetFolderTest;
 
 TEST_F (BankInfoTest, ReadsEveryField)
 {

@@ -5,11 +5,7 @@
 
 using namespace zyo::test;
 
-class MetadataColourMapsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { resetPresetsFolder(); }
-};
+using MetadataColourMapsTest = PresetFolderTest;
 
 TEST_F (MetadataColourMapsTest, ReadsAuthorsAndGenres)
 {

@@ -5,11 +5,7 @@
 
 using namespace zyo::test;
 
-class PresetFileIOTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { resetPresetsFolder(); }
-};
+using PresetFileIOTest = PresetFolderTest;
 
 TEST_F (PresetFileIOTest, ReadsUpToTheCap)
 {

@@ -14,11 +14,7 @@ juce::String presetWith (const juce::String& rootAttributes, const juce::String&
 }
 } // namespace
 
-class PresetItemReaderTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { resetPresetsFolder(); }
-};
+using PresetItemReaderTest = PresetFolderTest;
 
 TEST_F (PresetItemReaderTest, SummarisesAPreset)
 {

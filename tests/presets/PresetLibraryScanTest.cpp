@@ -60,11 +60,7 @@ void buildLibrary()
 }
 } // namespace
 
-class PresetLibraryScanTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { resetPresetsFolder(); }
-};
+using PresetLibraryScanTest = PresetFolderTest;
 
 TEST_F (PresetLibraryScanTest, FindsBanksPresetsAndColours)
 {

@@ -6,11 +6,7 @@
 
 using namespace zyo::test;
 
-class PresetPathsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { resetPresetsFolder(); }
-};
+using PresetPathsTest = PresetFolderTest;
 
 TEST_F (PresetPathsTest, NamesBecomeOneFileNameComponent)
 {

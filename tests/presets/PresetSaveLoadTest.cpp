@@ -25,11 +25,7 @@ juce::XmlElement* loadFile (PresetManager& manager, const juce::File& file)
 }
 } // namespace
 
-class PresetSaveLoadTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { resetPresetsFolder(); }
-};
+using PresetSaveLoadTest = PresetFolderTest;
 
 TEST_F (PresetSaveLoadTest, SavedPresetLoadsBackWithValuesAndRouting)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -156,6 +157,13 @@ inline void resetPresetsFolder()
 {
     presetsRoot().deleteRecursively();
 }
+
+// Fixture of the tests that touch the presets folder.
+class PresetFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetPresetsFolder(); }
+};
 
 inline juce::File writeFile (const juce::File& file, const juce::String& text)
 {

@@ -97,11 +97,7 @@ TEST (ProgramList, OrderIsStrictAndTotal)
     }
 }
 
-class ProgramListManagerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { resetPresetsFolder(); }
-};
+using ProgramListManagerTest = PresetFolderTest;
 
 TEST_F (ProgramListManagerTest, RebuiltLazilyWhenMarked)
 {
