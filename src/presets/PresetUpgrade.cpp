@@ -93,9 +93,35 @@ void renameOutputLevel (juce::ValueTree& tree)
     if (! tree.getChildWithProperty (idProperty, juce::String (ids::OUT_MAIN_LEVEL)).isValid())
         PresetUpgrade::addDefaultParam (tree, juce::String (ids::OUT_MAIN_LEVEL), 0.0);
 
-    for (auto child : tree)
-        if (child.hasType ("PARAM") && child.getProperty (idProperty).toString() == legacyOutputLevelId)
-            child.setProperty (idProperty, juce::String (ids::OUT_DRIVE), nullptr);
+    // The renamed child must be the only OUT_DRIVE: the parameter state binds the
+    // last child of an ID, so the default that an earlier step added (or a second
+    // OUT_LEVEL) would otherwise replace the value being carried over.
+    const auto isParam = [] (const juce::ValueTree& child, const char* id)
+    { return child.hasType ("PARAM") && child.getProperty (idProperty).toString() == id; };
+
+    juce::ValueTree renamed;
+
+    for (const auto& child : tree)
+    {
+        if (isParam (child, legacyOutputLevelId))
+        {
+            renamed = child;
+            break;
+        }
+    }
+
+    if (! renamed.isValid())
+        return;
+
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        const auto child = tree.getChild (i);
+
+        if (child != renamed && (isParam (child, ids::OUT_DRIVE) || isParam (child, legacyOutputLevelId)))
+            tree.removeChild (i, nullptr);
+    }
+
+    renamed.setProperty (idProperty, juce::String (ids::OUT_DRIVE), nullptr);
 }
 
 struct UpgradeStep

@@ -151,13 +151,42 @@ TEST (PresetUpgrade, BeatDivisionShift)
 
 TEST (PresetUpgrade, OutputLevelBecomesDrive)
 {
-    auto tree = paramsOfVersion ("1.2.5.0");
-    PresetUpgrade::addDefaultParam (tree, "OUT_LEVEL", -3.5);
-    PresetUpgrade::applyPresetParameters (tree);
+    const auto countOf = [] (const juce::ValueTree& tree, const char* id)
+    {
+        int count = 0;
 
-    EXPECT_DOUBLE_EQ ((double) valueOf (tree, "OUT_DRIVE"), -3.5);
-    EXPECT_DOUBLE_EQ ((double) valueOf (tree, "OUT_MAIN_LEVEL"), 0.0);
-    EXPECT_FALSE (hasParam (tree, "OUT_LEVEL"));
+        for (const auto& child : tree)
+            count += child["id"].toString() == id ? 1 : 0;
+
+        return count;
+    };
+
+    // Files of that time carry OUT_DRIVE as well, before or after OUT_LEVEL.
+    for (const bool driveFirst : { true, false })
+    {
+        auto tree = paramsOfVersion ("1.2.5.0");
+
+        if (driveFirst)
+            PresetUpgrade::addDefaultParam (tree, "OUT_DRIVE", -12.0);
+
+        PresetUpgrade::addDefaultParam (tree, "OUT_LEVEL", -3.5);
+
+        if (! driveFirst)
+            PresetUpgrade::addDefaultParam (tree, "OUT_DRIVE", -12.0);
+
+        PresetUpgrade::applyPresetParameters (tree);
+
+        EXPECT_DOUBLE_EQ ((double) valueOf (tree, "OUT_DRIVE"), -3.5);
+        EXPECT_EQ (countOf (tree, "OUT_DRIVE"), 1);
+        EXPECT_DOUBLE_EQ ((double) valueOf (tree, "OUT_MAIN_LEVEL"), 0.0);
+        EXPECT_FALSE (hasParam (tree, "OUT_LEVEL"));
+    }
+
+    // Without OUT_LEVEL an existing OUT_DRIVE stays as it is.
+    auto plain = paramsOfVersion ("1.2.5.0");
+    PresetUpgrade::addDefaultParam (plain, "OUT_DRIVE", -7.0);
+    PresetUpgrade::applyPresetParameters (plain);
+    EXPECT_DOUBLE_EQ ((double) valueOf (plain, "OUT_DRIVE"), -7.0);
 }
 
 TEST (PresetUpgrade, ApplyReportsChanges)
