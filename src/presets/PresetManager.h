@@ -63,6 +63,8 @@ public:
     static bool isDevBank (const BankInfo& bank);
     static bool isBetaBank (const BankInfo& bank);
     std::vector<BankInfo> getVisibleBanks() const;
+    // The author and genre colours of the last scan, as one record.
+    MetadataColourMaps getMetadataColours() const { return { authorColours, genreColours }; }
 
     //==============================================================================
     // Preset files.

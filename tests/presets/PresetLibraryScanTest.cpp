@@ -87,6 +87,7 @@ TEST_F (PresetLibraryScanTest, FindsBanksPresetsAndColours)
     EXPECT_EQ (manager.authorColours.at ("Ann"), "#FF0000");
     EXPECT_EQ (manager.authorColours.at ("Bob"), "#111111");
     EXPECT_EQ (manager.genreColours.at ("Keys"), "#00FF00");
+    EXPECT_EQ (manager.getMetadataColours().authors, manager.authorColours);
 
     EXPECT_EQ (manager.getNumPrograms(), 4);
     EXPECT_EQ (manager.getProgramName (0), "Bells");
