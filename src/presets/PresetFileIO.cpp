@@ -52,7 +52,11 @@ juce::Result PresetFileIO::writeXmlFile (const juce::XmlElement& element, const 
     if (! folder.isDirectory())
         return juce::Result::fail ("the folder " + folder.getFullPathName() + " does not exist");
 
-    juce::TemporaryFile temporary (target);
+    // The temporary name does not end in the target's extension, so a write cut
+    // short by a crash never shows up as a preset in the next scan.
+    const auto temporaryName = "." + target.getFileName() + "."
+                             + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + ".tmp";
+    juce::TemporaryFile temporary (target, target.getSiblingFile (temporaryName));
 
     {
         juce::FileOutputStream out (temporary.getFile());
