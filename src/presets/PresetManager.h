@@ -13,7 +13,10 @@
 #include "presets/MetadataColourMaps.h"
 #include "presets/PresetListEntry.h"
 
+namespace zyo
+{
 class ZYOVoice;
+}
 
 // The four components of a voice's main-oscillator rotation.
 struct VoiceQuaternion
@@ -34,7 +37,7 @@ public:
     using ModulationStateGetter = std::function<juce::ValueTree()>;
     using ModulationStateSetter = std::function<void (const juce::ValueTree&)>;
     using ParameterLockQuery = std::function<bool (const juce::String&)>;
-    using VoiceQuaternionReader = std::function<VoiceQuaternion (ZYOVoice&)>;
+    using VoiceQuaternionReader = std::function<VoiceQuaternion (zyo::ZYOVoice&)>;
 
     static constexpr int numVoices = 8;
     static const juce::String presetFileExtension;   // "noodle"
@@ -138,7 +141,7 @@ public:
     std::atomic<bool> modifiedCheckPending { false };
     bool presetModified = false;
     // The synth's voices, set by the processor; read only through readVoiceQuaternion.
-    std::array<ZYOVoice*, numVoices> voices {};
+    std::array<zyo::ZYOVoice*, numVoices> voices {};
     VoiceQuaternionReader readVoiceQuaternion;
     juce::Value presetNameValue;
     juce::String currentPresetPath;

@@ -98,3 +98,34 @@ TEST_F (PresetRealLayoutTest, OldestPresetLoadsIntoTheRealLayout)
     EXPECT_NEAR (plain (zyo::ids::LFO1_BEAT_DIVISION), 6.0f, 1.0e-4f);
     EXPECT_FALSE (manager->presetModified);
 }
+
+TEST_F (PresetRealLayoutTest, VoiceRotationsReachTheSavedPreset)
+{
+    ZYOAudioProcessor processor;
+    auto manager = makeManager (processor);
+
+    for (int v = 0; v < PresetManager::numVoices; ++v)
+        manager->voices[(size_t) v] = processor.synth.getVoice (v);
+
+    manager->readVoiceQuaternion = [] (zyo::ZYOVoice& voice)
+    {
+        const auto q = voice.getZYOsc().getQuaternion();
+        return VoiceQuaternion { q[0], q[1], q[2], q[3] };
+    };
+
+    ASSERT_NE (manager->voices[3], nullptr);
+    manager->voices[3]->getZYOsc().setQuaternion ({ 0.5f, -0.5f, 0.25f, 0.625f }, true);
+
+    const auto file = PresetManager::userFolder().getChildFile ("Rotations.noodle");
+    ASSERT_NE (manager->savePresetToFile ("Rotations", file.getFullPathName(), true), nullptr);
+
+    const auto params = readTree (file).getChildWithName ("PARAMETERS");
+    const auto saved = [&params] (const char* base, int voice)
+    { return (double) params.getChildWithProperty ("id", zyo::ids::voiceParameterID (base, voice))["value"]; };
+
+    // The quaternion parameters keep a 0.01 grid.
+    EXPECT_NEAR (saved (zyo::ids::ZYOSC_QUAT_L_, 3), 0.5, 0.006);
+    EXPECT_NEAR (saved (zyo::ids::ZYOSC_QUAT_I_, 3), -0.5, 0.006);
+    EXPECT_NEAR (saved (zyo::ids::ZYOSC_QUAT_J_, 3), 0.25, 0.006);
+    EXPECT_NEAR (saved (zyo::ids::ZYOSC_QUAT_K_, 3), 0.625, 0.006);
+}
