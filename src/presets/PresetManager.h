@@ -1,0 +1,162 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "presets/BankInfo.h"
+#include "presets/MetadataColourMaps.h"
+#include "presets/PresetListEntry.h"
+
+namespace zyo
+{
+class ZYOVoice;
+}
+
+// The four components of a voice's main-oscillator rotation.
+struct VoiceQuaternion
+{
+    float l = 1.0f;
+    float i = 0.0f;
+    float j = 0.0f;
+    float k = 0.0f;
+};
+
+// The preset library of one processor: the folders, the index of every preset
+// file, the bank records and metadata colours, the host program list, the
+// current preset and the two baselines behind the modified mark. Message thread,
+// except the program-list queries, which may come from any host thread.
+class PresetManager : public juce::ValueTree::Listener
+{
+public:
+    using ModulationStateGetter = std::function<juce::ValueTree()>;
+    using ModulationStateSetter = std::function<void (const juce::ValueTree&)>;
+    using ParameterLockQuery = std::function<bool (const juce::String&)>;
+    using VoiceQuaternionReader = std::function<VoiceQuaternion (zyo::ZYOVoice&)>;
+
+    static constexpr int numVoices = 8;
+    static const juce::String presetFileExtension;   // "noodle"
+    static const juce::String indexFileExtension;    // "bowl"
+    static const juce::String presetNameProperty;    // "presetName"
+
+    // Scans the library, creates the Factory and User folders and starts
+    // listening to the parameter state, which must outlive the manager.
+    PresetManager (juce::AudioProcessorValueTreeState& parameterState,
+                   ModulationStateGetter modulationStateGetter,
+                   ModulationStateSetter modulationStateSetter,
+                   ParameterLockQuery parameterLockQuery);
+    ~PresetManager() override;
+
+    static const juce::File& presetsRootFolder();
+    static const juce::File& factoryFolder();
+    static const juce::File& userFolder();
+
+    //==============================================================================
+    // Library scan. rescanPresets only appends; rescanLibrary empties the index and
+    // the columns, scans and marks the program list, all under the library lock.
+    void rescanPresets();
+    void rescanLibrary();
+
+    static bool isDemoBank (const BankInfo& bank);
+    static bool isDevBank (const BankInfo& bank);
+    static bool isBetaBank (const BankInfo& bank);
+    std::vector<BankInfo> getVisibleBanks() const;
+    // The author and genre colours of the last scan, as one record.
+    MetadataColourMaps getMetadataColours() const { return { authorColours, genreColours }; }
+
+    //==============================================================================
+    // Preset files.
+    // Writes the live state to path (which must name a ".noodle" file in a bank
+    // folder of the library) and renews the baseline and the index entry. Null
+    // when the write was refused or failed (the log says why; nothing else
+    // changes) or when the written file gives no summary and no entry exists.
+    juce::XmlElement* savePresetToFile (const juce::String& name, const juce::String& path, bool storeVoiceQuaternions);
+    static std::unique_ptr<juce::XmlElement> readPresetItem (const juce::File& file);
+
+    // The preset file of a name: Factory when it ends with a space, else User;
+    // an empty File when the name cannot be one file-name component.
+    static juce::File presetFileForName (const juce::String& name);
+    // The file for a preset name in a bank folder; empty File when either name
+    // cannot be one file-name component.
+    static juce::File presetFileInBank (const juce::String& bankFolderName, const juce::String& presetName);
+    // A path from a preset, the index or a host state, as an existing preset file
+    // inside the library (Windows paths are mapped by bank and name); else empty.
+    static juce::File resolvePresetPath (const juce::String& path);
+
+    // Removes the index entry of an unprotected preset and deletes its file when
+    // it lies inside the library. False when nothing was removed.
+    bool deletePreset (const juce::String& path);
+
+    //==============================================================================
+    // Loading.
+    juce::XmlElement* loadPreset (const juce::ValueTree& preset, const juce::String& path, const juce::File& file);
+    // Converts a routing of version "1.0" in place; the processor's state reader
+    // passes older routings through it.
+    bool loadModulationConnections (const juce::ValueTree& routing, const juce::ValueTree& parameterTree) const;
+
+    static void setBankAndPath (juce::ValueTree& tree, const juce::File& file);
+    static bool applyPresetParameters (juce::ValueTree& tree);
+    static int compareVersions (const juce::String& a, const juce::String& b);
+    static void addDefaultParam (juce::ValueTree& tree, const juce::var& parameterId, const juce::var& value);
+    static void upgradeOldPreset (juce::ValueTree& tree);
+
+    //==============================================================================
+    // Comparison and the modified mark.
+    bool parametersEqual (const juce::ValueTree& live, const juce::ValueTree& reference) const;
+    static bool connectionsEqual (const juce::ValueTree& routing, const juce::ValueTree& reference);
+    // Runs the check when one is pending and returns the mark.
+    bool checkModified();
+
+    //==============================================================================
+    // Host program list, safe from any thread.
+    void rebuildProgramList();
+    int getNumPrograms();
+    juce::String getProgramName (int index);
+    void markProgramListDirty();
+    juce::CriticalSection& getLibraryLock() const noexcept { return libraryLock; }
+
+    //==============================================================================
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    void valueTreeRedirected (juce::ValueTree& redirectedTree) override;
+
+    //==============================================================================
+    // Guarded by the library lock: programList, presetsData (also headers).
+    std::vector<PresetListEntry> programList;
+    std::atomic<bool> programListDirty { true };
+    std::map<juce::String, BankInfo> banks;
+    std::map<juce::String, juce::String> authorColours;
+    std::map<juce::String, juce::String> genreColours;
+    ModulationStateGetter getModulationState;
+    ModulationStateSetter setModulationState;
+    ParameterLockQuery isParameterLocked;
+    juce::ValueTree loadedModulationState;
+    juce::String authorName;
+    juce::XmlElement presetsData { "PRESETS_DATA" };
+    juce::XmlElement headers { "HEADERS" };
+    std::atomic<bool> modifiedCheckPending { false };
+    bool presetModified = false;
+    // The synth's voices, set by the processor; read only through readVoiceQuaternion.
+    std::array<zyo::ZYOVoice*, numVoices> voices {};
+    VoiceQuaternionReader readVoiceQuaternion;
+    juce::Value presetNameValue;
+    juce::String currentPresetPath;
+    juce::AudioProcessorValueTreeState& apvts;
+    juce::ValueTree loadedPresetState;
+    bool browserEditActive = false;
+    juce::String browserEditPath;
+
+private:
+    void storeVoiceQuaternions();
+    void rewriteMigratedPreset (const juce::File& file, const juce::ValueTree& migratedModulation);
+    juce::XmlElement* findIndexEntry (const juce::String& path) const;
+    juce::XmlElement* updateIndexEntry (const juce::String& path);
+
+    mutable juce::CriticalSection libraryLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};
