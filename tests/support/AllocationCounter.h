@@ -4,19 +4,17 @@
 
 namespace zyo::test
 {
-// Counts heap allocations made through operator new on the calling thread
-// while an instance is alive (the replacement operator new lives in
-// AllocationCounter.cpp and forwards to malloc).
-class ScopedAllocationCounter
+// Counts the global operator new calls made by the calling thread while a
+// ScopedAllocationCount is alive on it.
+class ScopedAllocationCount
 {
 public:
-    ScopedAllocationCounter();
-    ~ScopedAllocationCounter();
+    ScopedAllocationCount();
+    ~ScopedAllocationCount();
 
-    std::size_t getCount() const noexcept;
+    std::size_t getCount() const;
 
 private:
-    std::size_t startCount;
-    bool wasCounting;
+    std::size_t start;
 };
 } // namespace zyo::test

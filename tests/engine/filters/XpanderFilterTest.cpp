@@ -376,7 +376,7 @@ TEST (XpanderFilterLifecycle, SteadyStateProcessingDoesNotAllocate)
     buffer.clear();
     juce::dsp::AudioBlock<float> block (buffer);
 
-    ScopedAllocationCounter counter;
+    ScopedAllocationCount counter;
     for (int b = 0; b < 20; ++b)
     {
         x.filter.parameterChanged ("XPANDER_FREQ", 200.0f + 100.0f * (float) b);
