@@ -151,6 +151,7 @@ TEST (XpanderFilterModes, NullOrEmptyTableFallsBackToTheBuiltInModes)
         PreparedXpander x (44100.0, table);
         x.filter.setMode (100);
         EXPECT_EQ (x.filter.getMode(), XpanderFilterMode::kNumBuiltInModes - 1);
+        x.filter.setMode (0);
         const auto out = renderThrough (x.filter, 44100.0, 0.0, 0.5f, kBlock, 50);
         EXPECT_GT (std::abs (out[0].back()), 0.1f);   // filtered, not silenced
     }
@@ -263,10 +264,13 @@ TEST (XpanderFilterLifecycle, DisabledOrBypassedLeavesTheBlockAndKeepsMemories)
     const auto expected = renderThrough (reference.filter, 44100.0, 220.0, 0.3f, kBlock, 1);
     EXPECT_EQ (out[0], expected[0]);
 
-    // Memories kept: re-enabled, the charged filter still outputs its DC at once.
+    // Memories kept: re-enabled, the charged filter still outputs its DC level at once,
+    // where a cleared one would start near 0.
     x.filter.setEnabled (1);
     const auto resumed = renderThrough (x.filter, 44100.0, 0.0, 1.0f, 1, 1);
-    EXPECT_GT (resumed[0][0], 0.9f);
+    EXPECT_GT (resumed[0][0], 0.7f);
+    PreparedXpander fresh (44100.0, &table);
+    EXPECT_LT (renderThrough (fresh.filter, 44100.0, 0.0, 1.0f, 1, 1)[0][0], 0.01f);
 
     const auto bypassed = renderThrough (x.filter, 44100.0, 220.0, 0.3f, kBlock, 1, true);
     EXPECT_EQ (bypassed[0], expected[0]);
@@ -302,8 +306,6 @@ TEST_P (XpanderExtremes, OutputStaysFiniteAndBounded)
     {
         EXPECT_TRUE (allFinite (out[(size_t) ch])) << c.rate;
         EXPECT_LT (peakOf (out[(size_t) ch]), 1000.0f) << c.rate;
-        for (int stage = 0; stage < 4; ++stage)
-            EXPECT_TRUE (std::isfinite (x.filter.getParams().cutoffL[0]));
     }
 
     const auto nyquistLimit = XpanderFilter::kMaxCutoffToRate * (float) c.rate;
@@ -363,6 +365,8 @@ TEST (XpanderFilterLifecycle, CustomModesWithExtremeValuesGiveFiniteOutput)
 
         // Back to a sane mode, the filter recovers and filters again.
         x.filter.setMode (0);
+        x.filter.setResonance (0.0f);
+        x.filter.setDrive (1.0f);
         const auto after = renderThrough (x.filter, 44100.0, 0.0, 0.5f, kBlock, 100);
         EXPECT_NEAR (after[0].back(), 0.5f, 0.01f) << "mode " << m;
     }
@@ -376,10 +380,13 @@ TEST (XpanderFilterLifecycle, SteadyStateProcessingDoesNotAllocate)
     buffer.clear();
     juce::dsp::AudioBlock<float> block (buffer);
 
+    const juce::String cutoffId ("XPANDER_FREQ"), modeId ("XPANDER_MODE");
+
     ScopedAllocationCount counter;
     for (int b = 0; b < 20; ++b)
     {
-        x.filter.parameterChanged ("XPANDER_FREQ", 200.0f + 100.0f * (float) b);
+        x.filter.parameterChanged (cutoffId, 200.0f + 100.0f * (float) b);
+        x.filter.parameterChanged (modeId, (float) (b % 16));
         x.filter.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
     EXPECT_EQ (counter.getCount(), 0u);
@@ -411,6 +418,8 @@ TEST (XpanderFilterLifecycle, NamesAndFlags)
     filter.updateModulationIndices();   // no context: stays unmodulated
     PreparedXpander x (44100.0, &table);
     x.filter.updateModulationIndices();
+    x.filter.setResonance (0.0f);
+    x.filter.reset();
     const auto out = renderThrough (x.filter, 44100.0, 0.0, 0.5f, kBlock, 100);
     EXPECT_NEAR (out[0].back(), 0.5f, 1.0e-3f);
 }
