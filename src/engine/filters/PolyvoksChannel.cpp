@@ -1,6 +1,6 @@
 #include "engine/filters/PolyvoksChannel.h"
 
-#include "engine/filters/FilterGuards.h"
+#include "engine/filters/FilterMath.h"
 
 #include <cmath>
 
@@ -57,8 +57,8 @@ void PolyvoksStage::setCutoff (float cutoffHz) noexcept
 
 inline float PolyvoksStage::tick (float memory, float gain, float input) noexcept
 {
-    const auto t = memory + scale * std::tanh (gain * input / scale);
-    output = saturation * std::tanh (t / saturation);
+    const auto t = memory + scale * fastTanh (gain * input / scale);
+    output = saturation * fastTanh (t / saturation);
     return output;
 }
 
@@ -95,20 +95,33 @@ void PolyvoksChannel::processSamples (float* samples, int numSamples) noexcept
     const auto bandPass = state->bandPass.load (std::memory_order_relaxed) != 0;
     const auto twoPiOverRate = juce::MathConstants<float>::twoPi / sampleRate;
 
+    // Coefficients follow the controls only when they move (they rarely do within a block).
+    auto lastCutoff = -1.0f, lastResonance = -1.0f;
+    auto a = 0.0f, damping = -1.0f;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto f = cutoff[i];
         const auto q = resonance[i];
         const auto c = chaos[i];
 
-        const auto x = std::tanh (kInputGain * samples[i] * drive[i]);
-        const auto w = twoPiOverRate * f;
-        const auto a = juce::jlimit (0.0f, kMaxIntegratorGain, w / (1.0f + w));
+        const auto x = fastTanh (kInputGain * samples[i] * drive[i]);
 
-        stageA.setCutoff (f);
-        stageB.setCutoff (f);
+        if (f != lastCutoff)
+        {
+            lastCutoff = f;
+            const auto w = twoPiOverRate * f;
+            a = juce::jlimit (0.0f, kMaxIntegratorGain, w / (1.0f + w));
+            stageA.setCutoff (f);
+            stageB.setCutoff (f);
+        }
 
-        const auto damping = std::exp2 (kDampingExponent * q) * (-kDampingCurve * q * q - 1.0f);
+        if (q != lastResonance)
+        {
+            lastResonance = q;
+            damping = std::exp2 (kDampingExponent * q) * (-kDampingCurve * q * q - 1.0f);
+        }
+
         auto u = 2.0f * (x + s1 * damping) - s2;
 
         if (c > 0.0f)

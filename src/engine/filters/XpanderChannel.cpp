@@ -1,6 +1,6 @@
 #include "engine/filters/XpanderChannel.h"
 
-#include "engine/filters/FilterGuards.h"
+#include "engine/filters/FilterMath.h"
 
 #include <cmath>
 
@@ -84,13 +84,21 @@ void XpanderChannel::run (float* samples, int numSamples, const XpanderFilterMod
     const auto kTrim = mode.kTrim;
     const auto piOverRate = juce::MathConstants<float>::pi / sampleRate;
 
+    // The coefficient is recomputed only when the cutoff moves (it rarely does within a block).
+    auto lastCutoff = -1.0f;
+    auto g = 0.0f, h = 1.0f;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto g = std::tan (piOverRate * cutoff[i]);
-        const auto h = 1.0f / (1.0f + g);
+        if (cutoff[i] != lastCutoff)
+        {
+            lastCutoff = cutoff[i];
+            g = std::tan (piOverRate * lastCutoff);
+            h = 1.0f / (1.0f + g);
+        }
 
         // Feedback from the fourth stage's memory: one sample late.
-        const auto x = drive[i] * samples[i] - resonance[i] * kTrim * std::tanh (s4);
+        const auto x = drive[i] * samples[i] - resonance[i] * kTrim * fastTanh (s4);
 
         float y1;
         if constexpr (bypassFirstStage)

@@ -114,6 +114,8 @@ void XpanderFilter::renderControls (int startSample, int numSamples)
     const auto maxCutoff = juce::jmin (kMaxCutoff, kMaxCutoffToRate * sampleRate);
     const auto pitch = (float) noteOffset + finePitch;
     const auto keyTrackModulated = context != nullptr && destinations[keyTrackDest] >= 0;
+    auto lastOffsetL = freqOffsetL, lastOffsetR = freqOffsetR;
+    auto scaleL = std::exp2 (lastOffsetL), scaleR = std::exp2 (lastOffsetR);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -131,8 +133,20 @@ void XpanderFilter::renderControls (int startSample, int numSamples)
         const auto rL = modulatedValue (context, destinations[resOffsetLDest], resOffsetL, index);
         const auto rR = modulatedValue (context, destinations[resOffsetRDest], resOffsetR, index);
 
-        cutoffL[i] = juce::jlimit (kMinCutoff, maxCutoff, std::exp2 (oL) * c);
-        cutoffR[i] = juce::jlimit (kMinCutoff, maxCutoff, std::exp2 (oR) * c);
+        // Offsets in octaves; the powers follow them only when they move.
+        if (oL != lastOffsetL)
+        {
+            lastOffsetL = oL;
+            scaleL = std::exp2 (oL);
+        }
+        if (oR != lastOffsetR)
+        {
+            lastOffsetR = oR;
+            scaleR = std::exp2 (oR);
+        }
+
+        cutoffL[i] = juce::jlimit (kMinCutoff, maxCutoff, scaleL * c);
+        cutoffR[i] = juce::jlimit (kMinCutoff, maxCutoff, scaleR * c);
         resonanceL[i] = feedbackFor (rL + q);
         resonanceR[i] = feedbackFor (rR + q);
         driveOut[i] = juce::jlimit (kMinDrive, kMaxDrive, g);
