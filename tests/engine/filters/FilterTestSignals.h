@@ -65,9 +65,4 @@ inline float peakOf (const std::vector<float>& signal)
         peak = juce::jmax (peak, std::abs (v));
     return peak;
 }
-
-inline juce::dsp::ProcessSpec stereoSpec (double sampleRate, int blockSize)
-{
-    return { sampleRate, (juce::uint32) blockSize, 2 };
-}
 } // namespace zyo::test

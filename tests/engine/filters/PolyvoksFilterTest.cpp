@@ -2,6 +2,7 @@
 
 #include "engine/filters/PolyvoksFilter.h"
 #include "engine/filters/FilterTestSignals.h"
+#include "engine/EngineTestHelpers.h"
 #include "support/AllocationCounter.h"
 
 using namespace zyo;
@@ -15,7 +16,7 @@ struct PreparedPolyvoks
 {
     explicit PreparedPolyvoks (double rate, int block = kBlock) : sampleRate (rate)
     {
-        filter.prepare (stereoSpec (rate, block));
+        filter.prepare (makeSpec (rate, block));
     }
 
     PolyvoksFilter filter;

@@ -3,6 +3,7 @@
 #include "engine/filters/XpanderFilter.h"
 #include "support/AllocationCounter.h"
 #include "engine/filters/FilterTestSignals.h"
+#include "engine/EngineTestHelpers.h"
 
 #include <cfloat>
 #include <limits>
@@ -32,7 +33,7 @@ struct PreparedXpander
     explicit PreparedXpander (double rate, const juce::Array<XpanderFilterMode>* table, int block = kBlock)
         : filter (table), sampleRate (rate)
     {
-        filter.prepare (stereoSpec (rate, block));
+        filter.prepare (makeSpec (rate, block));
     }
 
     XpanderFilter filter;

@@ -3,6 +3,7 @@
 #include "engine/oversampling/AudioBufferOverSamplerSampler.h"
 #include "engine/oversampling/Oversampling2TimesPolyphaseIIR.h"
 #include "engine/oversampling/OversamplingDummy.h"
+#include "engine/EngineTestHelpers.h"
 
 #include <cmath>
 #include <iostream>
@@ -14,14 +15,6 @@ using IirStage = Oversampling2TimesPolyphaseIIR<float>;
 
 constexpr float kDefaultRateLimit = 200000.0f;
 constexpr int kDefaultExponent = 2;
-
-double rmsOf (const float* data, int numSamples)
-{
-    double sum = 0.0;
-    for (int i = 0; i < numSamples; ++i)
-        sum += (double) data[i] * data[i];
-    return std::sqrt (sum / juce::jmax (1, numSamples));
-}
 
 // Renders a sine at the chain's raised rate into its last buffer, block by
 // block, brings it down and returns the host-rate output (channel 0).
@@ -265,7 +258,7 @@ TEST_P (StageAliasing, StopbandSineComesDownBelowTheStopband)
 
     const auto out = renderSineDown (chain, c.raisedFrequency, 512, 16);
     const auto settled = (int) out.size() / 2;
-    const auto levelDb = juce::Decibels::gainToDecibels (rmsOf (out.data() + settled, settled) * std::sqrt (2.0), -200.0);
+    const auto levelDb = juce::Decibels::gainToDecibels (zyo::test::rms (out.data() + settled, settled) * std::sqrt (2.0), -200.0);
 
     EXPECT_LT (levelDb, design.downStopbandDb + 0.5) << "stage " << c.stageIndex << " f " << c.raisedFrequency;
 }
@@ -286,7 +279,7 @@ TEST (OversamplerChain, PassbandSineComesDownAtUnityGain)
         chain->initProcessing (512);
         const auto out = renderSineDown (*chain, row.hostFrequency / (double) chain->getFactor(), 512, 8);
         const auto settled = (int) out.size() / 2;
-        EXPECT_NEAR (rmsOf (out.data() + settled, settled) * std::sqrt (2.0), 1.0, 0.01)
+        EXPECT_NEAR (zyo::test::rms (out.data() + settled, settled) * std::sqrt (2.0), 1.0, 0.01)
             << row.stages << " stages, f " << row.hostFrequency;
     }
 }
@@ -306,7 +299,7 @@ TEST (OversamplerChain, SineAboveHostNyquistAliasesBelowTheStopbandsAt44k)
         chain->reset();
         const auto out = renderSineDown (*chain, f / raisedRate, 512, 16);
         const auto settled = (int) out.size() / 2;
-        const auto levelDb = juce::Decibels::gainToDecibels (rmsOf (out.data() + settled, settled) * std::sqrt (2.0), -200.0);
+        const auto levelDb = juce::Decibels::gainToDecibels (zyo::test::rms (out.data() + settled, settled) * std::sqrt (2.0), -200.0);
         EXPECT_LT (levelDb, -65.0 + 0.5) << f << " Hz";
     }
 }
