@@ -11,6 +11,9 @@ namespace zyo
 namespace
 {
 constexpr double kRampSeconds = 0.003;
+constexpr juce::int64 kLeftOffsetSeed = 12345;
+constexpr juce::int64 kRightOffsetSeed = 54321;
+constexpr float kMaxOffsetDraw = 0.9999999f;
 }
 
 PolyvoksFilter::PolyvoksFilter()
@@ -150,6 +153,17 @@ void PolyvoksFilter::setOffsets (float left, float right) noexcept
 {
     params->offsetL.store (left, std::memory_order_relaxed);
     params->offsetR.store (right, std::memory_order_relaxed);
+}
+
+void PolyvoksFilter::drawVoiceOffsets (int voiceIndex) noexcept
+{
+    auto draw = [voiceIndex] (juce::int64 seedOffset)
+    {
+        juce::Random random ((juce::int64) voiceIndex * 1000 + seedOffset);
+        return juce::jmin (random.nextFloat(), kMaxOffsetDraw) * 0.2f - 0.1f;
+    };
+
+    setOffsets (draw (kLeftOffsetSeed), draw (kRightOffsetSeed));
 }
 
 void PolyvoksFilter::parameterChanged (const juce::String& parameterID, float newValue)

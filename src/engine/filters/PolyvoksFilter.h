@@ -43,6 +43,11 @@ public:
     // The voice's per-voice chaos offsets (left, right), each in [-0.1, 0.1).
     void setOffsets (float left, float right) noexcept;
 
+    // Sets the offsets of voice voiceIndex: drawn from fixed per-voice seeds, so
+    // each voice always gets the same pair. The voice calls it whenever this
+    // filter becomes its current one.
+    void drawVoiceOffsets (int voiceIndex) noexcept;
+
     const PolyvoksParams<float>& getParams() const noexcept { return *params; }
 
 private:
