@@ -49,8 +49,6 @@ public:
     void processSamples (float* samples, int numSamples) noexcept;
 
     int getChannelIndex() const noexcept   { return channelIndex; }
-    float getFirstIntegrator() const noexcept  { return s1; }
-    float getSecondIntegrator() const noexcept { return s2; }
 
 private:
     PolyvoksParams<float>::Ptr state;

@@ -39,12 +39,6 @@ void XpanderChannel::reset() noexcept
     s1 = s2 = s3 = s4 = 0.0f;
 }
 
-float XpanderChannel::getStage (int index) const noexcept
-{
-    const float stages[] = { s1, s2, s3, s4 };
-    return stages[juce::jlimit (0, 3, index)];
-}
-
 const XpanderFilterMode& XpanderChannel::getCurrentMode() const noexcept
 {
     const auto index = state->modeIndex.load (std::memory_order_relaxed);

@@ -27,7 +27,6 @@ public:
     void processSamples (float* samples, int numSamples) noexcept;
 
     int getChannelIndex() const noexcept   { return channelIndex; }
-    float getStage (int index) const noexcept;
 
 private:
     template <bool bypassFirstStage>
