@@ -3,6 +3,7 @@
 #include "engine/DspMath.h"
 #include "engine/ModulationAccess.h"
 #include "processor/ParameterIds.h"
+#include "services/ZYOSingleton.h"
 
 #include <cmath>
 
@@ -18,6 +19,12 @@ inline float feedbackFor (float amount) noexcept
     return amount < 0.0f ? 0.0f : XpanderFilter::kMaxFeedback * juce::jmin (1.0f, amount);
 }
 
+const juce::Array<XpanderFilterMode>* singletonTable()
+{
+    auto* singleton = ZYOSingleton::getInstance();
+    return singleton != nullptr ? singleton->filterModes.get() : nullptr;
+}
+
 // Without a usable table the filter still has the built-in modes.
 const juce::Array<XpanderFilterMode>* usableTable (const juce::Array<XpanderFilterMode>* table)
 {
@@ -28,6 +35,11 @@ const juce::Array<XpanderFilterMode>* usableTable (const juce::Array<XpanderFilt
     return &builtIn;
 }
 } // namespace
+
+XpanderFilter::XpanderFilter()
+    : XpanderFilter (singletonTable())
+{
+}
 
 XpanderFilter::XpanderFilter (const juce::Array<XpanderFilterMode>* modeTable)
     : modes (usableTable (modeTable)),

@@ -25,7 +25,9 @@ public:
     static constexpr float kMaxFeedback = 4.0f;
     static constexpr int kCentreNote = 60;
 
-    // modeTable: the singleton's table; read, never changed. Must outlive the filter.
+    // Reads the process-wide mode table of ZYOSingleton.
+    XpanderFilter();
+    // modeTable: read, never changed; must outlive the filter. Null or empty: the built-in modes.
     explicit XpanderFilter (const juce::Array<XpanderFilterMode>* modeTable);
     ~XpanderFilter() override;
 
@@ -49,6 +51,7 @@ public:
     // Clamped to the table; the stage memories are kept.
     void setMode (int index);
     int getMode() const noexcept                { return modeIndex.load (std::memory_order_relaxed); }
+    const juce::Array<XpanderFilterMode>* getModeTable() const noexcept { return modes; }
 
     float getCutoffTarget() const noexcept      { return cutoffSmoothed.getTargetValue(); }
     const XpanderParams<float>& getParams() const noexcept { return *params; }

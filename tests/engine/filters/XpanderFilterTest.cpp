@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/filters/XpanderFilter.h"
+#include "services/ZYOSingleton.h"
 #include "support/AllocationCounter.h"
 #include "engine/filters/FilterTestSignals.h"
 #include "engine/EngineTestHelpers.h"
@@ -142,6 +143,16 @@ TEST (XpanderFilterModes, DummyIndexSelectsTheLastModeAndOutOfRangeClamps)
     filter.setMode (4);
     EXPECT_EQ (filter.getMode(), 4);
     EXPECT_EQ (filter.getParams().modeIndex.load(), 4);
+}
+
+TEST (XpanderFilterModes, DefaultFilterReadsTheSingletonsTable)
+{
+    XpanderFilter filter;
+    auto* singleton = ZYOSingleton::getInstance();
+    ASSERT_NE (singleton, nullptr);
+    ASSERT_NE (singleton->filterModes, nullptr);
+    EXPECT_EQ (filter.getModeTable(), singleton->filterModes.get());
+    EXPECT_EQ (filter.getModeTable()->getReference (11).name, "18dB Allpass");
 }
 
 TEST (XpanderFilterModes, NullOrEmptyTableFallsBackToTheBuiltInModes)
