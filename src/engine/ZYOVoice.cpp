@@ -289,16 +289,9 @@ void ZYOVoice::selectFilter (int type)
     filterType = type;
     currentFilter = filters[(size_t) type];
 
-    if (type == 0)
-    {
-        if (parameterTree != nullptr)
-            if (auto* parameter = parameterTree->getRawParameterValue (ids::LADDER_ENABLED))
-                filterBypassed.store (parameter->load() != 1.0f, std::memory_order_relaxed);
-    }
-    else
-    {
-        filterBypassed.store (false, std::memory_order_relaxed);
-    }
+    if (type == 0 && parameterTree != nullptr)
+        if (auto* parameter = parameterTree->getRawParameterValue (ids::LADDER_ENABLED))
+            ladderEnabled.store (parameter->load() == 1.0f, std::memory_order_relaxed);
 
     if (hasValidNote() && prepared)
         currentFilter->noteOn (currentlyPlayingNote.initialNote, normalisedVelocity(),
@@ -330,8 +323,7 @@ void ZYOVoice::parameterChanged (const juce::String& parameterID, float newValue
 {
     if (parameterID.contains (ids::LADDER_ENABLED))
     {
-        if (filterType == 0)
-            filterBypassed.store (newValue != 1.0f, std::memory_order_relaxed);
+        ladderEnabled.store (newValue == 1.0f, std::memory_order_relaxed);
     }
     else if (parameterID.contains (ids::OSC_TYPE_))
     {
@@ -437,7 +429,7 @@ void ZYOVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample, i
     }
 
     juce::dsp::ProcessContextReplacing<float> filterContext (block);
-    filterContext.isBypassed = vcaSilent || filterBypassed.load (std::memory_order_relaxed);
+    filterContext.isBypassed = vcaSilent || (filterType == 0 && ! ladderEnabled.load (std::memory_order_relaxed));
     currentFilter->process (filterContext);
 
     if (! vcaSilent)

@@ -130,7 +130,7 @@ private:
     juce::AudioProcessorValueTreeState* parameterTree;
 
     std::atomic<bool> enabled;
-    std::atomic<bool> filterBypassed { false };
+    std::atomic<bool> ladderEnabled { true }; // LADDER_ENABLED; switches the Ladder off only
     bool vcaSilent = false;
 
     std::atomic<int> requestedOscillatorType { -1 };

@@ -30,14 +30,15 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
     void reset() noexcept;
 
-    template <typename ProcessContext>
-    void process (const ProcessContext& context) noexcept
-    {
-        auto block = context.getOutputBlock();
-        processSamples (block.getChannelPointer (0), (int) block.getNumSamples());
-    }
-
     void processSamples (float* samples, int numSamples) noexcept;
+    // Two channels in one loop: their filter chains are independent, so they run side by side.
+    static void processPair (LadderChannel& left, LadderChannel& right, float* leftSamples, float* rightSamples,
+                             int numSamples) noexcept;
+
+private:
+    inline float tick (float in, float driveValue, float tuneValue, float feedback, float thermal) noexcept;
+
+public:
 
 private:
     float delay0 = 0, delay1 = 0, delay2 = 0, delay3 = 0, delay4 = 0;
@@ -95,9 +96,12 @@ private:
     void updateCutoffTarget();
     void computeCoefficients (float cutoffHz);
     void renderControls (int numSamples);
+    void applyParameterTargets();
 
     Envelope<float, double> contour { false };
-    float contourAttack = 0.2f, contourDecay = 0.5f, contourSustain = 0.0f;
+    std::atomic<float> contourAttack { 0.2f }, contourDecay { 0.5f }, contourSustain { 0.0f };
+    // Targets handed over by the parameter listener; the audio thread moves the ramps at block start.
+    std::atomic<float> resonanceTarget { 0.05f }, driveTarget { 1.0f }, contourAmountTarget { 0.0f };
     juce::SmoothedValue<float> contourAmount { 0.0f };
     std::atomic<float> cutoff { 10000.0f };
     std::atomic<float> keyTrack { 0.0f };
@@ -111,7 +115,7 @@ private:
     float sampleRate = 44800.0f;
     float amplitudeCorrection = 0.0f;
     LadderParams<float>::Ptr params;
-    juce::dsp::ProcessorDuplicator<LadderChannel, LadderParams<float>> channels;
+    juce::OwnedArray<LadderChannel> channels; // one per prepared channel, all on params
     int noteOffset = 0;
 
     enum Destination

@@ -1,0 +1,184 @@
+#include "engine/filters/PolyvoksFilter.h"
+
+#include "engine/DspMath.h"
+#include "engine/ModulationAccess.h"
+#include "processor/ParameterIds.h"
+
+#include <cmath>
+
+namespace zyo
+{
+namespace
+{
+constexpr double kRampSeconds = 0.003;
+constexpr juce::int64 kLeftOffsetSeed = 12345;
+constexpr juce::int64 kRightOffsetSeed = 54321;
+constexpr float kMaxOffsetDraw = 0.9999999f;
+}
+
+PolyvoksFilter::PolyvoksFilter()
+    : params (new PolyvoksParams<float>()),
+      channels (params)
+{
+}
+
+PolyvoksFilter::~PolyvoksFilter() = default;
+
+void PolyvoksFilter::updateModulationIndices()
+{
+    findDestinationIndex (ids::POLYVOKS_FREQ, destinations[freqDest]);
+    findDestinationIndex (ids::POLYVOKS_RES, destinations[resDest]);
+    findDestinationIndex (ids::POLYVOKS_CHAOS, destinations[chaosDest]);
+    findDestinationIndex (ids::POLYVOKS_DRIVE, destinations[driveDest]);
+    findDestinationIndex (ids::POLYVOKS_KEYTRACK, destinations[keyTrackDest]);
+}
+
+void PolyvoksFilter::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = (float) spec.sampleRate;
+
+    const auto rampLength = (int) std::floor (spec.sampleRate * kRampSeconds);
+    for (auto* smoother : { &cutoff, &resonance, &chaos, &drive })
+        smoother->reset (rampLength);
+
+    channels.prepare (spec);
+    numChannels = (int) spec.numChannels;
+    params->resize (spec.maximumBlockSize);
+    reset();
+}
+
+void PolyvoksFilter::reset()
+{
+    channels.reset();
+    for (auto* smoother : { &cutoff, &resonance, &chaos, &drive })
+        smoother->setCurrentAndTargetValue (smoother->getTargetValue());
+}
+
+void PolyvoksFilter::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
+{
+    auto block = processContext.getOutputBlock();
+    const auto numSamples = (int) block.getNumSamples();
+
+    if (processContext.isBypassed || enabled == 0)
+    {
+        for (auto* smoother : { &cutoff, &resonance, &chaos, &drive })
+            smoother->skip (numSamples);
+        channels.reset();
+        return;
+    }
+
+    const auto capacity = (int) params->capacity();
+    const auto channelsToProcess = juce::jmin ((int) block.getNumChannels(), numChannels);
+    if (capacity == 0 || channelsToProcess == 0)
+        return;
+
+    block = block.getSubsetChannelBlock (0, (size_t) channelsToProcess);
+
+    // Blocks longer than prepared run in prepared-size pieces instead of growing the arrays.
+    for (int start = 0; start < numSamples; start += capacity)
+    {
+        const auto count = juce::jmin (capacity, numSamples - start);
+        renderControls (start, count);
+        auto piece = block.getSubBlock ((size_t) start, (size_t) count);
+        channels.process (juce::dsp::ProcessContextReplacing<float> (piece));
+    }
+}
+
+void PolyvoksFilter::renderControls (int startSample, int numSamples)
+{
+    auto* cutoffOut = params->cutoff.data();
+    auto* resonanceOut = params->resonance.data();
+    auto* chaosOut = params->chaos.data();
+    auto* driveOut = params->drive.data();
+
+    const auto pitch = (float) noteOffset + trackPitch;
+    const auto trackingFactor = std::exp2 (keyTrack * pitch / 12.0f);
+    const auto keyTrackModulated = context != nullptr && destinations[keyTrackDest] >= 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto index = startSample + i;
+        const auto f = modulatedValue (context, destinations[freqDest], cutoff.getNextValue(), index);
+        const auto q = modulatedValue (context, destinations[resDest], resonance.getNextValue(), index);
+        const auto h = modulatedValue (context, destinations[chaosDest], chaos.getNextValue(), index);
+        const auto d = modulatedValue (context, destinations[driveDest], drive.getNextValue(), index);
+
+        const auto factor = keyTrackModulated
+                                ? std::exp2 (modulatedValue (context, destinations[keyTrackDest], keyTrack, index) * pitch / 12.0f)
+                                : trackingFactor;
+
+        cutoffOut[i] = juce::jlimit (kMinCutoff, kMaxCutoff, f * factor);
+        resonanceOut[i] = juce::jlimit (0.0f, 1.0f, q);
+        chaosOut[i] = juce::jlimit (0.0f, 1.0f, h);
+        driveOut[i] = juce::jlimit (0.0f, kMaxDrive, d);
+    }
+
+    params->bandPass.store (bandPass.load (std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+void PolyvoksFilter::setCutoff (float cutoffHz)      { setTargetIfChanged (cutoff, cutoffHz); }
+void PolyvoksFilter::setResonance (float newResonance) { setTargetIfChanged (resonance, newResonance); }
+void PolyvoksFilter::setDrive (float newDrive)        { setTargetIfChanged (drive, newDrive); }
+void PolyvoksFilter::setKeyTrack (float amount)       { keyTrack = amount; }
+
+void PolyvoksFilter::noteOn (int newNote, float, float bend)
+{
+    note = newNote;
+    finePitch = bend;
+    noteOffset = newNote - kCentreNote;
+    trackPitch = bend;
+}
+
+void PolyvoksFilter::noteOff (float, bool) {}
+
+void PolyvoksFilter::setPitchBend (float semitones)
+{
+    finePitch = semitones;
+    trackPitch = semitones;
+}
+
+void PolyvoksFilter::setNotePitch (float fractionalNote)
+{
+    if (! std::isfinite (fractionalNote))
+        return;
+
+    const auto whole = std::trunc (fractionalNote);
+    note = (int) whole;
+    noteOffset = note - kCentreNote;
+    finePitch = fractionalNote - whole;
+    trackPitch = finePitch;
+}
+
+void PolyvoksFilter::setOffsets (float left, float right) noexcept
+{
+    params->offsetL.store (left, std::memory_order_relaxed);
+    params->offsetR.store (right, std::memory_order_relaxed);
+}
+
+void PolyvoksFilter::drawVoiceOffsets (int voiceIndex) noexcept
+{
+    auto draw = [voiceIndex] (juce::int64 seedOffset)
+    {
+        juce::Random random ((juce::int64) voiceIndex * 1000 + seedOffset);
+        return juce::jmin (random.nextFloat(), kMaxOffsetDraw) * 0.2f - 0.1f;
+    };
+
+    setOffsets (draw (kLeftOffsetSeed), draw (kRightOffsetSeed));
+}
+
+void PolyvoksFilter::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID.contains (ids::POLYVOKS_FREQ))
+        setCutoff (newValue);
+    else if (parameterID.contains (ids::POLYVOKS_RES))
+        setResonance (newValue);
+    else if (parameterID.contains (ids::POLYVOKS_DRIVE))
+        setDrive (newValue);
+    else if (parameterID.contains (ids::POLYVOKS_KEYTRACK))
+        setKeyTrack (newValue);
+    else if (parameterID.contains (ids::POLYVOKS_CHAOS))
+        setTargetIfChanged (chaos, newValue);
+    else if (parameterID.contains (ids::POLYVOKS_MODE))
+        bandPass.store ((int) newValue > 0 ? 1 : 0, std::memory_order_relaxed);
+}
+} // namespace zyo

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "engine/filters/FilterBase.h"
+#include "engine/filters/PolyvoksChannel.h"
+
+#include <atomic>
+
+namespace zyo
+{
+// Saturating two-integrator state-variable filter (low-pass or band-pass)
+// with a driven input and per-voice "chaos" clipping.
+class PolyvoksFilter : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    static constexpr float kMinCutoff = 20.0f;
+    static constexpr float kMaxCutoff = 20000.0f;
+    static constexpr float kMaxDrive = 10.0f;
+    static constexpr int kCentreNote = 69;
+
+    PolyvoksFilter();
+    ~PolyvoksFilter() override;
+
+    void updateModulationIndices() override;
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+    void setCutoff (float cutoffHz) override;
+    void setResonance (float newResonance) override;
+    void setDrive (float newDrive) override;
+    void noteOn (int newNote, float velocity, float bend) override;
+    void noteOff (float velocity, bool allowTailOff) override;
+    void setPitchBend (float semitones) override;
+    void setNotePitch (float fractionalNote) override;
+    void setKeyTrack (float amount) override;
+    juce::String getName() const override { return "Polyvoks Filter"; }
+    bool hasResonance() const override { return true; }
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // The voice's per-voice chaos offsets (left, right), each in [-0.1, 0.1).
+    void setOffsets (float left, float right) noexcept;
+
+    // Sets the offsets of voice voiceIndex: drawn from fixed per-voice seeds, so
+    // each voice always gets the same pair. The voice calls it whenever this
+    // filter becomes its current one.
+    void drawVoiceOffsets (int voiceIndex) noexcept;
+
+    const PolyvoksParams<float>& getParams() const noexcept { return *params; }
+
+private:
+    void renderControls (int startSample, int numSamples);
+
+    PolyvoksParams<float>::Ptr params;
+    juce::dsp::ProcessorDuplicator<PolyvoksChannel, PolyvoksParams<float>> channels;
+    juce::SmoothedValue<float> cutoff { 1000.0f };
+    juce::SmoothedValue<float> resonance { 0.1f };
+    juce::SmoothedValue<float> chaos { 0.0f };
+    juce::SmoothedValue<float> drive { 1.0f };
+    float sampleRate = 44100.0f;
+    std::atomic<int> bandPass { 0 };
+    float keyTrack = 0.0f;
+    int noteOffset = 0;
+    float trackPitch = 0.0f;
+
+    enum Destination
+    {
+        freqDest,
+        resDest,
+        chaosDest,
+        driveDest,
+        keyTrackDest,
+        numDestinations
+    };
+    int destinations[numDestinations] { -1, -1, -1, -1, -1 };
+
+    int numChannels = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PolyvoksFilter)
+};
+} // namespace zyo

@@ -1,0 +1,259 @@
+#include "engine/filters/XpanderFilter.h"
+
+#include "engine/DspMath.h"
+#include "engine/ModulationAccess.h"
+#include "processor/ParameterIds.h"
+#include "services/ZYOSingleton.h"
+
+#include <cmath>
+
+namespace zyo
+{
+namespace
+{
+constexpr double kRampSeconds = 0.003;
+
+// Feedback amount from resonance plus its channel offset: none below 0, held at 1.
+inline float feedbackFor (float amount) noexcept
+{
+    return amount < 0.0f ? 0.0f : XpanderFilter::kMaxFeedback * juce::jmin (1.0f, amount);
+}
+
+const juce::Array<XpanderFilterMode>* singletonTable()
+{
+    auto* singleton = ZYOSingleton::getInstance();
+    return singleton != nullptr ? singleton->filterModes.get() : nullptr;
+}
+
+// Without a usable table the filter still has the built-in modes.
+const juce::Array<XpanderFilterMode>* usableTable (const juce::Array<XpanderFilterMode>* table)
+{
+    if (table != nullptr && ! table->isEmpty())
+        return table;
+
+    static const auto builtIn = XpanderFilterMode::createBuiltInModes();
+    return &builtIn;
+}
+} // namespace
+
+XpanderFilter::XpanderFilter()
+    : XpanderFilter (singletonTable())
+{
+}
+
+XpanderFilter::XpanderFilter (const juce::Array<XpanderFilterMode>* modeTable)
+    : modes (usableTable (modeTable)),
+      params (new XpanderParams<float> (modes)),
+      channels (params)
+{
+}
+
+XpanderFilter::~XpanderFilter() = default;
+
+void XpanderFilter::updateModulationIndices()
+{
+    findDestinationIndex (ids::XPANDER_FREQ, destinations[freqDest]);
+    findDestinationIndex (ids::XPANDER_RES, destinations[resDest]);
+    findDestinationIndex (ids::XPANDER_DRIVE, destinations[driveDest]);
+    findDestinationIndex (ids::XPANDER_KEYTRACK, destinations[keyTrackDest]);
+    findDestinationIndex (ids::XPANDER_FREQ_L_OFFSET, destinations[freqOffsetLDest]);
+    findDestinationIndex (ids::XPANDER_FREQ_R_OFFSET, destinations[freqOffsetRDest]);
+    findDestinationIndex (ids::XPANDER_RES_L_OFFSET, destinations[resOffsetLDest]);
+    findDestinationIndex (ids::XPANDER_RES_R_OFFSET, destinations[resOffsetRDest]);
+}
+
+void XpanderFilter::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = (float) spec.sampleRate;
+
+    const auto rampLength = (int) std::floor (spec.sampleRate * kRampSeconds);
+    cutoffSmoothed.reset (rampLength);
+    resonance.reset (rampLength);
+    drive.reset (rampLength);
+
+    channels.prepare (spec);
+    numChannels = (int) spec.numChannels;
+    params->resize (spec.maximumBlockSize);
+    reset();
+}
+
+void XpanderFilter::reset()
+{
+    channels.reset();
+    cutoffSmoothed.setCurrentAndTargetValue (cutoffSmoothed.getTargetValue());
+    resonance.setCurrentAndTargetValue (resonance.getTargetValue());
+    drive.setCurrentAndTargetValue (drive.getTargetValue());
+}
+
+void XpanderFilter::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
+{
+    auto block = processContext.getOutputBlock();
+    const auto numSamples = (int) block.getNumSamples();
+
+    if (processContext.isBypassed || enabled == 0)
+    {
+        cutoffSmoothed.skip (numSamples);
+        resonance.skip (numSamples);
+        drive.skip (numSamples);
+        return;
+    }
+
+    const auto capacity = (int) params->capacity();
+    const auto channelsToProcess = juce::jmin ((int) block.getNumChannels(), numChannels);
+    if (capacity == 0 || channelsToProcess == 0)
+        return;
+
+    block = block.getSubsetChannelBlock (0, (size_t) channelsToProcess);
+
+    // Blocks longer than prepared run in prepared-size pieces: nothing grows here.
+    for (int start = 0; start < numSamples; start += capacity)
+    {
+        const auto count = juce::jmin (capacity, numSamples - start);
+        renderControls (start, count);
+        auto piece = block.getSubBlock ((size_t) start, (size_t) count);
+        channels.process (juce::dsp::ProcessContextReplacing<float> (piece));
+    }
+}
+
+void XpanderFilter::renderControls (int startSample, int numSamples)
+{
+    auto* cutoffL = params->cutoffL.data();
+    auto* cutoffR = params->cutoffR.data();
+    auto* resonanceL = params->resonanceL.data();
+    auto* resonanceR = params->resonanceR.data();
+    auto* driveOut = params->drive.data();
+
+    const auto maxCutoff = juce::jmin (kMaxCutoff, kMaxCutoffToRate * sampleRate);
+    const auto pitch = (float) noteOffset + finePitch;
+    const auto keyTrackModulated = context != nullptr && destinations[keyTrackDest] >= 0;
+    auto lastOffsetL = freqOffsetL, lastOffsetR = freqOffsetR;
+    auto scaleL = std::exp2 (lastOffsetL), scaleR = std::exp2 (lastOffsetR);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto index = startSample + i;
+        auto c = modulatedValue (context, destinations[freqDest], cutoffSmoothed.getNextValue(), index);
+        const auto q = modulatedValue (context, destinations[resDest], resonance.getNextValue(), index);
+        const auto g = modulatedValue (context, destinations[driveDest], drive.getNextValue(), index);
+
+        // The parameter's own key tracking is inside the smoothed cutoff; add only its modulation.
+        if (keyTrackModulated)
+            c *= std::exp2 ((modulatedValue (context, destinations[keyTrackDest], keyTrack, index) - keyTrack) * pitch / 12.0f);
+
+        const auto oL = modulatedValue (context, destinations[freqOffsetLDest], freqOffsetL, index);
+        const auto oR = modulatedValue (context, destinations[freqOffsetRDest], freqOffsetR, index);
+        const auto rL = modulatedValue (context, destinations[resOffsetLDest], resOffsetL, index);
+        const auto rR = modulatedValue (context, destinations[resOffsetRDest], resOffsetR, index);
+
+        // Offsets in octaves; the powers follow them only when they move.
+        if (oL != lastOffsetL)
+        {
+            lastOffsetL = oL;
+            scaleL = std::exp2 (oL);
+        }
+        if (oR != lastOffsetR)
+        {
+            lastOffsetR = oR;
+            scaleR = std::exp2 (oR);
+        }
+
+        cutoffL[i] = juce::jlimit (kMinCutoff, maxCutoff, scaleL * c);
+        cutoffR[i] = juce::jlimit (kMinCutoff, maxCutoff, scaleR * c);
+        resonanceL[i] = feedbackFor (rL + q);
+        resonanceR[i] = feedbackFor (rR + q);
+        driveOut[i] = juce::jlimit (kMinDrive, kMaxDrive, g);
+    }
+
+    params->modeIndex.store (modeIndex.load (std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+void XpanderFilter::setCutoff (float cutoffHz)
+{
+    cutoff = cutoffHz;
+    updateCutoffTarget();
+}
+
+void XpanderFilter::setResonance (float newResonance)
+{
+    setTargetIfChanged (resonance, newResonance);
+}
+
+void XpanderFilter::setDrive (float newDrive)
+{
+    setTargetIfChanged (drive, newDrive);
+}
+
+void XpanderFilter::noteOn (int newNote, float, float bend)
+{
+    note = newNote;
+    finePitch = bend;
+}
+
+void XpanderFilter::noteOff (float, bool) {}
+
+void XpanderFilter::setPitchBend (float semitones)
+{
+    finePitch = semitones;
+    updateCutoffTarget();
+}
+
+void XpanderFilter::setNotePitch (float fractionalNote)
+{
+    if (! std::isfinite (fractionalNote))
+        return;
+
+    const auto whole = std::trunc (fractionalNote);
+    note = (int) whole;
+    noteOffset = note - kCentreNote;
+    finePitch = fractionalNote - whole;
+    updateCutoffTarget();
+}
+
+void XpanderFilter::setKeyTrack (float amount)
+{
+    keyTrack = amount;
+    updateCutoffTarget();
+}
+
+void XpanderFilter::setMode (int index)
+{
+    const auto clamped = juce::jlimit (0, modes->size() - 1, index);
+    if (clamped == modeIndex.load (std::memory_order_relaxed))
+        return;
+
+    modeIndex.store (clamped, std::memory_order_relaxed);
+    params->modeIndex.store (clamped, std::memory_order_relaxed);
+}
+
+void XpanderFilter::updateCutoffTarget()
+{
+    const auto tracked = cutoff * std::exp2 (keyTrack * ((float) noteOffset + finePitch) / 12.0f);
+
+    // NaN (from a broken setter input) keeps the previous target.
+    if (! std::isnan (tracked))
+        setTargetIfChanged (cutoffSmoothed, juce::jlimit (kMinCutoff, kMaxCutoff, tracked));
+}
+
+void XpanderFilter::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    // Longer IDs first: the offsets contain the cutoff's and the resonance's IDs.
+    if (parameterID.contains (ids::XPANDER_FREQ_L_OFFSET))
+        freqOffsetL = newValue;
+    else if (parameterID.contains (ids::XPANDER_FREQ_R_OFFSET))
+        freqOffsetR = newValue;
+    else if (parameterID.contains (ids::XPANDER_RES_L_OFFSET))
+        resOffsetL = newValue;
+    else if (parameterID.contains (ids::XPANDER_RES_R_OFFSET))
+        resOffsetR = newValue;
+    else if (parameterID.contains (ids::XPANDER_FREQ))
+        setCutoff (newValue);
+    else if (parameterID.contains (ids::XPANDER_RES))
+        setResonance (newValue);
+    else if (parameterID.contains (ids::XPANDER_DRIVE))
+        setDrive (newValue);
+    else if (parameterID.contains (ids::XPANDER_KEYTRACK))
+        setKeyTrack (newValue);
+    else if (parameterID.contains (ids::XPANDER_MODE))
+        setMode ((int) newValue);
+}
+} // namespace zyo
