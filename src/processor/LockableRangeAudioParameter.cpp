@@ -1,0 +1,26 @@
+#include "processor/LockableRangeAudioParameter.h"
+
+LockableRangeAudioParameter::LockableRangeAudioParameter (const juce::ParameterID& parameterID,
+                                                          const juce::String& name,
+                                                          const juce::AudioProcessorParameterWithIDAttributes& attributes)
+    : juce::RangedAudioParameter (parameterID, name, attributes)
+{
+}
+
+void LockableRangeAudioParameter::setLocked (bool shouldBeLocked)
+{
+    locked.store (shouldBeLocked);
+}
+
+bool LockableRangeAudioParameter::isLocked() const
+{
+    return locked.load();
+}
+
+bool LockableRangeAudioParameter::isParameterLocked (const juce::AudioProcessorParameter* parameter)
+{
+    if (auto* lockable = dynamic_cast<const LockableRangeAudioParameter*> (parameter))
+        return lockable->isLocked();
+
+    return false;
+}

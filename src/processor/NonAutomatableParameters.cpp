@@ -1,0 +1,14 @@
+#include "processor/NonAutomatableParameters.h"
+
+NonAutomatableFloatParameter::NonAutomatableFloatParameter (const juce::ParameterID& parameterID,
+                                                            const juce::String& name)
+    : juce::AudioParameterFloat (parameterID, name, juce::NormalisableRange<float> (-1000.0f, 1000.0f, 0.01f, 1.0f), 0.0f)
+{
+}
+
+NonAutomatableBoolParameter::NonAutomatableBoolParameter (const juce::ParameterID& parameterID,
+                                                          const juce::String& name,
+                                                          bool defaultValue)
+    : juce::AudioParameterBool (parameterID, name, defaultValue)
+{
+}

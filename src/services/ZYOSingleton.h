@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+#include "services/ConfigFile.h"
+#include "services/XpanderFilterMode.h"
+
+// The one object per process that holds the settings, the two file logs, the
+// Xpander filter-mode table and the look-and-feels shared by every processor.
+// Created by the first getInstance(); deleted at framework shutdown; a later
+// getInstance() creates a fresh one.
+class ZYOSingleton : public juce::DeletedAtShutdown,
+                     public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    // Any thread. Null only for a call made from inside the singleton's own construction.
+    static ZYOSingleton* getInstance();
+
+    ~ZYOSingleton() override;
+
+    // Any thread. To the loading log unless useGeneralLog is set or the loading
+    // log is missing; then to the general log if it exists; else dropped.
+    void logMessage (juce::String message, bool useGeneralLog = false);
+
+    // Message thread. Deletes every look-and-feel and nulls its slot.
+    void deleteLookAndFeels();
+
+    void parameterChanged (const juce::String&, float) override {}
+
+    std::unique_ptr<juce::FileLogger> loadingLog;
+    std::unique_ptr<juce::FileLogger> generalLog;
+    ConfigFile config;
+    // Built-in modes followed by the custom ones; read-only after construction,
+    // read without a lock (also on the audio thread).
+    std::unique_ptr<juce::Array<XpanderFilterMode>> filterModes;
+
+    // Look-and-feels of the panels, owned; filled by the first processor and
+    // rebuilt on theme changes (message thread only).
+    juce::LookAndFeel* defaultLookAndFeel = nullptr;
+    juce::LookAndFeel* zyoscLookAndFeel = nullptr;
+    juce::LookAndFeel* voiceSelectorLookAndFeel = nullptr;
+    juce::LookAndFeel* ladderLookAndFeel = nullptr;
+    juce::LookAndFeel* xpanderFilterLookAndFeel = nullptr;
+    juce::LookAndFeel* westCoastFilterLookAndFeel = nullptr;
+    juce::LookAndFeel* outLookAndFeel = nullptr;
+    juce::LookAndFeel* pim2LookAndFeel = nullptr;
+    juce::LookAndFeel* vpsLookAndFeel = nullptr;
+    juce::LookAndFeel* vcaLookAndFeel = nullptr;
+    juce::LookAndFeel* mpeInputLookAndFeel = nullptr;
+    juce::LookAndFeel* lfoLookAndFeel = nullptr;
+    juce::LookAndFeel* presetExplorerLookAndFeel = nullptr;
+    juce::LookAndFeel* dualSlopeLookAndFeel = nullptr;
+    juce::LookAndFeel* syncTempoDrawerLookAndFeel = nullptr;
+    juce::LookAndFeel* spacerLookAndFeel = nullptr;
+    juce::LookAndFeel* menuBarLookAndFeel = nullptr;
+    juce::LookAndFeel* presetManagerUILookAndFeel = nullptr;
+    juce::LookAndFeel* settingsLookAndFeel = nullptr;
+
+private:
+    ZYOSingleton();
+
+    void openLogs();
+    void loadCustomFilterBanks();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOSingleton)
+};
