@@ -1,0 +1,98 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include "modulation/ModulatableModule.h"
+#include "modulation/ModulationInterfaces.h"
+
+#include <vector>
+
+class ModulationContext;
+class SharedDataObject;
+
+// How the matrix and the registry see a modulator.
+class IModulationProvider
+{
+public:
+    virtual ~IModulationProvider() = default;
+    virtual const float* getOutputBuffer() const = 0;
+    virtual int getMatrixIndex() const = 0;
+    virtual int getBufferSize() const = 0;
+    virtual juce::String getName() const = 0;
+    virtual double getModulationRate() const = 0;
+};
+
+// Base of the per-voice modulators. A subclass supplies computeOutputs (one value per output
+// for one sample) and publishToDisplay; the base runs it at the modulation rate with sample
+// and hold (or at the audio rate), fills one block buffer per output, writes them into the
+// context's matrix and publishes the held values 120 times a second.
+class ModulationSource : public IModulationProvider
+{
+public:
+    static constexpr double kDefaultModulationRate = 512.0;
+    static constexpr double kDisplayRate = 120.0;
+    static constexpr double kFallbackDisplayPeriod = 367.5;
+    static constexpr int kDefaultBufferSize = 512;
+
+    ModulationSource (const juce::String& sourceName, int numOutputs);
+    ~ModulationSource() override;
+
+    const float* getOutputBuffer() const override;
+    int getMatrixIndex() const override;
+    int getBufferSize() const override;
+    juce::String getName() const override { return sourceName; }
+    double getModulationRate() const override { return modulationRate; }
+
+    // Subclasses call this first, then reset their own state.
+    virtual void prepareToPlay (int blockSize, double newSampleRate);
+    virtual void processBlock (int numSamples);
+    virtual float processSample (double newSampleRate, int sampleIndex);
+    virtual bool respondsToNotes() const { return false; }
+    virtual float computeFirstOutput (int sampleIndex);
+    virtual void computeOutputs (float* outputs, int sampleIndex) = 0;
+    virtual bool reservedFlag() const { return false; }
+    virtual void publishToDisplay (const float* /*values*/) {}
+    virtual bool shouldCompute (double newSampleRate);
+    virtual void processBlockFullRate (int numSamples);
+    virtual void processBlockDecimated (int numSamples);
+
+    int getNumOutputs() const noexcept { return numOutputs; }
+    ModulationContext* getContext() const noexcept { return sourceContext; }
+    // Registration: the context that owns and runs this source.
+    void setContext (ModulationContext* newContext) noexcept { sourceContext = newContext; }
+
+    double modulationRate = kDefaultModulationRate;
+    std::vector<float> heldValues;
+    std::vector<float> sampleValues;
+    bool bypassed = false;
+    double sampleRate = 44100.0;
+    double decimationCounter = 0.0;
+    juce::String sourceName;
+    int numOutputs = 0;
+    int voiceIndex = -1;
+    std::vector<std::vector<float>> outputBuffers;
+    std::vector<int> matrixRows;
+    SharedDataObject* sharedData = nullptr;
+    bool publishEnabled = false;
+    double displayTickCounter = 0.0;
+    double displayRate = kDisplayRate;
+    double displayPeriod = kFallbackDisplayPeriod;
+    std::vector<float> scratch;
+
+protected:
+    // Copies every registered output's buffer into the context's matrix.
+    void writeOutputsToMatrix (int numSamples);
+
+private:
+    ModulationContext* sourceContext = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationSource)
+};
+
+// A modulator whose own parameters are modulation targets. The context recognises it by type
+// and binds its module side ("voice_<n>") at registration.
+class ModulatableModulator : public ModulatableModule
+{
+public:
+    virtual bool isModulatableModulator() const { return true; }
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Reads a whole file as text, refusing anything larger than a cap, so that a
+// stray huge file cannot exhaust memory. Parsers work on the returned text.
+class TextFileReader
+{
+public:
+    TextFileReader() = delete;
+
+    // False when the path is not a readable file or is larger than maxBytes.
+    static bool read (const juce::File& file, juce::int64 maxBytes, juce::String& text);
+};

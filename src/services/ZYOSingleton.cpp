@@ -1,0 +1,96 @@
+#include "services/ZYOSingleton.h"
+
+#include "services/FilterBankLoader.h"
+#include "services/LazyInstance.h"
+#include "services/ZYOPaths.h"
+
+namespace
+{
+constexpr juce::int64 kMaxLogFileBytes = 128 * 1024;
+
+LazyInstance<ZYOSingleton>& holder()
+{
+    // A function-local static: ready before the first request, whatever the
+    // order of static initialisation.
+    static LazyInstance<ZYOSingleton> instance;
+    return instance;
+}
+} // namespace
+
+ZYOSingleton* ZYOSingleton::getInstance()
+{
+    return holder().get ([] { return new ZYOSingleton(); });
+}
+
+ZYOSingleton::ZYOSingleton()
+{
+    openLogs();
+
+    filterModes = std::make_unique<juce::Array<XpanderFilterMode>> (XpanderFilterMode::createBuiltInModes());
+    loadCustomFilterBanks();
+
+    logMessage ("XpanderFilterBank initialized with " + juce::String (filterModes->size()) + " total modes");
+}
+
+ZYOSingleton::~ZYOSingleton()
+{
+    deleteLookAndFeels();
+    holder().clearIfCurrent (this);
+    filterModes.reset();
+    // Then config, the general log and the loading log, in member order.
+}
+
+void ZYOSingleton::openLogs()
+{
+    // A folder that cannot be created leaves loggers whose writes fail silently.
+    const auto folder = ZYOPaths::logsFolder();
+    folder.createDirectory();
+
+    loadingLog = std::make_unique<juce::FileLogger> (folder.getChildFile ("LoadingLog.txt"), juce::String(), kMaxLogFileBytes);
+    generalLog = std::make_unique<juce::FileLogger> (folder.getChildFile ("genLog.txt"), juce::String(), kMaxLogFileBytes);
+}
+
+void ZYOSingleton::loadCustomFilterBanks()
+{
+    FilterBankLoader::load (ZYOPaths::filterBanksFolder(), *filterModes, [this] (const juce::String& message) { logMessage (message); });
+}
+
+void ZYOSingleton::logMessage (juce::String message, bool useGeneralLog)
+{
+    if (! useGeneralLog && loadingLog != nullptr)
+        loadingLog->logMessage (message);
+    else if (generalLog != nullptr)
+        generalLog->logMessage (message);
+}
+
+void ZYOSingleton::deleteLookAndFeels()
+{
+    // The order in which the processor creates them.
+    juce::LookAndFeel** const slots[] = {
+        &defaultLookAndFeel,
+        &zyoscLookAndFeel,
+        &voiceSelectorLookAndFeel,
+        &ladderLookAndFeel,
+        &xpanderFilterLookAndFeel,
+        &westCoastFilterLookAndFeel,
+        &outLookAndFeel,
+        &vpsLookAndFeel,
+        &vcaLookAndFeel,
+        &mpeInputLookAndFeel,
+        &lfoLookAndFeel,
+        &pim2LookAndFeel,
+        &presetExplorerLookAndFeel,
+        &dualSlopeLookAndFeel,
+        &syncTempoDrawerLookAndFeel,
+        &spacerLookAndFeel,
+        &menuBarLookAndFeel,
+        &presetManagerUILookAndFeel,
+        &settingsLookAndFeel,
+    };
+
+    for (auto* slot : slots)
+    {
+        delete *slot;
+        *slot = nullptr;
+    }
+}
