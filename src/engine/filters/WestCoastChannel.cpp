@@ -66,7 +66,8 @@ void WestCoastChannel::takeStrikes() noexcept
     const int releases = state->releaseCount.load (std::memory_order_acquire);
     if (releases != lastReleaseCount)
     {
-        strike.release();
+        if (state->strikeCountAtRelease.load (std::memory_order_acquire) == strikes)
+            strike.release();
         lastReleaseCount = releases;
     }
 }

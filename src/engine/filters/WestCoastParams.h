@@ -27,5 +27,14 @@ struct WestCoastParams : public juce::dsp::ProcessorState
     double strikeLevel = 0.0;
     bool strikeHold = false;
     std::atomic<int> releaseCount { 0 };
+    // strikeCount when the last release was asked for. A release asked for before the latest
+    // strike (say a setting change while the voice was silent) must not cut that strike short.
+    std::atomic<int> strikeCountAtRelease { 0 };
+
+    void requestRelease() noexcept
+    {
+        strikeCountAtRelease.store (strikeCount.load());
+        ++releaseCount;
+    }
 };
 } // namespace zyo
