@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 
 namespace zyo
 {
@@ -9,7 +8,11 @@ namespace zyo
 inline float wrapPhase (float phase) noexcept
 {
     constexpr float kNoFractionAbove = 8388608.0f; // 2^23: every float beyond is an integer
-    return std::abs (phase) < kNoFractionAbove ? phase - (float) (int) phase : 0.0f;
+    // Clamp first (NaN goes to the low end) so the conversion is always in range and the
+    // compiler may run it for eight lanes at once.
+    float clamped = phase > -kNoFractionAbove ? phase : -kNoFractionAbove;
+    clamped = clamped < kNoFractionAbove ? clamped : kNoFractionAbove;
+    return clamped - (float) (int) clamped;
 }
 
 // cos (2 pi s) for a phase s in -1..1, through the 6/6 Pade approximant of the cosine on -pi..pi

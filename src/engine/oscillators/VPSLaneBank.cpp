@@ -1,3 +1,10 @@
+// Nothing here reads floating-point exception flags; without this GCC refuses to run the lane
+// loops eight-wide because a comparison could raise one. It comes first so the inlined helpers
+// share the setting.
+#if defined(__GNUC__) && ! defined(__clang__)
+    #pragma GCC optimize("no-trapping-math")
+#endif
+
 #include "engine/oscillators/VPSLaneBank.h"
 
 #include "engine/oscillators/VPSCosine.h"
@@ -5,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
 
 namespace zyo
 {
@@ -64,18 +72,20 @@ void VPSLaneBank::multipliersFor (int subMode, Lanes& m) noexcept
     m = { outer, inner, 1.0f, 1.0f, 1.0f, inner, outer, 0.0f };
 }
 
-float VPSLaneBank::shape (float w, float p, float d) noexcept
+float VPSLaneBank::shape (float w, float p, float d, float invD, float invOneMinusD) noexcept
 {
     // Both branches are computed and one is picked, so the lane loop stays free of jumps; the
     // unused one may be infinite at d = 1.
-    const float rising = w * p / d;
-    const float falling = w + (1.0f - w) * (p - d) / (1.0f - d);
+    const float rising = w * p * invD;
+    const float falling = w + (1.0f - w) * (p - d) * invOneMinusD;
     return wrapPhase (p <= d ? rising : falling);
 }
 
 VPSLaneBank::Stereo VPSLaneBank::render (float frequencyHz, float detune, float d, float v, bool antiAliased, float sampleRate) noexcept
 {
     const float step = frequencyHz / sampleRate;
+    const float invD = 1.0f / d;
+    const float invOneMinusD = 1.0f / (1.0f - d);
     Lanes values {};
 
     if (antiAliased)
@@ -88,7 +98,8 @@ VPSLaneBank::Stereo VPSLaneBank::render (float frequencyHz, float detune, float 
         {
             const float p = wrapPhase (phases[(size_t) k] + step * multipliers[(size_t) k] * (1.0f + detune * laneDetune[(size_t) k]));
             phases[(size_t) k] = p;
-            values[(size_t) k] = fraction * cycleCosine (shape (lo + 1.0f, p, d)) + (1.0f - fraction) * cycleCosine (shape (lo, p, d));
+            values[(size_t) k] = fraction * cycleCosine (shape (lo + 1.0f, p, d, invD, invOneMinusD))
+                                 + (1.0f - fraction) * cycleCosine (shape (lo, p, d, invD, invOneMinusD));
         }
     }
     else
@@ -97,7 +108,7 @@ VPSLaneBank::Stereo VPSLaneBank::render (float frequencyHz, float detune, float 
         {
             const float p = wrapPhase (phases[(size_t) k] + step * multipliers[(size_t) k] * (1.0f + detune * laneDetune[(size_t) k]));
             phases[(size_t) k] = p;
-            values[(size_t) k] = cycleCosine (shape (v, p, d));
+            values[(size_t) k] = cycleCosine (shape (v, p, d, invD, invOneMinusD));
         }
     }
 

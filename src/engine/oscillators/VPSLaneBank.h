@@ -36,7 +36,9 @@ public:
     // Octave factor of every lane for a sub mode; an unknown mode leaves all lanes at 1.
     static void multipliersFor (int subMode, Lanes& multipliers) noexcept;
     // Bent phase for slope w at phase p with inflection position d (without its integer part).
-    static float shape (float w, float p, float d) noexcept;
+    static float shape (float w, float p, float d) noexcept { return shape (w, p, d, 1.0f / d, 1.0f / (1.0f - d)); }
+    // The same with the two reciprocals worked out once per sample for all lanes.
+    static float shape (float w, float p, float d, float invD, float invOneMinusD) noexcept;
 
     void setGains (float mix, float size) noexcept { gainsFor (mix, size, leftGains, rightGains); }
     void setSubMode (int subMode) noexcept { multipliersFor (subMode, multipliers); }
