@@ -107,6 +107,9 @@ public:
     // The voice number of this matrix, read from its slot names (0 when none qualifies).
     int findVoiceIndex() const;
 
+    // Rewrites the voice number after the first "@" of a slot name (MLFO1@0#1 -> MLFO1@5#1).
+    static juce::String retargetSlotName (const juce::String& id, int voiceIndex);
+
     // Calls onConnectionsChanged when edits were queued since the last call. Message side.
     void publishChanges();
 

@@ -110,7 +110,6 @@ private:
     int numSyncStates = 0;
 
     std::vector<ITempoSyncable*> listeners;
-    std::vector<ITempoSyncable*> notifyCopy;  // reused for tempo notifications
     mutable std::mutex listenerMutex;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TempoSyncManager)

@@ -28,10 +28,10 @@ bool defaultBoolForText (const juce::String& text)
 } // namespace
 
 LockableAudioParameterBool::LockableAudioParameterBool (const juce::ParameterID& parameterID,
-                                                        const juce::String& name,
+                                                        const juce::String& nameToUse,
                                                         bool defaultValue,
                                                         const juce::AudioParameterBoolAttributes& attributes)
-    : LockableRangeAudioParameter (parameterID, name, attributes.getAudioProcessorParameterWithIDAttributes()),
+    : LockableRangeAudioParameter (parameterID, nameToUse, attributes.getAudioProcessorParameterWithIDAttributes()),
       value (defaultValue ? 1.0f : 0.0f),
       valueDefault (defaultValue ? 1.0f : 0.0f),
       stringFromBoolFunction (attributes.getStringFromValueFunction() != nullptr

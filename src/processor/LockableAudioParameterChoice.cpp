@@ -18,11 +18,11 @@ juce::NormalisableRange<float> makeChoiceRange (int numChoices)
 } // namespace
 
 LockableAudioParameterChoice::LockableAudioParameterChoice (const juce::ParameterID& parameterID,
-                                                            const juce::String& name,
+                                                            const juce::String& nameToUse,
                                                             const juce::StringArray& choicesToUse,
                                                             int defaultItemIndex,
                                                             const juce::AudioParameterChoiceAttributes& attributes)
-    : LockableRangeAudioParameter (parameterID, name, attributes.getAudioProcessorParameterWithIDAttributes()),
+    : LockableRangeAudioParameter (parameterID, nameToUse, attributes.getAudioProcessorParameterWithIDAttributes()),
       choices (choicesToUse),
       range (makeChoiceRange (choices.size())),
       value ((float) defaultItemIndex),

@@ -36,11 +36,11 @@ int LockableFloatParameter::decimalPlacesForInterval (float interval)
 }
 
 LockableFloatParameter::LockableFloatParameter (const juce::ParameterID& parameterID,
-                                                const juce::String& name,
+                                                const juce::String& nameToUse,
                                                 juce::NormalisableRange<float> normalisableRange,
                                                 float defaultValue,
                                                 const juce::AudioParameterFloatAttributes& attributes)
-    : LockableRangeAudioParameter (parameterID, name, attributes.getAudioProcessorParameterWithIDAttributes()),
+    : LockableRangeAudioParameter (parameterID, nameToUse, attributes.getAudioProcessorParameterWithIDAttributes()),
       range (std::move (normalisableRange)),
       value (defaultValue),
       valueDefault (defaultValue),

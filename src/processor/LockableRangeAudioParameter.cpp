@@ -1,9 +1,9 @@
 #include "processor/LockableRangeAudioParameter.h"
 
 LockableRangeAudioParameter::LockableRangeAudioParameter (const juce::ParameterID& parameterID,
-                                                          const juce::String& name,
+                                                          const juce::String& nameToUse,
                                                           const juce::AudioProcessorParameterWithIDAttributes& attributes)
-    : juce::RangedAudioParameter (parameterID, name, attributes)
+    : juce::RangedAudioParameter (parameterID, nameToUse, attributes)
 {
 }
 

@@ -115,7 +115,8 @@ void FilterBankLoader::loadFile (const juce::File& file, juce::Array<XpanderFilt
     if (TextFileReader::read (file, kMaxFileBytes, text))
         parsed = juce::JSON::parse (text);
 
-    if (! parsed.isObject())
+    // An array is an object to the framework, but not a bank.
+    if (! parsed.isObject() || parsed.isArray())
     {
         log ("Invalid JSON format in file: " + fileName);
         return;

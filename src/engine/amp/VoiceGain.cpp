@@ -1,0 +1,91 @@
+#include "engine/amp/VoiceGain.h"
+
+#include "engine/DspMath.h"
+#include "processor/ParameterIds.h"
+#include "engine/ModulationAccess.h"
+
+#include <cmath>
+
+namespace zyo
+{
+namespace
+{
+constexpr double kRampSeconds = 0.003;
+}
+
+VoiceGain::VoiceGain() = default;
+VoiceGain::~VoiceGain() = default;
+
+void VoiceGain::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID.contains (ids::OUT_DRIVE))
+    {
+        drive.store (newValue, std::memory_order_relaxed);
+        driveSet.store (true, std::memory_order_relaxed);
+    }
+    else if (parameterID.contains (ids::OUT_BALANCE))
+    {
+        balance.store (newValue, std::memory_order_relaxed);
+        balanceSet.store (true, std::memory_order_relaxed);
+    }
+}
+
+void VoiceGain::updateModulationIndices()
+{
+    findDestinationIndex (ids::OUT_DRIVE, driveDestination);
+    findDestinationIndex (ids::OUT_BALANCE, balanceDestination);
+}
+
+void VoiceGain::prepare (double sampleRate)
+{
+    const auto steps = (int) std::floor (kRampSeconds * sampleRate);
+    levelSmoother.reset (steps);
+    balanceSmoother.reset (steps);
+
+    if (! driveSet.load (std::memory_order_relaxed))
+    {
+        drive.store (kDefaultDriveDb, std::memory_order_relaxed);
+        levelSmoother.setCurrentAndTargetValue (kDefaultLevel);
+    }
+    if (! balanceSet.load (std::memory_order_relaxed))
+    {
+        balance.store (0.0f, std::memory_order_relaxed);
+        balanceSmoother.setCurrentAndTargetValue (0.0f);
+    }
+}
+
+void VoiceGain::process (juce::dsp::AudioBlock<float> block, bool silent) noexcept
+{
+    const auto numSamples = (int) block.getNumSamples();
+
+    if (silent)
+    {
+        levelSmoother.skip (numSamples);
+        balanceSmoother.skip (numSamples);
+        return;
+    }
+
+    auto* left = block.getNumChannels() > 0 ? block.getChannelPointer (0) : nullptr;
+    auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
+    const auto baseDrive = drive.load (std::memory_order_relaxed);
+    const auto baseBalance = balance.load (std::memory_order_relaxed);
+    const auto driveModulated = context != nullptr && driveDestination >= 0;
+    const auto baseLevel = decibelsToGain (baseDrive);
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        const auto level = driveModulated ? decibelsToGain (context->getModulatedValue (driveDestination, baseDrive, k))
+                                          : baseLevel;
+        const auto b = modulatedValue (context, balanceDestination, baseBalance, k);
+        setTargetIfChanged (levelSmoother, level);
+        const auto u = levelSmoother.getNextValue();
+        setTargetIfChanged (balanceSmoother, b);
+        const auto p = balanceSmoother.getNextValue();
+
+        if (left != nullptr)
+            left[k] *= p > 0.0f ? u * (1.0f - p) : u;
+        if (right != nullptr)
+            right[k] *= p < 0.0f ? u * (1.0f + p) : u;
+    }
+}
+} // namespace zyo

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "engine/Envelope.h"
+#include "modulation/ModulatableModule.h"
+
+#include <atomic>
+#include <vector>
+
+namespace zyo
+{
+// The voice amplifier: one gain per sample from a base level, the ADSR envelope, the envelope amount and
+// the velocity. Parameter changes are handed to the audio thread and reach the envelope at the next
+// sub-block.
+class ZYOVCA : public juce::AudioProcessorValueTreeState::Listener, public ModulatableModule
+{
+public:
+    enum Destination
+    {
+        amountDest,
+        velAmountDest,
+        adsrAmountDest,
+        attackDest,
+        decayDest,
+        sustainDest,
+        releaseDest,
+        curvesDest,
+        numDestinations
+    };
+
+    ZYOVCA();
+    ~ZYOVCA() override;
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void updateModulationIndices() override;
+
+    // Computes gains[0..n) for the next sub-block; true when any gain is above 0.
+    bool computeGains (int numSamples);
+    const float* getGains() const noexcept { return gains.data(); }
+    int getNumGains() const noexcept { return (int) gains.size(); }
+
+    void noteOn (float newVelocity);
+    void noteOff();
+    Envelope<float, double>& getEnvelope() noexcept { return envelope; }
+
+private:
+    void applyPendingParameters();
+    bool anyDestinationModulated() const;
+    bool computeFast (int numSamples);
+    bool computeModulated (int numSamples);
+    float gainFor (float baseGain, float adsrAmount, float velAmount, float e) noexcept;
+
+    Envelope<float, double> envelope { true };
+    float velocity = 0.0f;
+
+    enum Value
+    {
+        amountValue,
+        velAmountValue,
+        adsrAmountValue,
+        attackValue,
+        decayValue,
+        sustainValue,
+        releaseValue,
+        curvesValue,
+        numValues
+    };
+    std::atomic<float> values[numValues] { { 1.0f }, { 0.0f }, { 0.0f }, { 0.2f }, { 0.5f }, { 0.0f }, { 0.5f }, { 0.8f } };
+    std::atomic<bool> paramsDirty { false };
+
+    std::vector<float> gains;
+    int destinations[numDestinations] { -1, -1, -1, -1, -1, -1, -1, -1 };
+    float applied[5] { 0.2f, 0.5f, 0.0f, 0.5f, 0.8f };
+    std::vector<float> modulationBuffers[numDestinations];
+    juce::SmoothedValue<float> gainSmoother { 1.0f }, envAmountSmoother { 0.0f }, velAmountSmoother { 0.0f };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOVCA)
+};
+} // namespace zyo

@@ -1,0 +1,316 @@
+#include "engine/filters/Ladder.h"
+
+#include "engine/DspMath.h"
+#include "processor/ParameterIds.h"
+#include "engine/ModulationAccess.h"
+
+#include <cmath>
+
+namespace zyo
+{
+namespace
+{
+constexpr double kRampSeconds = 0.003;
+constexpr float kFeedbackScale = 100.0f;
+constexpr float kFeedbackInputScale = 0.01f;
+
+// tanh through a Pade approximant, exact to float precision over the small arguments the thermal
+// scaling produces and saturated beyond |x| = 5.
+inline float fastTanh (float x) noexcept
+{
+    if (x >= 5.0f)
+        return 1.0f;
+    if (x <= -5.0f)
+        return -1.0f;
+    const auto x2 = x * x;
+    return x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2)))
+           / (135135.0f + x2 * (62370.0f + x2 * (3150.0f + 28.0f * x2)));
+}
+} // namespace
+
+//==============================================================================
+void LadderChannel::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+{
+    dcBlocker.sampleRate = (float) spec.sampleRate;
+    dcBlocker.coefficient = 1.0f - 10.0f * juce::MathConstants<float>::pi / (float) spec.sampleRate;
+}
+
+void LadderChannel::reset() noexcept
+{
+    delay0 = delay1 = delay2 = delay3 = delay4 = 0.0f;
+    output = 0.0f;
+    tanh0 = tanh1 = tanh2 = 0.0f;
+    dcBlocker.previousInput = dcBlocker.previousOutput = 0.0f;
+}
+
+void LadderChannel::processSamples (float* samples, int numSamples) noexcept
+{
+    const auto thermal = state->thermal;
+    const auto* drives = state->drive.data();
+    const auto* tunes = state->tune.data();
+    const auto* feedbacks = state->resonance4.data();
+    const auto r = dcBlocker.coefficient;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        drive = drives[i];
+        tune = tunes[i];
+        resonance4 = feedbacks[i];
+
+        const auto in = samples[i];
+        const auto u = in * drive
+                       + resonance4 * (compensation * in * juce::jmin (1.0f, drive)
+                                       - kFeedbackScale * fastTanh (kFeedbackInputScale * output));
+
+        const auto s0 = delay0 + tune * (fastTanh (u * thermal) - tanh0);
+        delay0 = s0;
+        tanh0 = fastTanh (s0 * thermal);
+
+        const auto s1 = delay1 + tune * (tanh0 - tanh1);
+        delay1 = s1;
+        tanh1 = fastTanh (s1 * thermal);
+
+        const auto s2 = delay2 + tune * (tanh1 - tanh2);
+        delay2 = s2;
+        tanh2 = fastTanh (s2 * thermal);
+
+        const auto s3 = delay3 + tune * (tanh2 - fastTanh (delay3 * thermal));
+        delay3 = s3;
+
+        output = 0.5f * (s3 + delay4);
+        delay4 = s3;
+
+        const auto y = r * dcBlocker.previousOutput + (output - dcBlocker.previousInput);
+        dcBlocker.previousInput = output;
+        dcBlocker.previousOutput = y;
+        samples[i] = y;
+    }
+}
+
+//==============================================================================
+Ladder::Ladder()
+    : params (new LadderParams<float>()),
+      channels (params)
+{
+}
+
+Ladder::~Ladder() = default;
+
+void Ladder::updateModulationIndices()
+{
+    findDestinationIndex (ids::LADDER_FREQ, destinations[freqDest]);
+    findDestinationIndex (ids::LADDER_RES, destinations[resDest]);
+    findDestinationIndex (ids::LADDER_DRIVE, destinations[driveDest]);
+    findDestinationIndex (ids::LADDER_KEYTRACK, destinations[keyTrackDest]);
+    findDestinationIndex (ids::CONTOUR_AMOUNT, destinations[contourAmountDest]);
+    findDestinationIndex (ids::CONTOUR_ADSR_ATTACK, destinations[contourAttackDest]);
+    findDestinationIndex (ids::CONTOUR_ADSR_DECAY, destinations[contourDecayDest]);
+    findDestinationIndex (ids::CONTOUR_ADSR_SUSTAIN, destinations[contourSustainDest]);
+}
+
+void Ladder::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    lastAppliedCutoff = kNoCutoff;
+    sampleRate = (float) spec.sampleRate;
+    contour.prepare (spec.sampleRate);
+    appliedContourAttack = appliedContourDecay = -1.0f;
+
+    const auto rampSteps = (int) std::floor (sampleRate * kRampSeconds);
+    cutoffSmoothed.reset (rampSteps);
+    resonance.reset (rampSteps);
+    drive.reset (rampSteps);
+    contourAmount.reset (rampSteps);
+
+    computeCoefficients (juce::jmin (cutoffSmoothed.getTargetValue(), sampleRate * 0.25f));
+    resonance4 = resonance.getTargetValue() * 4.0f * amplitudeCorrection;
+
+    channels.prepare (spec);
+    numChannels = (int) spec.numChannels;
+    maximumBlockSize = (int) spec.maximumBlockSize;
+
+    params->drive.resize (spec.maximumBlockSize, 0.0f);
+    params->tune.resize (spec.maximumBlockSize, 0.0f);
+    params->resonance4.resize (spec.maximumBlockSize, 0.0f);
+}
+
+void Ladder::reset()
+{
+    channels.reset();
+}
+
+void Ladder::setCutoff (float cutoffHz)
+{
+    cutoff.store (juce::jlimit (kMinCutoff, kMaxCutoff, cutoffHz));
+    updateCutoffTarget();
+}
+
+void Ladder::setResonance (float newResonance)
+{
+    resonance.setTargetValue (juce::jlimit (0.0f, 1.0f, newResonance));
+}
+
+void Ladder::setDrive (float newDrive)
+{
+    drive.setTargetValue (juce::jlimit (0.0f, kMaxDrive, newDrive));
+}
+
+void Ladder::noteOn (int newNote, float, float bend)
+{
+    note = newNote;
+    contour.noteOn();
+    finePitch = bend;
+}
+
+void Ladder::noteOff (float, bool)
+{
+    contour.noteOff();
+}
+
+void Ladder::setPitchBend (float semitones)
+{
+    finePitch = semitones;
+    updateCutoffTarget();
+}
+
+void Ladder::setNotePitch (float fractionalNote)
+{
+    const auto whole = (int) fractionalNote;
+    note = whole;
+    noteOffset = whole - 60;
+    finePitch = fractionalNote - (float) whole;
+    updateCutoffTarget();
+}
+
+void Ladder::setKeyTrack (float amount)
+{
+    keyTrack.store (juce::jlimit (0.0f, kMaxKeyTrack, amount));
+    updateCutoffTarget();
+}
+
+void Ladder::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID.contains (ids::LADDER_FREQ))
+        cutoff.exchange (newValue);
+    else if (parameterID.contains (ids::LADDER_KEYTRACK))
+        keyTrack.exchange (newValue);
+    else if (parameterID.contains (ids::LADDER_RES))
+        resonance.setTargetValue (newValue);
+    else if (parameterID.contains (ids::LADDER_DRIVE))
+        drive.setTargetValue (newValue);
+    else if (parameterID.contains (ids::CONTOUR_AMOUNT))
+        contourAmount.setTargetValue (newValue);
+    else if (parameterID.contains (ids::CONTOUR_ADSR_ATTACK))
+        contourAttack = newValue;
+    else if (parameterID.contains (ids::CONTOUR_ADSR_DECAY))
+        contourDecay = newValue;
+    else if (parameterID.contains (ids::CONTOUR_ADSR_SUSTAIN))
+        contourSustain = newValue;
+}
+
+void Ladder::updateCutoffTarget()
+{
+    const auto tracked = cutoff.load() * std::exp2 (keyTrack.load() * ((float) noteOffset + finePitch) / 12.0f);
+    auto target = tracked >= kMinCutoff ? juce::jmin (tracked, kMaxCutoff) : kMinCutoff;
+    setTargetIfChanged (cutoffSmoothed, target);
+}
+
+void Ladder::computeCoefficients (float cutoffHz)
+{
+    lastAppliedCutoff = cutoffHz;
+    const auto w = cutoffHz / (0.5f * sampleRate);
+    amplitudeCorrection = -3.9364f * w * w + 1.8409f * w + 0.9968f;
+    const auto correction = 1.873f * w * w * w + 0.4955f * w * w - 0.649f * w + 0.9988f;
+    tune = (1.0f - std::exp (-juce::MathConstants<float>::pi * w * correction)) / params->thermal;
+}
+
+void Ladder::renderControls (int numSamples)
+{
+    const auto attackTime = modulatedValue (context, destinations[contourAttackDest], contourAttack, 0);
+    const auto decayTime = modulatedValue (context, destinations[contourDecayDest], contourDecay, 0);
+    const auto sustainLevel = modulatedValue (context, destinations[contourSustainDest], contourSustain, 0);
+
+    if (attackTime != appliedContourAttack)
+    {
+        appliedContourAttack = attackTime;
+        contour.setAttackTime (attackTime);
+    }
+    if (decayTime != appliedContourDecay)
+    {
+        appliedContourDecay = decayTime;
+        contour.setDecayTime (decayTime);
+    }
+    contour.setSustain (sustainLevel);
+
+    const auto baseKeyTrack = keyTrack.load();
+    const auto pitchOffset = (float) noteOffset + finePitch;
+    const auto maxCutoff = sampleRate * 0.25f;
+    auto* driveOut = params->drive.data();
+    auto* tuneOut = params->tune.data();
+    auto* feedbackOut = params->resonance4.data();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto smoothedCutoff = cutoffSmoothed.getNextValue();
+        const auto smoothedResonance = resonance.getNextValue();
+        const auto smoothedDrive = drive.getNextValue();
+        const auto e = contour.getNextSample();
+        const auto amount = contourAmount.getNextValue();
+
+        const auto c = modulatedValue (context, destinations[freqDest], smoothedCutoff, i);
+        const auto q = modulatedValue (context, destinations[resDest], smoothedResonance, i);
+        const auto g = modulatedValue (context, destinations[driveDest], smoothedDrive, i);
+        const auto k = modulatedValue (context, destinations[keyTrackDest], baseKeyTrack, i);
+        const auto a = modulatedValue (context, destinations[contourAmountDest], amount, i);
+
+        auto f = c + a * e * kContourRangeHz;
+        if (k != baseKeyTrack)
+            f = c * std::exp2 ((k - baseKeyTrack) * pitchOffset / 12.0f) + a * e * kContourRangeHz;
+
+        f = f >= kMinCutoff ? juce::jmin (f, kMaxModulatedCutoff) : kMinCutoff;
+        f = juce::jmin (f, maxCutoff);
+
+        if (f != lastAppliedCutoff)
+            computeCoefficients (f);
+
+        resonance4 = q < 0.0f ? 0.0f : amplitudeCorrection * 4.0f * juce::jmin (1.0f, q);
+
+        tuneOut[i] = tune;
+        feedbackOut[i] = resonance4;
+        driveOut[i] = g > 0.0f ? juce::jmin (g, kMaxDrive) : 0.0f;
+    }
+}
+
+void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
+{
+    auto block = processContext.getOutputBlock();
+    const auto numSamples = (int) juce::jmin (block.getNumSamples(), (size_t) maximumBlockSize);
+    const auto numChannelsToProcess = (size_t) juce::jmin ((int) block.getNumChannels(), numChannels);
+
+    if (processContext.isBypassed || enabled == 0 || numSamples <= 0 || numChannelsToProcess == 0)
+    {
+        const auto n = (int) block.getNumSamples();
+        cutoffSmoothed.skip (n);
+        resonance.skip (n);
+        drive.skip (n);
+        contourAmount.skip (n);
+        for (int i = 0; i < n; ++i)
+            contour.getNextSample();
+        channels.reset();
+        return;
+    }
+
+    const auto currentCutoff = cutoff.load();
+    const auto currentKeyTrack = keyTrack.load();
+    if (currentCutoff != lastCutoff || currentKeyTrack != lastKeyTrack)
+    {
+        lastCutoff = currentCutoff;
+        lastKeyTrack = currentKeyTrack;
+        updateCutoffTarget();
+    }
+
+    renderControls (numSamples);
+
+    auto sub = block.getSubsetChannelBlock (0, numChannelsToProcess).getSubBlock (0, (size_t) numSamples);
+    channels.process (juce::dsp::ProcessContextReplacing<float> (sub));
+}
+} // namespace zyo

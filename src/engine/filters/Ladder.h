@@ -1,0 +1,139 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "engine/Envelope.h"
+#include "engine/filters/FilterBase.h"
+
+#include <atomic>
+#include <vector>
+
+namespace zyo
+{
+// Per-sample control values shared by the Ladder's channels; filled once per block.
+template <typename SampleType>
+struct LadderParams : public juce::dsp::ProcessorState
+{
+    using Ptr = juce::ReferenceCountedObjectPtr<LadderParams>;
+
+    SampleType thermal = (SampleType) 0.000025;
+    std::vector<SampleType> drive, tune, resonance4;
+};
+
+// One channel of the four-stage transistor ladder with its DC blocker.
+class LadderChannel
+{
+public:
+    explicit LadderChannel (LadderParams<float>::Ptr stateToUse) : state (std::move (stateToUse)) {}
+
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+    void reset() noexcept;
+
+    template <typename ProcessContext>
+    void process (const ProcessContext& context) noexcept
+    {
+        auto block = context.getOutputBlock();
+        processSamples (block.getChannelPointer (0), (int) block.getNumSamples());
+    }
+
+    void processSamples (float* samples, int numSamples) noexcept;
+
+private:
+    float delay0 = 0, delay1 = 0, delay2 = 0, delay3 = 0, delay4 = 0;
+    float output = 0;
+    float tanh0 = 0, tanh1 = 0, tanh2 = 0;
+    float compensation = 0.5f;
+    LadderParams<float>::Ptr state;
+    float drive = 1.0f, tune = 0.0f, resonance4 = 0.0f;
+
+    struct DcBlocker
+    {
+        float previousInput = 0.0f, previousOutput = 0.0f, sampleRate = 48000.0f, coefficient = 0.995f;
+    } dcBlocker;
+};
+
+// Non-linear four-stage ladder low-pass with drive, compensated feedback, a DC blocker and its own
+// contour envelope sweeping the cutoff.
+class Ladder : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    static constexpr float kMinCutoff = 40.0f;
+    static constexpr float kMaxCutoff = 16000.0f;
+    static constexpr float kMaxModulatedCutoff = 35000.0f;
+    static constexpr float kContourRangeHz = 20000.0f;
+    static constexpr float kMaxDrive = 10.0f;
+    static constexpr float kMaxKeyTrack = 2.0f;
+
+    Ladder();
+    ~Ladder() override;
+
+    void updateModulationIndices() override;
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+    void setCutoff (float cutoffHz) override;
+    void setResonance (float newResonance) override;
+    void setDrive (float newDrive) override;
+    void noteOn (int newNote, float velocity, float bend) override;
+    void noteOff (float velocity, bool allowTailOff) override;
+    void setPitchBend (float semitones) override;
+    void setNotePitch (float fractionalNote) override;
+    void setKeyTrack (float amount) override;
+    juce::String getName() const override { return "Ladder Filter"; }
+    bool hasResonance() const override { return true; }
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // For tests and displays: the cutoff the coefficients were last computed for, and the smoothed target.
+    float getLastAppliedCutoff() const noexcept { return lastAppliedCutoff; }
+    float getCutoffTarget() const noexcept { return cutoffSmoothed.getTargetValue(); }
+    int getNumChannels() const noexcept { return numChannels; }
+    int getMaximumBlockSize() const noexcept { return maximumBlockSize; }
+
+private:
+    void updateCutoffTarget();
+    void computeCoefficients (float cutoffHz);
+    void renderControls (int numSamples);
+
+    Envelope<float, double> contour { false };
+    float contourAttack = 0.2f, contourDecay = 0.5f, contourSustain = 0.0f;
+    juce::SmoothedValue<float> contourAmount { 0.0f };
+    std::atomic<float> cutoff { 10000.0f };
+    std::atomic<float> keyTrack { 0.0f };
+    float lastCutoff = -1.0f, lastKeyTrack = -1.0f;
+    float lastAppliedCutoff = kNoCutoff;
+    juce::SmoothedValue<float> cutoffSmoothed { 10000.0f };
+    float tune = 0.0f;
+    juce::SmoothedValue<float> resonance { 0.05f };
+    float resonance4 = 0.0f;
+    juce::SmoothedValue<float> drive { 1.0f };
+    float sampleRate = 44800.0f;
+    float amplitudeCorrection = 0.0f;
+    LadderParams<float>::Ptr params;
+    juce::dsp::ProcessorDuplicator<LadderChannel, LadderParams<float>> channels;
+    int noteOffset = 0;
+
+    enum Destination
+    {
+        freqDest,
+        resDest,
+        driveDest,
+        keyTrackDest,
+        contourAmountDest,
+        contourAttackDest,
+        contourDecayDest,
+        contourSustainDest,
+        numDestinations
+    };
+    int destinations[numDestinations] { -1, -1, -1, -1, -1, -1, -1, -1 };
+
+    float appliedContourAttack = -1.0f, appliedContourDecay = -1.0f;
+    int numChannels = 0;
+    int maximumBlockSize = 0;
+
+    static constexpr float kNoCutoff = -5462.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ladder)
+};
+} // namespace zyo

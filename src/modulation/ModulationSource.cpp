@@ -1,0 +1,206 @@
+#include "modulation/ModulationSource.h"
+
+#include "modulation/ModulationContext.h"
+#include "services/ZYOSingleton.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kMinModulationSampleRate = 256;
+constexpr int kMaxModulationSampleRate = 2048;
+
+double modulationSampleRateSetting()
+{
+    if (auto* singleton = ZYOSingleton::getInstance())
+        return (double) juce::jlimit (kMinModulationSampleRate, kMaxModulationSampleRate,
+                                      singleton->config.modulationSampleRate);
+    return ModulationSource::kDefaultModulationRate;
+}
+} // namespace
+
+ModulationSource::ModulationSource (const juce::String& name, int outputs)
+    : sourceName (name),
+      numOutputs (juce::jmax (0, outputs))
+{
+    heldValues.assign ((size_t) numOutputs, 0.0f);
+    sampleValues.assign ((size_t) numOutputs, 0.0f);
+    scratch.assign ((size_t) numOutputs, 0.0f);
+    outputBuffers.assign ((size_t) numOutputs, std::vector<float> ((size_t) kDefaultBufferSize, 0.0f));
+    matrixRows.assign ((size_t) numOutputs, -1);
+}
+
+ModulationSource::~ModulationSource() = default;
+
+const float* ModulationSource::getOutputBuffer() const
+{
+    if (numOutputs == 0 || outputBuffers.empty())
+        return nullptr;
+    return outputBuffers.front().data();
+}
+
+int ModulationSource::getMatrixIndex() const
+{
+    if (numOutputs == 0 || matrixRows.empty())
+        return -1;
+    return matrixRows.front();
+}
+
+int ModulationSource::getBufferSize() const
+{
+    return outputBuffers.empty() ? 0 : (int) outputBuffers.front().size();
+}
+
+//==============================================================================
+void ModulationSource::prepareToPlay (int blockSize, double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    modulationRate = juce::jmin (0.1 * newSampleRate, modulationSampleRateSetting());
+    decimationCounter = 0.0;
+    displayTickCounter = 0.0;
+    displayPeriod = (newSampleRate > 0.0 && displayRate > 0.0) ? newSampleRate / displayRate : kFallbackDisplayPeriod;
+
+    for (auto& buffer : outputBuffers)
+        buffer.resize ((size_t) juce::jmax (0, blockSize), 0.0f);
+    heldValues.resize ((size_t) numOutputs, 0.0f);
+    sampleValues.resize ((size_t) numOutputs, 0.0f);
+    scratch.resize ((size_t) numOutputs, 0.0f);
+}
+
+bool ModulationSource::shouldCompute (double newSampleRate)
+{
+    if (modulationRate <= 0.0 || newSampleRate <= modulationRate)
+        return true;
+
+    decimationCounter += 1.0;
+    const auto ratio = newSampleRate / modulationRate;
+    if (decimationCounter >= ratio)
+    {
+        decimationCounter -= ratio;
+        return true;
+    }
+    return false;
+}
+
+void ModulationSource::processBlock (int numSamples)
+{
+    if (bypassed)
+        return;
+
+    if (modulationRate > 0.0 && modulationRate < sampleRate)
+        processBlockDecimated (numSamples);
+    else
+        processBlockFullRate (numSamples);
+
+    writeOutputsToMatrix (numSamples);
+}
+
+void ModulationSource::processBlockFullRate (int numSamples)
+{
+    scratch.resize ((size_t) numOutputs, 0.0f);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        displayTickCounter += 1.0;
+        computeOutputs (scratch.data(), i);
+
+        for (int j = 0; j < numOutputs && j < (int) outputBuffers.size(); ++j)
+        {
+            auto& buffer = outputBuffers[(size_t) j];
+            if (i < (int) buffer.size())
+                buffer[(size_t) i] = scratch[(size_t) j];
+        }
+
+        if (publishEnabled && displayTickCounter >= displayPeriod)
+        {
+            displayTickCounter -= displayPeriod;
+            publishToDisplay (scratch.data());
+        }
+    }
+}
+
+void ModulationSource::processBlockDecimated (int numSamples)
+{
+    scratch.resize ((size_t) numOutputs, 0.0f);
+    heldValues.resize ((size_t) numOutputs, 0.0f);
+    sampleValues.resize ((size_t) numOutputs, 0.0f);
+    if (numSamples < 1)
+        return;
+
+    const auto ratio = sampleRate / modulationRate;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        decimationCounter += 1.0;
+        displayTickCounter += 1.0;
+
+        if (decimationCounter >= ratio)
+        {
+            decimationCounter -= ratio;
+            computeOutputs (scratch.data(), i);
+            std::copy (scratch.begin(), scratch.end(), heldValues.begin());
+        }
+
+        for (int j = 0; j < numOutputs && j < (int) outputBuffers.size(); ++j)
+        {
+            auto& buffer = outputBuffers[(size_t) j];
+            if (i < (int) buffer.size())
+                buffer[(size_t) i] = heldValues[(size_t) j];
+        }
+
+        if (publishEnabled && displayTickCounter >= displayPeriod)
+        {
+            displayTickCounter -= displayPeriod;
+            publishToDisplay (heldValues.data());
+        }
+    }
+}
+
+float ModulationSource::processSample (double newSampleRate, int sampleIndex)
+{
+    heldValues.resize ((size_t) numOutputs, 0.0f);
+    sampleValues.resize ((size_t) numOutputs, 0.0f);
+    displayTickCounter += 1.0;
+
+    if (shouldCompute (newSampleRate))
+    {
+        computeOutputs (sampleValues.data(), sampleIndex);
+        std::copy (sampleValues.begin(), sampleValues.end(), heldValues.begin());
+    }
+    else
+    {
+        std::copy (heldValues.begin(), heldValues.end(), sampleValues.begin());
+    }
+
+    if (publishEnabled && displayTickCounter >= displayPeriod)
+    {
+        displayTickCounter -= displayPeriod;
+        publishToDisplay (heldValues.data());
+    }
+    return sampleValues.empty() ? 0.0f : sampleValues.front();
+}
+
+float ModulationSource::computeFirstOutput (int sampleIndex)
+{
+    scratch.resize ((size_t) numOutputs, 0.0f);
+    if (numOutputs == 0)
+        return 0.0f;
+    computeOutputs (scratch.data(), sampleIndex);
+    return scratch.front();
+}
+
+void ModulationSource::writeOutputsToMatrix (int numSamples)
+{
+    if (sourceContext == nullptr || sourceContext->getMatrix() == nullptr)
+        return;
+
+    auto* matrix = sourceContext->getMatrix();
+    for (int j = 0; j < numOutputs && j < (int) matrixRows.size() && j < (int) outputBuffers.size(); ++j)
+    {
+        const auto row = matrixRows[(size_t) j];
+        if (row < 0)
+            continue;
+        const auto& buffer = outputBuffers[(size_t) j];
+        matrix->setSourceBlock (row, buffer.data(), juce::jmin (numSamples, (int) buffer.size()), 0);
+    }
+}

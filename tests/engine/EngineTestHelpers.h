@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+
+namespace zyo::test
+{
+inline juce::dsp::ProcessSpec makeSpec (double sampleRate, int blockSize, int channels = 2)
+{
+    return { sampleRate, (juce::uint32) blockSize, (juce::uint32) channels };
+}
+
+inline double rms (const float* data, int numSamples)
+{
+    double sum = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+        sum += (double) data[i] * data[i];
+    return numSamples > 0 ? std::sqrt (sum / numSamples) : 0.0;
+}
+
+inline bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (c, i)))
+                return false;
+    return true;
+}
+} // namespace zyo::test

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "modulation/ModulationContext.h"
+#include "modulation/ModulationSource.h"
+#include "modulation/ModulationSourceInfo.h"
+#include "modulation/ModulationSystem.h"
+#include "modulation/ModulationTargetInfo.h"
+#include "modulation/ModulationUIManager.h"
+#include "processor/SharedDataObject.h"
+
+#include <memory>
+#include <vector>
+
+namespace zyo::test
+{
+// A modulator whose outputs are constants set by the test (output j = values[j]), counting
+// how often it computed.
+class ConstantModulator : public ModulationSource,
+                          public ITriggerable
+{
+public:
+    ConstantModulator (const juce::String& name, int outputs) : ModulationSource (name, outputs), values ((size_t) outputs, 0.0f) {}
+
+    void computeOutputs (float* outputs, int sampleIndex) override
+    {
+        ++computeCount;
+        lastComputedSample = sampleIndex;
+        for (int j = 0; j < numOutputs; ++j)
+            outputs[j] = values[(size_t) j];
+    }
+
+    void publishToDisplay (const float* v) override
+    {
+        ++publishCount;
+        publishTicks.push_back (tickCount);
+        lastPublished.assign (v, v + numOutputs);
+    }
+
+    float processSample (double rate, int index) override
+    {
+        ++tickCount;
+        return ModulationSource::processSample (rate, index);
+    }
+
+    void trigger (float) override {}
+    void release (float) override {}
+
+    std::vector<float> values;
+    int computeCount = 0;
+    int lastComputedSample = -1;
+    int publishCount = 0;
+    long tickCount = 0;
+    std::vector<long> publishTicks;
+    std::vector<float> lastPublished;
+};
+
+// A modulator whose own parameters are targets (as the LFO and the others are).
+class ModulatableConstantModulator : public ConstantModulator,
+                                     public ModulatableModulator
+{
+public:
+    using ConstantModulator::ConstantModulator;
+    void updateModulationIndices() override
+    {
+        ++indexUpdates;
+        findDestinationIndex ("LFO1_RATE", rateSlot);
+    }
+    int rateSlot = -1;
+    int indexUpdates = 0;
+};
+
+// A processor with one float parameter per modulation target, ranged as the descriptor says.
+class TargetParameterProcessor : public juce::AudioProcessor
+{
+public:
+    explicit TargetParameterProcessor (const juce::StringArray& leaveOut = {})
+        : parameters (*this, nullptr, "PARAMETERS", makeLayout (leaveOut))
+    {
+    }
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout (const juce::StringArray& leaveOut)
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        for (const auto& info : registerModulationTargets())
+        {
+            if (leaveOut.contains (info.parameterID))
+                continue;
+            // Frequencies get a skewed range, as real cutoff knobs do.
+            juce::NormalisableRange<float> range (info.minimum, info.maximum);
+            if (info.parameterID == "XPANDER_FREQ")
+                range.setSkewForCentre (1000.0f);
+            layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { info.parameterID, 1 },
+                                                                     info.parameterID, range, info.minimum));
+        }
+        return layout;
+    }
+
+    const juce::String getName() const override { return "rig"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState parameters;
+};
+
+// The modulation world of the processor, built the way registration builds it, with constant
+// modulators in place of the real kinds.
+struct ModulationRig
+{
+    static constexpr int kNumVoices = 8;
+
+    explicit ModulationRig (const juce::StringArray& leaveOut = {}, std::vector<juce::Colour> theme = {})
+        : processor (leaveOut), shared (16)
+    {
+        for (auto& info : modulation_kinds::createModulationSourceInfos (theme))
+            system.sourceInfos[info.name] = info;
+
+        for (int v = 0; v < kNumVoices; ++v)
+        {
+            auto* context = system.addVoiceContext (v);
+            registerVoiceTargets (*context->getMatrix(), v, processor.parameters);
+            context->sharedData = &shared;
+            context->getMatrix()->sharedData = &shared;
+
+            const std::pair<const char*, int> kinds[] = { { "MPE", 7 }, { "MLFO1", 2 }, { "MLFO2", 2 },
+                                                          { "PIM2", 4 }, { "DSLOPE1", 4 } };
+            for (const auto& kind : kinds)
+            {
+                auto modulator = std::make_unique<ConstantModulator> (juce::String (kind.first) + "@" + juce::String (v),
+                                                                      kind.second);
+                modulator->sharedData = &shared;
+                modulator->publishEnabled = true;
+                modulators[(size_t) v].push_back (modulator.get());
+                context->registerModulator (std::move (modulator));
+            }
+        }
+
+        shared.modulationSystem = &system;
+        shared.modulationUIManager->modulationSystem = &system;
+        shared.modulationUIManager->sharedData = &shared;
+        system.initialize (&shared);
+        shared.modulationUIManager->refreshSourceList();
+    }
+
+    ModulationMatrix& matrix (int voice) { return *system.getVoiceContext (voice)->getMatrix(); }
+    ConstantModulator& modulator (int voice, int kind) { return *modulators[(size_t) voice][(size_t) kind]; }
+
+    // What the audio thread does at the start of a block, for every voice.
+    void applyOnAudioSide()
+    {
+        for (int v = 0; v < kNumVoices; ++v)
+            matrix (v).applyPendingChanges();
+    }
+
+    TargetParameterProcessor processor;
+    ModulationSystem system;   // outlives shared, whose UI manager listens to it
+    SharedDataObject shared;
+    std::array<std::vector<ConstantModulator*>, kNumVoices> modulators;
+};
+} // namespace zyo::test
