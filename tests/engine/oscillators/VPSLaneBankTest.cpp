@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P (Table, VPSLaneGains,
                           ::testing::Values (GainCase { 0.0f, 0.0f, 0.99785f, 0.044372f, 0.044372f },
                                              GainCase { 0.0f, 1.0f, 0.99785f, 0.0f, 0.088744f },
                                              GainCase { 1.0f, 0.0f, 0.44419f, 0.590832f, 0.590832f },
-                                             GainCase { 0.5f, 0.5f, 0.72102f, 0.250506f, 0.751518f },
+                                             GainCase { 0.5f, 0.5f, 0.72102f, 0.251006f, 0.753018f },
                                              GainCase { 1.0f, 1.0f, 0.44419f, 0.0f, 1.181664f }));
 
 struct SubModeCase
