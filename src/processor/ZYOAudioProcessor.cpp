@@ -1,17 +1,107 @@
 #include "processor/ZYOAudioProcessor.h"
 
+#include "engine/EngineSettings.h"
+#include "processor/ParameterIds.h"
+
 ZYOAudioProcessor::ZYOAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, &undoManager, "PARAMETERS", createParameterLayout())
 {
     undoManager.setMaxNumberOfStoredUnits (500, 30);
+    synth.setMpeMode (zyo::settings::mpeMode());
+    buildVoices();
+    forEachEngineListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
+                           { parameters.addParameterListener (id, listener); });
+
     parameters.state.setProperty ("presetName", juce::String(), nullptr);
     parameters.state.setProperty ("Version", "1.2.6.4", nullptr);
 }
 
-ZYOAudioProcessor::~ZYOAudioProcessor() = default;
+ZYOAudioProcessor::~ZYOAudioProcessor()
+{
+    forEachEngineListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
+                           { parameters.removeParameterListener (id, listener); });
+}
 
-void ZYOAudioProcessor::prepareToPlay (double, int) {}
+void ZYOAudioProcessor::buildVoices()
+{
+    for (int d = 0; d < zyo::ZYOSynth::kMaxVoices; ++d)
+    {
+        auto voice = std::make_unique<zyo::ZYOVoice> (d, &parameters, &sharedData);
+        voice->setFilterType (0);
+        voice->setOscillatorType (0);
+        voice->setMonitored (d == 0);
+        voice->getZYOsc().setDisplayTargets (&sharedData.chaosGraphBuffer, &sharedData.chaosGraphLevel);
+        synth.addVoice (voice.release());
+    }
+}
+
+template <typename Function>
+void ZYOAudioProcessor::forEachEngineListener (Function&& f)
+{
+    using namespace zyo::ids;
+
+    f (VOICES_SHUFFLE, &synth);
+    f (VOICE_STEALING_MODE, &synth);
+    f (OUT_SOFT_CLIP, &synth.getOutStage());
+    f (OUT_MAIN_LEVEL, &synth.getOutStage());
+
+    for (int d = 0; d < synth.getNumVoices(); ++d)
+    {
+        auto* voice = synth.getVoice (d);
+        f (voiceParameterID (VOICES_ENABLED_NUM_, d), &synth);
+
+        for (auto* id : { ZYOSC_IP_, ZYOSC_IM_, ZYOSC_JP_, ZYOSC_JM_, ZYOSC_KP_, ZYOSC_KM_, ZYOSC_CLIP_,
+                          ZYOSC_RETRIG_MODE_, ZYOSC_FREQ, ZYOSC_BUCKET, ZYOSC_BITDEPTH_, ZYOSC_DOWNSAMPLE_ })
+            f (id, &voice->getZYOsc());
+        for (auto* base : { ZYOSC_QUAT_L_, ZYOSC_QUAT_I_, ZYOSC_QUAT_J_, ZYOSC_QUAT_K_ })
+            f (voiceParameterID (base, d), &voice->getZYOsc());
+
+        f (NOISE_LEVEL_, &voice->getNoiseOsc());
+
+        for (auto* id : { LADDER_FREQ, LADDER_RES, LADDER_DRIVE, LADDER_KEYTRACK, CONTOUR_AMOUNT, CONTOUR_ADSR_ATTACK,
+                          CONTOUR_ADSR_DECAY, CONTOUR_ADSR_SUSTAIN })
+            f (id, &voice->getLadder());
+
+        for (auto* id : { VCA_AMOUNT, VCA_VEL_AMOUNT, ADSR_AMOUNT, ENVELOPE_CURVES, ADSR_ATTACK, ADSR_DECAY,
+                          ADSR_SUSTAIN, ADSR_RELEASE })
+            f (id, &voice->getVCA());
+
+        for (auto* id : { LADDER_ENABLED, OSC_TYPE_, FILTER_TYPE, PORTAMENTO_TIME, VOICE_OCTAVE_SWITCH_ })
+            f (id, voice);
+
+        for (auto* id : { OUT_DRIVE, OUT_BALANCE })
+            f (id, &voice->getVoiceGain());
+    }
+}
+
+void ZYOAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    if (sampleRate != (double) lastSampleRate)
+        lastSampleRate = (float) sampleRate;
+
+    const auto scaledBlockSize = (int) (oversamplingFactor * (float) samplesPerBlock);
+    const auto engineRate = sampleRate * (double) oversamplingFactor;
+    const auto numChannels = getTotalNumOutputChannels();
+
+    int filterLatency = 0;
+    for (int d = 0; d < synth.getNumVoices(); ++d)
+        if (auto* voice = synth.getVoice (d))
+            filterLatency = juce::jmax (filterLatency, voice->getCurrentFilter()->getLatencyInSamples());
+    if (filterLatency != getLatencySamples())
+        setLatencySamples (filterLatency);
+
+    synth.setCurrentPlaybackSampleRate (engineRate);
+    synth.getOutStage().setNumChannels (numChannels);
+    synth.getOutStage().setSampleRate ((float) engineRate);
+
+    const juce::dsp::ProcessSpec spec { engineRate, (juce::uint32) juce::jmax (1, scaledBlockSize), (juce::uint32) numChannels };
+    for (int d = 0; d < synth.getNumVoices(); ++d)
+        if (auto* voice = synth.getVoice (d))
+            voice->prepare (spec);
+
+    engineBlockSize = (int) spec.maximumBlockSize;
+}
 
 bool ZYOAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -19,10 +109,17 @@ bool ZYOAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
 }
 
-void ZYOAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void ZYOAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
+
+    if (engineBlockSize <= 0)
+        return;
+
+    const auto numSamples = buffer.getNumSamples();
+    for (int start = 0; start < numSamples; start += engineBlockSize)
+        synth.renderNextBlock (buffer, midi, start, juce::jmin (engineBlockSize, numSamples - start));
 }
 
 juce::AudioProcessorEditor* ZYOAudioProcessor::createEditor()

@@ -2,6 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ZYOSynth.h"
+#include "processor/SharedDataObject.h"
+
 // The audio processor that the standalone and the VST3 wrappers create.
 class ZYOAudioProcessor : public juce::AudioProcessor
 {
@@ -38,9 +41,26 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    juce::MPEInstrument mpeInstrument;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 
+    // The raised-rate path arrives with the oversampler; until then the engine runs at the host rate.
+    int oversamplingExponent = 0;
+    float oversamplingFactor = 1.0f;
+
+    SharedDataObject sharedData;
+    zyo::ZYOSynth synth { mpeInstrument };
+    float lastSampleRate = 44100.0f;
+
 private:
+    void buildVoices();
+    // Calls f (parameter ID, listener) for every parameter listener of the engine, in registration order.
+    template <typename Function>
+    void forEachEngineListener (Function&& f);
+
+    // Largest block the engine was prepared for; longer host blocks are rendered in pieces of this size.
+    int engineBlockSize = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOAudioProcessor)
 };

@@ -70,7 +70,6 @@ TEST (ZYOVCA, ReportsSilenceOnlyWhenNoGainIsAboveZero)
     vca.parameterChanged ("ADSR_AMOUNT", 1.0f);
     vca.parameterChanged ("ADSR_RELEASE", 0.01f);
     vca.prepare (zyo::test::makeSpec (48000.0, 256));
-    vca.computeGains (256); // the base level ramps from its start value 1 down to 0
     EXPECT_FALSE (vca.computeGains (256));
     vca.noteOn (1.0f);
     EXPECT_TRUE (vca.computeGains (256));

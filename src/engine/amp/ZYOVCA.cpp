@@ -38,6 +38,10 @@ void ZYOVCA::prepare (const juce::dsp::ProcessSpec& spec)
     gainSmoother.reset (steps);
     envAmountSmoother.reset (steps);
     velAmountSmoother.reset (steps);
+    // Start from what the parameters ask for, so the first block after a prepare does not ramp.
+    gainSmoother.setCurrentAndTargetValue (amountToGain (values[amountValue].load (std::memory_order_relaxed)));
+    envAmountSmoother.setCurrentAndTargetValue (values[adsrAmountValue].load (std::memory_order_relaxed));
+    velAmountSmoother.setCurrentAndTargetValue (values[velAmountValue].load (std::memory_order_relaxed));
     envelope.prepare (spec.sampleRate);
 }
 

@@ -115,6 +115,7 @@ void Ladder::prepare (const juce::dsp::ProcessSpec& spec)
     contour.prepare (spec.sampleRate);
     appliedContourAttack = appliedContourDecay = -1.0f;
 
+    applyParameterTargets();
     const auto rampSteps = (int) std::floor (sampleRate * kRampSeconds);
     cutoffSmoothed.reset (rampSteps);
     resonance.reset (rampSteps);
@@ -146,12 +147,12 @@ void Ladder::setCutoff (float cutoffHz)
 
 void Ladder::setResonance (float newResonance)
 {
-    resonance.setTargetValue (juce::jlimit (0.0f, 1.0f, newResonance));
+    resonanceTarget.store (juce::jlimit (0.0f, 1.0f, newResonance));
 }
 
 void Ladder::setDrive (float newDrive)
 {
-    drive.setTargetValue (juce::jlimit (0.0f, kMaxDrive, newDrive));
+    driveTarget.store (juce::jlimit (0.0f, kMaxDrive, newDrive));
 }
 
 void Ladder::noteOn (int newNote, float, float bend)
@@ -194,17 +195,24 @@ void Ladder::parameterChanged (const juce::String& parameterID, float newValue)
     else if (parameterID.contains (ids::LADDER_KEYTRACK))
         keyTrack.exchange (newValue);
     else if (parameterID.contains (ids::LADDER_RES))
-        resonance.setTargetValue (newValue);
+        resonanceTarget.store (newValue);
     else if (parameterID.contains (ids::LADDER_DRIVE))
-        drive.setTargetValue (newValue);
+        driveTarget.store (newValue);
     else if (parameterID.contains (ids::CONTOUR_AMOUNT))
-        contourAmount.setTargetValue (newValue);
+        contourAmountTarget.store (newValue);
     else if (parameterID.contains (ids::CONTOUR_ADSR_ATTACK))
-        contourAttack = newValue;
+        contourAttack.store (newValue);
     else if (parameterID.contains (ids::CONTOUR_ADSR_DECAY))
-        contourDecay = newValue;
+        contourDecay.store (newValue);
     else if (parameterID.contains (ids::CONTOUR_ADSR_SUSTAIN))
-        contourSustain = newValue;
+        contourSustain.store (newValue);
+}
+
+void Ladder::applyParameterTargets()
+{
+    setTargetIfChanged (resonance, resonanceTarget.load());
+    setTargetIfChanged (drive, driveTarget.load());
+    setTargetIfChanged (contourAmount, contourAmountTarget.load());
 }
 
 void Ladder::updateCutoffTarget()
@@ -225,9 +233,9 @@ void Ladder::computeCoefficients (float cutoffHz)
 
 void Ladder::renderControls (int numSamples)
 {
-    const auto attackTime = modulatedValue (context, destinations[contourAttackDest], contourAttack, 0);
-    const auto decayTime = modulatedValue (context, destinations[contourDecayDest], contourDecay, 0);
-    const auto sustainLevel = modulatedValue (context, destinations[contourSustainDest], contourSustain, 0);
+    const auto attackTime = modulatedValue (context, destinations[contourAttackDest], contourAttack.load(), 0);
+    const auto decayTime = modulatedValue (context, destinations[contourDecayDest], contourDecay.load(), 0);
+    const auto sustainLevel = modulatedValue (context, destinations[contourSustainDest], contourSustain.load(), 0);
 
     if (attackTime != appliedContourAttack)
     {
@@ -285,6 +293,8 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
     auto block = processContext.getOutputBlock();
     const auto numSamples = (int) juce::jmin (block.getNumSamples(), (size_t) maximumBlockSize);
     const auto numChannelsToProcess = (size_t) juce::jmin ((int) block.getNumChannels(), numChannels);
+
+    applyParameterTargets();
 
     if (processContext.isBypassed || enabled == 0 || numSamples <= 0 || numChannelsToProcess == 0)
     {

@@ -95,9 +95,12 @@ private:
     void updateCutoffTarget();
     void computeCoefficients (float cutoffHz);
     void renderControls (int numSamples);
+    void applyParameterTargets();
 
     Envelope<float, double> contour { false };
-    float contourAttack = 0.2f, contourDecay = 0.5f, contourSustain = 0.0f;
+    std::atomic<float> contourAttack { 0.2f }, contourDecay { 0.5f }, contourSustain { 0.0f };
+    // Targets handed over by the parameter listener; the audio thread moves the ramps at block start.
+    std::atomic<float> resonanceTarget { 0.05f }, driveTarget { 1.0f }, contourAmountTarget { 0.0f };
     juce::SmoothedValue<float> contourAmount { 0.0f };
     std::atomic<float> cutoff { 10000.0f };
     std::atomic<float> keyTrack { 0.0f };

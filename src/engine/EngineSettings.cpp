@@ -1,0 +1,32 @@
+#include "engine/EngineSettings.h"
+
+#include "services/ZYOSingleton.h"
+
+namespace zyo::settings
+{
+// The singleton is null only while it is itself being built; the defaults stand in then.
+bool mpeMode()
+{
+    const auto* instance = ZYOSingleton::getInstance();
+    return instance != nullptr ? instance->config.mpeMode.load (std::memory_order_relaxed) : ConfigFile::Defaults::mpeMode;
+}
+
+int classicPitchBendRange()
+{
+    const auto* instance = ZYOSingleton::getInstance();
+    return instance != nullptr ? instance->config.classicMidiPitchBendRange : ConfigFile::Defaults::classicMidiPitchBendRange;
+}
+
+int mpePitchBendRange()
+{
+    const auto* instance = ZYOSingleton::getInstance();
+    return instance != nullptr ? instance->config.mpePitchBendRange : ConfigFile::Defaults::mpePitchBendRange;
+}
+
+bool aggressiveOscillatorsBypass()
+{
+    const auto* instance = ZYOSingleton::getInstance();
+    return instance != nullptr ? instance->config.aggressiveOscillatorsBypass.load (std::memory_order_relaxed)
+                               : ConfigFile::Defaults::aggressiveOscillatorsBypass;
+}
+} // namespace zyo::settings

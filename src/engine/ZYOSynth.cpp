@@ -1,0 +1,450 @@
+#include "engine/ZYOSynth.h"
+
+#include "engine/EngineSettings.h"
+#include "processor/ParameterIds.h"
+#include "processor/SharedDataObject.h"
+
+#include <cstdint>
+
+namespace zyo
+{
+namespace
+{
+constexpr int kMaxPitchbendRange = 96;
+constexpr int kMemberChannels = 15;
+constexpr float kMaxDataByte = 127.0f;
+constexpr int kPitchbendCentre = 8192;
+constexpr int kTimbreController = 74;
+constexpr int kModWheelController = 1;
+constexpr double kOutStageStartRate = 44100.0;
+
+juce::Random& voiceShuffleRandom()
+{
+    thread_local juce::Random random;
+    return random;
+}
+} // namespace
+
+ZYOSynth::ZYOSynth (juce::MPEInstrument& instrumentToUse) : juce::MPESynthesiserBase (instrumentToUse)
+{
+    outStage.setSampleRate ((float) kOutStageStartRate);
+    voiceStates.reserve (kMaxVoices);
+    voices.ensureStorageAllocated (kMaxVoices);
+    setLegacyMode();
+}
+
+ZYOSynth::~ZYOSynth()
+{
+    const juce::ScopedLock lock (voicesLock);
+    voices.clear();
+}
+
+void ZYOSynth::setLegacyMode()
+{
+    const auto range = juce::jlimit (0, kMaxPitchbendRange, settings::classicPitchBendRange());
+    instrument.enableLegacyMode (range, juce::Range<int> (1, 17));
+    instrument.setLegacyModePitchbendRange (range);
+}
+
+void ZYOSynth::setMpeMode (bool shouldUseMpe)
+{
+    if (shouldUseMpe == mpeMode)
+        return;
+
+    turnOffAllVoices (false);
+    mpeMode = shouldUseMpe;
+
+    if (mpeMode)
+        applyMpeZoneLayout();
+    else
+        setLegacyMode();
+}
+
+void ZYOSynth::applyMpeZoneLayout()
+{
+    juce::MPEZoneLayout layout;
+    layout.setLowerZone (kMemberChannels, juce::jlimit (0, kMaxPitchbendRange, settings::mpePitchBendRange()),
+                         juce::jlimit (0, kMaxPitchbendRange, settings::classicPitchBendRange()));
+    instrument.setZoneLayout (layout);
+}
+
+//==============================================================================
+void ZYOSynth::addVoice (ZYOVoice* voice)
+{
+    const juce::ScopedLock lock (voicesLock);
+    voice->setCurrentSampleRate (getSampleRate());
+    voices.add (voice);
+}
+
+ZYOVoice* ZYOSynth::getVoice (int index) const
+{
+    const juce::ScopedLock lock (voicesLock);
+    return voices[index];
+}
+
+int ZYOSynth::getNumVoices() const
+{
+    const juce::ScopedLock lock (voicesLock);
+    return voices.size();
+}
+
+const std::vector<ZYOSynth::VoiceState>& ZYOSynth::collectVoiceStates()
+{
+    voiceStates.clear();
+    for (int i = 0; i < voices.size() && (int) voiceStates.size() < kMaxVoices; ++i)
+    {
+        auto* voice = voices.getUnchecked (i);
+        VoiceState state;
+        state.index = i;
+        state.enabled = voice->isEnabled();
+        state.active = voice->isActive();
+        state.releasing = state.active && voice->isKeyOff();
+        state.noteOnStamp = voice->noteOnTime;
+        state.releaseStamp = voice->releaseStamp;
+        state.noteNumber = voice->hasValidNote() ? voice->getNote().initialNote : -1;
+        voiceStates.push_back (state);
+    }
+    return voiceStates;
+}
+
+//==============================================================================
+void ZYOSynth::noteAdded (juce::MPENote newNote)
+{
+    const juce::ScopedLock lock (voicesLock);
+
+    for (auto* voice : voices)
+        voice->setMonitored (false);
+
+    if (auto* voice = findFreeVoice (newNote, stealingMode.load (std::memory_order_relaxed) != none))
+    {
+        voice->setCurrentNote (newNote);
+        voice->noteOnTime = ++noteOnCounter;
+        voice->noteStarted();
+    }
+}
+
+ZYOVoice* ZYOSynth::findFreeVoice (juce::MPENote note, bool stealIfNoneFree)
+{
+    const juce::ScopedLock lock (voicesLock);
+    const auto& states = collectVoiceStates();
+
+    const auto shuffled = shuffle.load (std::memory_order_relaxed);
+    const auto draw = shuffled ? voiceShuffleRandom().nextInt() : 0;
+
+    int freeIndices[kMaxVoices];
+    int numFree = 0;
+    for (const auto& state : states)
+        if (state.enabled && ! state.active)
+            freeIndices[numFree++] = state.index;
+
+    if (numFree > 0)
+    {
+        if (! shuffled)
+            return voices[freeIndices[0]];
+
+        const auto position = (std::uint64_t) (std::int64_t) draw % (std::uint64_t) numFree;
+        return voices[freeIndices[position]];
+    }
+
+    return stealIfNoneFree ? findVoiceToSteal (note) : nullptr;
+}
+
+ZYOVoice* ZYOSynth::findVoiceToSteal (juce::MPENote)
+{
+    const juce::ScopedLock lock (voicesLock);
+
+    const auto mode = stealingMode.load (std::memory_order_relaxed);
+    if (mode == none)
+        return nullptr;
+
+    const auto& states = collectVoiceStates();
+    if (states.empty())
+        return nullptr;
+
+    // Released first: the note whose key was let go earliest.
+    const VoiceState* best = nullptr;
+    for (const auto& s : states)
+        if (s.enabled && s.active && s.releasing && (best == nullptr || s.releaseStamp < best->releaseStamp))
+            best = &s;
+    if (best != nullptr)
+        return voices[best->index];
+
+    switch (mode)
+    {
+        case lowest:
+            for (const auto& s : states)
+                if (s.enabled && ! s.releasing && s.noteNumber >= 0 && (best == nullptr || s.noteNumber < best->noteNumber))
+                    best = &s;
+            break;
+
+        case highest:
+            for (const auto& s : states)
+                if (s.enabled && ! s.releasing && s.noteNumber >= 0 && (best == nullptr || s.noteNumber > best->noteNumber))
+                    best = &s;
+            break;
+
+        case oldestNotHighLow:
+        {
+            int highestNote = 0, lowestNote = 127;
+            for (const auto& s : states)
+            {
+                if (s.enabled && ! s.releasing && s.noteNumber >= 0)
+                {
+                    highestNote = juce::jmax (highestNote, s.noteNumber);
+                    lowestNote = juce::jmin (lowestNote, s.noteNumber);
+                }
+            }
+
+            const VoiceState* bestMiddle = nullptr;
+            const VoiceState* bestOuter = nullptr;
+            for (const auto& s : states)
+            {
+                if (! s.enabled || s.releasing || s.noteNumber < 0)
+                    continue;
+                auto& slot = (s.noteNumber != highestNote && s.noteNumber != lowestNote) ? bestMiddle : bestOuter;
+                if (slot == nullptr || s.noteOnStamp < slot->noteOnStamp)
+                    slot = &s;
+            }
+            best = bestMiddle != nullptr ? bestMiddle : bestOuter;
+            break;
+        }
+
+        default:
+            for (const auto& s : states)
+                if (s.enabled && ! s.releasing && s.active && (best == nullptr || s.noteOnStamp < best->noteOnStamp))
+                    best = &s;
+            break;
+    }
+
+    if (best == nullptr)
+        for (const auto& s : states)
+            if (s.enabled && (best == nullptr || s.noteOnStamp < best->noteOnStamp))
+                best = &s;
+
+    return best != nullptr ? voices[best->index] : nullptr;
+}
+
+void ZYOSynth::noteReleased (juce::MPENote finishedNote)
+{
+    const juce::ScopedLock lock (voicesLock);
+
+    for (auto* voice : voices)
+    {
+        if (voice->isActive() && voice->getNote().noteID == finishedNote.noteID)
+        {
+            voice->setCurrentNote (finishedNote);
+            voice->noteStopped (true);
+            voice->releaseStamp = ++releaseCounter;
+        }
+    }
+}
+
+void ZYOSynth::noteKeyStateChanged (juce::MPENote changedNote)
+{
+    const juce::ScopedLock lock (voicesLock);
+
+    for (auto* voice : voices)
+        if (voice->isActive() && voice->getNote().noteID == changedNote.noteID)
+            voice->noteKeyStateChanged();
+}
+
+void ZYOSynth::notePressureChanged (juce::MPENote changedNote)
+{
+    if (! mpeMode)
+        return;
+
+    const juce::ScopedLock lock (voicesLock);
+    for (auto* voice : voices)
+    {
+        if (voice->hasValidNote() && voice->getNote().midiChannel == changedNote.midiChannel)
+        {
+            voice->getNote().pressure = changedNote.pressure;
+            voice->notePressureChanged();
+        }
+    }
+}
+
+void ZYOSynth::notePitchbendChanged (juce::MPENote changedNote)
+{
+    if (! mpeMode)
+        return;
+
+    const juce::ScopedLock lock (voicesLock);
+    for (auto* voice : voices)
+    {
+        if (voice->hasValidNote() && voice->getNote().midiChannel == changedNote.midiChannel)
+        {
+            voice->getNote().totalPitchbendInSemitones = changedNote.totalPitchbendInSemitones;
+            voice->notePitchbendChanged();
+        }
+    }
+}
+
+void ZYOSynth::noteTimbreChanged (juce::MPENote changedNote)
+{
+    if (! mpeMode)
+        return;
+
+    const juce::ScopedLock lock (voicesLock);
+    for (auto* voice : voices)
+    {
+        if (voice->hasValidNote() && voice->getNote().midiChannel == changedNote.midiChannel)
+        {
+            voice->getNote().timbre = changedNote.timbre;
+            voice->noteTimbreChanged();
+        }
+    }
+}
+
+//==============================================================================
+void ZYOSynth::handleMidiEvent (const juce::MidiMessage& message)
+{
+    const auto channel = message.getChannel();
+
+    if (message.isChannelPressure())
+    {
+        if (channel == 1 || ! mpeMode)
+        {
+            const auto value = (float) message.getChannelPressureValue() / kMaxDataByte;
+            const juce::ScopedLock lock (voicesLock);
+            for (auto* voice : voices)
+                voice->classicPressure = value;
+        }
+    }
+    else if (message.isControllerOfType (kModWheelController))
+    {
+        const auto value = (float) message.getControllerValue() / kMaxDataByte;
+        const juce::ScopedLock lock (voicesLock);
+        for (auto* voice : voices)
+            voice->classicModWheel = value;
+    }
+    else if (message.isPitchWheel())
+    {
+        if (channel == 1 || ! mpeMode)
+        {
+            const auto bend = (float) settings::classicPitchBendRange()
+                              * (float) (message.getPitchWheelValue() - kPitchbendCentre) / (float) kPitchbendCentre;
+            const juce::ScopedLock lock (voicesLock);
+            for (auto* voice : voices)
+                voice->applyClassicBend (bend);
+        }
+    }
+    else if (! mpeMode && message.isControllerOfType (kTimbreController))
+    {
+        const juce::ScopedLock lock (voicesLock);
+        for (auto* voice : voices)
+            if (voice->hasValidNote())
+                voice->noteTimbreChanged();
+    }
+
+    instrument.processNextMidiEvent (message);
+}
+
+//==============================================================================
+void ZYOSynth::setCurrentPlaybackSampleRate (double newRate)
+{
+    juce::MPESynthesiserBase::setCurrentPlaybackSampleRate (newRate);
+
+    const juce::ScopedLock lock (voicesLock);
+    turnOffAllVoices (false);
+    for (auto* voice : voices)
+        voice->setCurrentSampleRate (newRate);
+}
+
+void ZYOSynth::turnOffAllVoices (bool allowTailOff)
+{
+    {
+        const juce::ScopedLock lock (voicesLock);
+        for (auto* voice : voices)
+            if (voice->hasValidNote())
+                voice->noteStopped (allowTailOff);
+    }
+    instrument.releaseAllNotes();
+}
+
+//==============================================================================
+void ZYOSynth::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID.contains (ids::VOICES_ENABLED_NUM_))
+    {
+        const auto index = parameterID.fromLastOccurrenceOf ("_", false, false);
+        if (index.isEmpty() || ! index.containsOnly ("0123456789"))
+            return;
+        const auto n = index.getIntValue();
+
+        const juce::ScopedLock lock (voicesLock);
+        auto* voice = voices[n];
+        if (voice == nullptr || n >= kMaxVoices)
+            return;
+
+        if (voice->hasValidNote())
+            voice->noteStopped (false);
+        voice->setEnabled (newValue > 0.0f);
+
+        if (newValue < 0.1f && voice->isMonitored())
+        {
+            voice->setMonitored (false);
+            handOverMonitoring();
+        }
+        else if (newValue > 0.9f)
+        {
+            for (auto* other : voices)
+                other->setMonitored (false);
+            voice->setMonitored (true);
+            voice->publishAsMonitoredVoice();
+        }
+    }
+    else if (parameterID.contains (ids::VOICES_SHUFFLE))
+    {
+        shuffle.store (newValue == 1.0f, std::memory_order_relaxed);
+    }
+    else if (parameterID.contains (ids::VOICE_STEALING_MODE))
+    {
+        stealingMode.store ((int) newValue, std::memory_order_relaxed);
+    }
+}
+
+// The enabled voice started most recently becomes the monitored one (first index on ties).
+void ZYOSynth::handOverMonitoring()
+{
+    const VoiceState* newest = nullptr;
+    for (const auto& s : collectVoiceStates())
+        if (s.enabled && (newest == nullptr || s.noteOnStamp > newest->noteOnStamp))
+            newest = &s;
+
+    if (newest != nullptr)
+    {
+        auto* voice = voices[newest->index];
+        voice->setMonitored (true);
+        voice->publishAsMonitoredVoice();
+    }
+}
+
+//==============================================================================
+void ZYOSynth::renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples)
+{
+    renderNextBlock (buffer, midi, 0, numSamples);
+}
+
+void ZYOSynth::renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int startSample,
+                                int numSamples)
+{
+    startSample = juce::jlimit (0, buffer.getNumSamples(), startSample);
+    numSamples = juce::jlimit (0, buffer.getNumSamples() - startSample, numSamples);
+    if (numSamples == 0 || getSampleRate() <= 0.0)
+        return;
+
+    juce::MPESynthesiserBase::renderNextBlock (buffer, midi, startSample, numSamples);
+    buffer.setNotClear();
+    outStage.process (buffer, startSample, numSamples);
+}
+
+void ZYOSynth::renderNextSubBlock (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples)
+{
+    const juce::ScopedLock lock (voicesLock);
+    for (auto* voice : voices)
+        voice->renderNextBlock (outputAudio, startSample, numSamples);
+}
+
+void ZYOSynth::renderNextSubBlock (juce::AudioBuffer<double>&, int, int) {}
+} // namespace zyo

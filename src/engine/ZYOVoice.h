@@ -1,0 +1,151 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "engine/amp/VoiceGain.h"
+#include "engine/amp/ZYOVCA.h"
+#include "engine/filters/Ladder.h"
+#include "engine/oscillators/NoiseOsc.h"
+#include "engine/oscillators/ZYOsc.h"
+#include "modulation/ModulatableModule.h"
+
+#include <array>
+#include <atomic>
+
+class SharedDataObject;
+class VoiceModulationContext;
+
+namespace zyo
+{
+// One of the synth's eight voices: owns every sound module, switches the current oscillator and filter,
+// turns note data into a fractional pitch with glide and octave switch, and renders its sub-blocks into
+// a scratch block that it adds to the output.
+class ZYOVoice : public juce::MPESynthesiserVoice,
+                 public juce::AudioProcessorValueTreeState::Listener,
+                 public ModulatableModule
+{
+public:
+    // Oscillator and filter slots keep the numbering of OSC_TYPE_ and FILTER_TYPE; an empty slot is not
+    // selectable.
+    static constexpr int kNumOscillatorTypes = 3;
+    static constexpr int kNumFilterTypes = 4;
+    static constexpr float kMaxGlideSeconds = 2.0f;
+    static constexpr int kMaxOctave = 2;
+
+    ZYOVoice (int index, juce::AudioProcessorValueTreeState* parameterTree, SharedDataObject* shared);
+    ~ZYOVoice() override;
+
+    //==============================================================================
+    bool isActive() const override;
+    void noteStarted() override;
+    void noteStopped (bool allowTailOff) override;
+    void notePressureChanged() override;
+    void notePitchbendChanged() override;
+    void noteTimbreChanged() override;
+    void noteKeyStateChanged() override {}
+    using juce::MPESynthesiserVoice::renderNextBlock;
+    void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
+    void setCurrentSampleRate (double newRate) override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void updateModulationIndices() override;
+
+    //==============================================================================
+    // Message thread, no audio running: allocates the scratch block and prepares every module.
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    bool isPrepared() const noexcept { return prepared; }
+
+    // Binds the voice and its modules to their modulation context and resolves their destinations.
+    void setModulationContext (VoiceModulationContext* voiceContext);
+    VoiceModulationContext* getModulationContext() const noexcept { return modulationContext; }
+
+    void setOscillatorType (int index);
+    void setFilterType (int type);
+    int getOscillatorType() const noexcept { return oscillatorType; }
+    int getFilterType() const noexcept { return filterType; }
+    OscBase* getCurrentOscillator() const noexcept { return currentOscillator; }
+    FilterBase* getCurrentFilter() const noexcept { return currentFilter; }
+
+    void updatePitch();
+    void storeQuaternionParameters();
+
+    //==============================================================================
+    // Used by the synth (audio thread, under its voice lock).
+    void setCurrentNote (const juce::MPENote& note) noexcept { currentlyPlayingNote = note; }
+    juce::MPENote& getNote() noexcept { return currentlyPlayingNote; }
+    bool hasValidNote() const noexcept;
+    bool isKeyOff() const noexcept { return currentlyPlayingNote.keyState == juce::MPENote::off; }
+    void setMonitored (bool shouldBeMonitored);
+    bool isMonitored() const;
+    void publishAsMonitoredVoice();
+    void applyClassicBend (float semitones);
+
+    int getVoiceIndex() const noexcept { return voiceIndex; }
+    bool isEnabled() const noexcept { return enabled.load (std::memory_order_relaxed); }
+    void setEnabled (bool shouldBeEnabled) noexcept { enabled.store (shouldBeEnabled, std::memory_order_relaxed); }
+    bool isVcaSilent() const noexcept { return vcaSilent; }
+    float getCurrentFrequency() const noexcept { return currentFrequency; }
+    float getOctave() const noexcept { return octave; }
+    float getBendSemitones() const noexcept { return bendSemitones; }
+
+    ZYOsc& getZYOsc() noexcept { return zyoOsc; }
+    NoiseOsc& getNoiseOsc() noexcept { return noiseOsc; }
+    Ladder& getLadder() noexcept { return ladder; }
+    ZYOVCA& getVCA() noexcept { return vca; }
+    VoiceGain& getVoiceGain() noexcept { return voiceGain; }
+
+    float classicPressure = 0.0f, classicModWheel = 0.0f, classicBend = 0.0f;
+    juce::uint32 releaseStamp = 0;
+
+private:
+    void renderChunk (juce::AudioBuffer<float>& output, int startSample, int numSamples);
+    void applyPendingSelections();
+    void selectOscillator (int index);
+    void selectFilter (int type);
+    float computeOctave() const;
+    float normalisedVelocity() const noexcept;
+
+    int voiceIndex;
+    SharedDataObject* sharedData;
+
+    ZYOsc zyoOsc;
+    NoiseOsc noiseOsc;
+    std::array<OscBase*, kNumOscillatorTypes> oscillators { &zyoOsc, nullptr, &noiseOsc };
+    OscBase* currentOscillator = &zyoOsc;
+    int oscillatorType = 0;
+
+    Ladder ladder;
+    std::array<FilterBase*, kNumFilterTypes> filters { &ladder, nullptr, nullptr, nullptr };
+    FilterBase* currentFilter = &ladder;
+    int filterType = 0;
+
+    ZYOVCA vca;
+    VoiceGain voiceGain;
+
+    VoiceModulationContext* modulationContext = nullptr;
+    bool prepared = false;
+    juce::HeapBlock<char> scratchMemory;
+    juce::dsp::AudioBlock<float> scratch;
+    juce::AudioProcessorValueTreeState* parameterTree;
+
+    std::atomic<bool> enabled;
+    std::atomic<bool> filterBypassed { false };
+    bool vcaSilent = false;
+
+    std::atomic<int> requestedOscillatorType { -1 };
+    std::atomic<int> requestedFilterType { -1 };
+
+    float currentFrequency = 440.0f;
+    std::atomic<float> portamentoTime { 0.0f };
+    float glideTime = 0.0f;
+    float bendSemitones = 0.0f;
+    juce::SmoothedValue<float> glide { 0.0f };
+    bool firstNote = true;
+    int portamentoDestination = -1, octaveDestination = -1;
+    std::atomic<int> octaveSwitch { 0 };
+    float octave = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOVoice)
+};
+} // namespace zyo

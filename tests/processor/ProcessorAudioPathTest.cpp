@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "processor/ProcessorTestRig.h"
+#include "support/AllocationCounter.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace zyo::test;
+
+TEST (ProcessorAudioPath, BuildsEightVoicesWithLadderAndZyoSelected)
+{
+    ZYOAudioProcessor processor;
+    ASSERT_EQ (processor.synth.getNumVoices(), 8);
+    for (int d = 0; d < 8; ++d)
+    {
+        auto* voice = processor.synth.getVoice (d);
+        EXPECT_EQ (voice->getVoiceIndex(), d);
+        EXPECT_EQ (voice->getOscillatorType(), 0);
+        EXPECT_EQ (voice->getFilterType(), 0);
+        EXPECT_EQ (voice->isEnabled(), d == 0);
+        EXPECT_EQ (voice->isMonitored(), d == 0);
+    }
+    EXPECT_EQ (processor.oversamplingExponent, 0);
+}
+
+TEST (ProcessorAudioPath, ParametersReachTheEngine)
+{
+    ZYOAudioProcessor processor;
+    setParameter (processor, "VOICE_STEALING_MODE", 3.0f);
+    setParameter (processor, "VOICES_SHUFFLE", 0.0f);
+    setParameter (processor, "VOICES_ENABLED_NUM_5", 1.0f);
+    setParameter (processor, "OUT_SOFT_CLIP", 1.0f);
+    setParameter (processor, "OUT_MAIN_LEVEL", -6.0f);
+    EXPECT_EQ (processor.synth.getStealingMode(), 3);
+    EXPECT_FALSE (processor.synth.isShuffleOn());
+    EXPECT_TRUE (processor.synth.getVoice (5)->isEnabled());
+    EXPECT_TRUE (processor.synth.getOutStage().isSoftClipOn());
+    EXPECT_NEAR (processor.synth.getOutStage().getLevelDb(), -6.0f, 0.01f);
+}
+
+TEST (ProcessorAudioPath, ChordRendersThroughTheProcessor)
+{
+    ZYOAudioProcessor processor;
+    configureEightVoiceEnvelopePatch (processor);
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    auto midi = chordOfEight();
+    processor.processBlock (buffer, midi);
+    juce::MidiBuffer none;
+    float peak = 0.0f;
+    for (int b = 0; b < 10; ++b)
+    {
+        processor.processBlock (buffer, none);
+        ASSERT_TRUE (isFinite (buffer));
+        peak = juce::jmax (peak, buffer.getMagnitude (0, 512));
+    }
+    EXPECT_GT (peak, 0.01f);
+    int active = 0;
+    for (int d = 0; d < 8; ++d)
+        active += processor.synth.getVoice (d)->isActive() ? 1 : 0;
+    EXPECT_EQ (active, 8);
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+}
+
+TEST (ProcessorAudioPath, HostBlocksLongerThanPreparedRenderInPiecesWithoutAllocating)
+{
+    struct Case { int prepared, host; };
+    const Case cases[] = { { 64, 1000 }, { 128, 8192 }, { 1, 37 }, { 512, 513 } };
+
+    for (const auto& c : cases)
+    {
+        ZYOAudioProcessor processor;
+        configureEightVoiceEnvelopePatch (processor);
+        processor.prepareToPlay (44100.0, c.prepared);
+
+        juce::AudioBuffer<float> buffer (2, c.host);
+        auto midi = chordOfEight();
+        processor.processBlock (buffer, midi);
+        juce::MidiBuffer none;
+        for (int b = 0; b < 3; ++b)
+            processor.processBlock (buffer, none);
+
+        ScopedAllocationCount count;
+        processor.processBlock (buffer, none);
+        EXPECT_EQ (count.getCount(), 0u) << c.prepared << " / " << c.host;
+        EXPECT_TRUE (isFinite (buffer));
+        EXPECT_GT (buffer.getMagnitude (0, c.host - juce::jmin (c.host, 16), juce::jmin (c.host, 16)), 0.0f)
+            << "the end of the long block is rendered too";
+    }
+}
+
+// Steady state: held notes, controller movement and pitch bend render without touching the heap.
+// Allowed allocations: none (the voice snapshot used by allocation decisions is preallocated).
+TEST (ProcessorAudioPath, HeldNotesRenderWithoutHeapAllocation)
+{
+    ZYOAudioProcessor processor;
+    configureEightVoiceEnvelopePatch (processor);
+    setParameter (processor, "OUT_SOFT_CLIP", 1.0f);
+    setParameter (processor, "NOISE_LEVEL_", 0.7f);
+    processor.prepareToPlay (48000.0, 256);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    auto midi = chordOfEight();
+    processor.processBlock (buffer, midi);
+    juce::MidiBuffer expression;
+    expression.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 3);
+    expression.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 40);
+    expression.addEvent (juce::MidiMessage::controllerEvent (1, 74, 20), 80);
+    expression.addEvent (juce::MidiMessage::channelPressureChange (1, 64), 120);
+    for (int b = 0; b < 4; ++b)
+        processor.processBlock (buffer, expression);
+
+    {
+        ScopedAllocationCount probe; // the counter itself is live in this binary
+        auto* value = new int (1);
+        delete value;
+        ASSERT_EQ (probe.getCount(), 1u);
+    }
+
+    size_t allocations = 0;
+    {
+        ScopedAllocationCount count;
+        juce::MidiBuffer none;
+        for (int b = 0; b < 200; ++b)
+            processor.processBlock (buffer, (b % 4 == 0) ? expression : none);
+        allocations = count.getCount();
+    }
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_TRUE (isFinite (buffer));
+    EXPECT_GT (buffer.getMagnitude (0, 256), 0.0f);
+}
+
+// A second thread moves every engine parameter while the audio thread renders.
+TEST (ProcessorAudioPath, ParameterChangesFromAnotherThreadWhileRendering)
+{
+    ZYOAudioProcessor processor;
+    configureEightVoiceEnvelopePatch (processor);
+    processor.prepareToPlay (48000.0, 128);
+
+    juce::StringArray ids { "OSC_TYPE_", "FILTER_TYPE", "LADDER_ENABLED", "LADDER_FREQ", "LADDER_RES", "LADDER_DRIVE",
+                            "LADDER_KEYTRACK", "CONTOUR_AMOUNT", "CONTOUR_ADSR_ATTACK", "CONTOUR_ADSR_DECAY",
+                            "CONTOUR_ADSR_SUSTAIN", "VCA_AMOUNT", "VCA_VEL_AMOUNT", "ADSR_AMOUNT", "ADSR_ATTACK",
+                            "ADSR_DECAY", "ADSR_SUSTAIN", "ADSR_RELEASE", "ENVELOPE_CURVES", "OUT_DRIVE", "OUT_BALANCE",
+                            "OUT_MAIN_LEVEL", "OUT_SOFT_CLIP", "ZYOSC_IP_", "ZYOSC_KM_", "ZYOSC_CLIP_", "ZYOSC_FREQ",
+                            "ZYOSC_BITDEPTH_", "ZYOSC_DOWNSAMPLE_", "ZYOSC_BUCKET", "ZYOSC_RETRIG_MODE_",
+                            "ZYOSC_QUAT_L_3", "NOISE_LEVEL_", "PORTAMENTO_TIME", "VOICE_OCTAVE_SWITCH_",
+                            "VOICE_STEALING_MODE", "VOICES_SHUFFLE", "VOICES_ENABLED_NUM_2", "VOICES_ENABLED_NUM_6" };
+
+    std::atomic<bool> go { false }, done { false };
+    std::thread mover ([&]
+    {
+        juce::Random random (1234);
+        while (! go.load())
+            std::this_thread::yield();
+        for (int round = 0; round < 300; ++round)
+            for (auto& id : ids)
+                if (auto* parameter = processor.parameters.getParameter (id))
+                    parameter->setValueNotifyingHost (random.nextFloat());
+        done.store (true);
+    });
+
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::Random random (99);
+    int blocks = 0;
+    bool finite = true;
+    go.store (true);
+    while (! done.load() || blocks < 50)
+    {
+        juce::MidiBuffer midi;
+        if (blocks % 3 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36 + random.nextInt (60), (juce::uint8) 100), random.nextInt (128));
+        if (blocks % 5 == 0)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 36 + random.nextInt (60)), random.nextInt (128));
+        processor.processBlock (buffer, midi);
+        finite = finite && isFinite (buffer);
+        ++blocks;
+    }
+    mover.join();
+    EXPECT_TRUE (finite);
+    EXPECT_EQ (processor.synth.getNumVoices(), 8);
+}

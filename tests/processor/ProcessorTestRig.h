@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "processor/ZYOAudioProcessor.h"
+
+#include <cmath>
+
+namespace zyo::test
+{
+inline void setParameter (ZYOAudioProcessor& processor, const juce::String& id, float value)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    if (parameter != nullptr)
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// Eight enabled voices whose amplifier opens with the envelope only (offset closed, full sustain).
+inline void configureEightVoiceEnvelopePatch (ZYOAudioProcessor& processor)
+{
+    for (int d = 0; d < 8; ++d)
+        setParameter (processor, "VOICES_ENABLED_NUM_" + juce::String (d), 1.0f);
+    setParameter (processor, "VCA_AMOUNT", 0.0f);
+    setParameter (processor, "ADSR_AMOUNT", 1.0f);
+    setParameter (processor, "ADSR_ATTACK", 0.005f);
+    setParameter (processor, "ADSR_SUSTAIN", 1.0f);
+    setParameter (processor, "OUT_DRIVE", 0.0f);
+}
+
+inline juce::MidiBuffer chordOfEight (int channel = 1)
+{
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 8; ++n)
+        midi.addEvent (juce::MidiMessage::noteOn (channel, 48 + 3 * n, (juce::uint8) 100), n);
+    return midi;
+}
+
+inline bool isFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (c, i)))
+                return false;
+    return true;
+}
+} // namespace zyo::test
