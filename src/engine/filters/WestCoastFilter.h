@@ -6,6 +6,7 @@
 #include "engine/filters/FilterBase.h"
 #include "engine/filters/WestCoastChannel.h"
 #include "engine/filters/WestCoastParams.h"
+#include "processor/ParameterIds.h"
 
 #include <array>
 #include <atomic>
@@ -39,6 +40,13 @@ public:
     };
 
     static constexpr float kRampSeconds = 0.003f;
+
+    // The parameters this filter listens to (the processor registers it for each).
+    static constexpr std::array<const char*, 10> kListenedParameters {
+        ids::WESTCOAST_DRIVE,     ids::WESTCOAST_SYMMETRY,          ids::WESTCOAST_LPG_MODE,  ids::WESTCOAST_CONTROL,
+        ids::WESTCOAST_VACTROL_PROFILE, ids::WESTCOAST_SPAN,        ids::WESTCOAST_KEYBOARD_STRIKE,
+        ids::WESTCOAST_LPG_POLES, ids::WESTCOAST_MIRROR,            ids::WESTCOAST_WAVEFOLDER_TONE
+    };
 
     WestCoastFilter();
     ~WestCoastFilter() override;

@@ -5,6 +5,7 @@
 #include "engine/oscillators/LissajouGenerator.h"
 #include "modulation/CircularBuffer.h"
 #include "modulation/ModulatableModule.h"
+#include "processor/ParameterIds.h"
 
 #include <array>
 #include <atomic>
@@ -30,6 +31,11 @@ public:
 
     using DisplayRecord = std::array<float, 4>;
     using DisplayBuffer = CircularBuffer<DisplayRecord>;
+
+    // The parameters this generator listens to (the processor registers it for each).
+    static constexpr std::array<const char*, 6> kListenedParameters { ids::LISSAJOU_FREQ_,     ids::LISSAJOU_RATIO_,
+                                                                      ids::LISSAJOU_PHASE_,    ids::LISSAJOU_LFO_,
+                                                                      ids::LISSAJOU_KEYTRACK_, ids::LISSAJOU_RETRIG_ };
 
     LissajouOsc();
     ~LissajouOsc() override = default;

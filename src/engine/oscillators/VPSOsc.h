@@ -6,6 +6,7 @@
 #include "engine/oscillators/OscBase.h"
 #include "engine/oscillators/VPSLaneBank.h"
 #include "modulation/ModulatableModule.h"
+#include "processor/ParameterIds.h"
 
 #include <array>
 #include <atomic>
@@ -46,6 +47,12 @@ public:
     static constexpr float kRampSeconds = 0.003f;
     static constexpr float kModDDepth = 0.5f;
     static constexpr float kModVDepth = 5.0f;
+
+    // The parameters this oscillator listens to (the processor registers it for each).
+    static constexpr std::array<const char*, 11> kListenedParameters { ids::VPS_FREQ,      ids::VPS_SPREAD_,       ids::VPS_MIX_,
+                                                                       ids::VPS_SIZE_,     ids::VPS_D_VALUE_,      ids::VPS_V_VALUE_,
+                                                                       ids::VPS_MOD_D_,    ids::VPS_MOD_V_,        ids::VPS_SUB_MODE_,
+                                                                       ids::VPS_RETRIG_MODE_, ids::VPS_AA_ENABLED_ };
 
     VPSOsc();
     ~VPSOsc() override = default;
