@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/ProcessorTestRig.h"
-#include "support/AllocationCounter.h"
+#include "engine/HeapAllocationCounter.h"
 
 #include <atomic>
 #include <thread>
@@ -82,7 +82,7 @@ TEST (ProcessorAudioPath, HostBlocksLongerThanPreparedRenderInPiecesWithoutAlloc
         for (int b = 0; b < 3; ++b)
             processor.processBlock (buffer, none);
 
-        ScopedAllocationCount count;
+        ScopedHeapAllocationCount count;
         processor.processBlock (buffer, none);
         EXPECT_EQ (count.getCount(), 0u) << c.prepared << " / " << c.host;
         EXPECT_TRUE (isFinite (buffer));
@@ -113,15 +113,14 @@ TEST (ProcessorAudioPath, HeldNotesRenderWithoutHeapAllocation)
         processor.processBlock (buffer, expression);
 
     {
-        ScopedAllocationCount probe; // the counter itself is live in this binary
-        auto* value = new int (1);
-        delete value;
+        ScopedHeapAllocationCount probe; // the counter itself is live in this binary
+        juce::MemoryBlock block (1024);
         ASSERT_EQ (probe.getCount(), 1u);
     }
 
     size_t allocations = 0;
     {
-        ScopedAllocationCount count;
+        ScopedHeapAllocationCount count;
         juce::MidiBuffer none;
         for (int b = 0; b < 200; ++b)
             processor.processBlock (buffer, (b % 4 == 0) ? expression : none);
