@@ -7,14 +7,25 @@ namespace zyo
 namespace
 {
 // Channels are built in pairs (left, right) on one thread; this hands out 0, 1, 0, 1, ...
-int takeChannelIndex() noexcept
+int& nextChannelIndex() noexcept
 {
     thread_local int next = 0;
+    return next;
+}
+
+int takeChannelIndex() noexcept
+{
+    auto& next = nextChannelIndex();
     const int index = next;
     next = index > 0 ? 0 : 1;
     return index;
 }
 } // namespace
+
+void WestCoastChannel::setNextChannelIndex (int index) noexcept
+{
+    nextChannelIndex() = index > 0 ? 1 : 0;
+}
 
 WestCoastChannel::WestCoastChannel (WestCoastParams<float>::Ptr stateToUse)
     : state (std::move (stateToUse)), channelIndex (takeChannelIndex())

@@ -28,6 +28,10 @@ public:
 
     void processChannel (float* samples, int numSamples) noexcept;
 
+    // The index the next channel built on this thread takes. The filter sets it to the number of
+    // channels it already holds, so a mono prepare elsewhere cannot swap left and right.
+    static void setNextChannelIndex (int index) noexcept;
+
     int getChannelIndex() const noexcept { return channelIndex; }
     const WestCoastVactrol& getVactrol() const noexcept { return vactrol; }
     const WestCoastStrike& getStrike() const noexcept { return strike; }

@@ -111,6 +111,7 @@ void WestCoastFilter::prepare (const juce::dsp::ProcessSpec& spec)
     params->vactrolProfile.assign (capacity, 1.0f);
     params->span.assign (capacity, 5.0f);
 
+    WestCoastChannel::setNextChannelIndex (preparedChannels);
     channels.prepare (spec);
     preparedChannels = (int) spec.numChannels;
     reset();

@@ -285,3 +285,30 @@ TEST (WestCoastFilter, ReleaseOnlyCutsStrikesThatCameBeforeIt)
             EXPECT_LT (rig.peak (20000, 24000), 1.0e-3);
     }
 }
+
+TEST (WestCoastFilter, ChannelOrderSurvivesAMonoPrepareElsewhere)
+{
+    // A one-channel filter built first leaves the per-thread channel counter at "right"; the
+    // next stereo filter must still get (left, right), or mirrored symmetry lands on the wrong side.
+    WestCoastFilter mono;
+    mono.prepare ({ 48000.0, 64, 1 });
+
+    for (int channelsFirst : { 1, 2 })
+    {
+        Rig rig (48000.0, 256, 2);
+        if (channelsFirst == 1)
+        {
+            rig.filter.prepare ({ 48000.0, 256, 1 });
+            rig.filter.prepare ({ 48000.0, 256, 2 });
+        }
+        rig.set (ids::WESTCOAST_CONTROL, 1.0f);
+        rig.set (ids::WESTCOAST_LPG_MODE, 0.0f);
+        rig.set (ids::WESTCOAST_SYMMETRY, 0.5f);
+        rig.set (ids::WESTCOAST_MIRROR, 1.0f);
+        rig.run (4800, [] (int) { return 0.0f; });
+        double sumLeft = 0.0;
+        for (size_t n = 0; n < 2000; ++n)
+            sumLeft += rig.left[n];
+        EXPECT_GT (sumLeft, 1.0) << channelsFirst; // the left channel takes the positive bias
+    }
+}
