@@ -312,3 +312,29 @@ TEST (WestCoastFilter, ChannelOrderSurvivesAMonoPrepareElsewhere)
         EXPECT_GT (sumLeft, 1.0) << channelsFirst; // the left channel takes the positive bias
     }
 }
+
+TEST (WestCoastFilter, ChannelAddedLaterDoesNotReplayOldStrikes)
+{
+    WestCoastFilter filter;
+    filter.parameterChanged (ids::WESTCOAST_CONTROL, 0.0f);
+    filter.parameterChanged (ids::WESTCOAST_LPG_MODE, 0.0f);
+    filter.prepare ({ 48000.0, 512, 1 });
+    filter.noteOn (60, 1.0f, 0.0f);
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int b = 0; b < 10; ++b)
+    {
+        juce::dsp::AudioBlock<float> mono (buffer.getArrayOfWritePointers(), 1, 512);
+        filter.process (juce::dsp::ProcessContextReplacing<float> (mono));
+    }
+
+    filter.prepare ({ 48000.0, 512, 2 }); // builds the right channel now
+    for (int i = 0; i < 512; ++i)
+    {
+        buffer.setSample (0, i, 0.5f);
+        buffer.setSample (1, i, 0.5f);
+    }
+    juce::dsp::AudioBlock<float> stereo (buffer);
+    filter.process (juce::dsp::ProcessContextReplacing<float> (stereo));
+    EXPECT_EQ (buffer.getMagnitude (1, 0, 512), 0.0f);
+    EXPECT_EQ (buffer.getMagnitude (0, 0, 512), 0.0f);
+}
