@@ -72,7 +72,7 @@ public:
             {
                 const float da = a - prevA;
                 float d = std::abs (da) > 1.0e-10f ? (cell.threshold - prevA) / da : 0.5f;
-                d = std::fmin (std::fmax (d, 0.0f), 0.999f);
+                d = d > 0.0f ? (d < 0.999f ? d : 0.999f) : 0.0f;
                 const float slope = above ? v - previousInput[k] : previousInput[k] - v;
                 const float oneMinusD = 1.0f - d;
                 correction += slope * oneMinusD * oneMinusD * oneMinusD / 6.0f;
@@ -93,7 +93,9 @@ public:
     float process (float in, float drive, float symmetry) noexcept
     {
         const float folded = fold (in, drive, symmetry);
-        toneState = std::fmin (std::fmax (toneA * folded + (1.0f - toneA) * toneState, -kToneLimit), kToneLimit);
+        // NaN goes to the low limit, so a broken input cannot stick in the state.
+        const float t = toneA * folded + (1.0f - toneA) * toneState;
+        toneState = t > -kToneLimit ? (t < kToneLimit ? t : kToneLimit) : -kToneLimit;
         const float y = (toneState - dcPreviousInput) + dcCoefficient * dcPreviousOutput;
         dcPreviousInput = toneState;
         dcPreviousOutput = y;

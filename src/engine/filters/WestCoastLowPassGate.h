@@ -94,7 +94,7 @@ public:
     {
         sampleRate = std::max (rate, 1.0);
         maxCutoff = std::min (0.225 * sampleRate, 30000.0);
-        lastCutoff = -1.0;
+        lastLight = -1.0;
         reset();
     }
 
@@ -116,11 +116,13 @@ public:
         if (mode == gate)
             return light * in;
 
-        const double fc = cutoffFor (light, baseCutoff, span, maxCutoff);
-        if (fc != lastCutoff) // the light settles, so most samples skip the tangent
+        // The light settles, so most samples skip the exponential and the tangent.
+        if (light != lastLight || baseCutoff != lastBaseCutoff || span != lastSpan)
         {
-            lastCutoff = fc;
-            g = std::tan (kPi * fc / sampleRate);
+            lastLight = light;
+            lastBaseCutoff = baseCutoff;
+            lastSpan = span;
+            g = std::tan (kPi * cutoffFor (light, baseCutoff, span, maxCutoff) / sampleRate);
         }
 
         double y;
@@ -153,7 +155,7 @@ private:
     double sampleRate = 44100.0;
     double maxCutoff = 9922.5;
     double z = 0.0, s1 = 0.0, s2 = 0.0;
-    double lastCutoff = -1.0;
+    double lastLight = -1.0, lastBaseCutoff = 0.0, lastSpan = 0.0;
     double g = 0.0;
 };
 } // namespace zyo

@@ -96,7 +96,15 @@ public:
         previousState = state;
 
         if (nonLinear)
-            out = 1.0427117679824507 * std::exp (-std::exp (-8.0 * out + 3.2)) - 0.042503225628854252;
+        {
+            // Once the lamp has settled the same value comes every sample; skip the two exponentials.
+            if (out != lastCurveInput)
+            {
+                lastCurveInput = out;
+                lastCurveOutput = 1.0427117679824507 * std::exp (-std::exp (-8.0 * out + 3.2)) - 0.042503225628854252;
+            }
+            out = lastCurveOutput;
+        }
         return std::clamp (out, 0.0, 1.0);
     }
 
@@ -134,5 +142,6 @@ private:
     double attackCoef = 0.0, releaseCoef = 0.0;
     double memoryChargeCoef = 0.0, memoryDecayCoef = 0.0, transientDecayCoef = 0.0;
     double state = 0.0, previousState = 0.0, memory = 0.0, transient = 0.0;
+    double lastCurveInput = -1.0, lastCurveOutput = 0.0;
 };
 } // namespace zyo
