@@ -148,14 +148,22 @@ void ModulationMatrix::prepare (int newBlockSize, double newSampleRate)
     sampleRate = newSampleRate;
     currentValues.fill (0.0f);
 
-    // A target holds at most one input per source slot: reserve that now, so applying an
-    // edit on the audio thread never grows an input list.
-    int numSourceSlots = 0;
-    for (const auto& slotSource : slotSources)
-        numSourceSlots += slotSource.source != nullptr ? 1 : 0;
+    // A target holds at most one input per source slot and the routing at most one connection
+    // per (source, target): reserve both now, so applying edits on the audio thread never grows
+    // a vector.
+    const auto numSourceSlots = (int) slotBuffers.size();
+    int numTargetSlots = 0;
     for (auto* target : targets)
+    {
         if (target != nullptr)
-            target->inputs.reserve ((size_t) juce::jmax (numSourceSlots, (int) slotBuffers.size()));
+        {
+            target->inputs.reserve ((size_t) numSourceSlots);
+            ++numTargetSlots;
+        }
+    }
+    const auto mostConnections = (size_t) juce::jmax (kInitialConnectionCapacity, numSourceSlots * numTargetSlots);
+    if (connections.capacity() < mostConnections)
+        connections.reserve (mostConnections);
 }
 
 //==============================================================================
@@ -170,20 +178,24 @@ void ModulationMatrix::queueEdits (const PendingEdit* edits, int count)
     if (count <= 0)
         return;
 
-    // Both sides see the same edits in the same order: the snapshot is changed while the
-    // queue lock is held, so no other queuing thread can interleave.
-    const juce::ScopedLock queueScope (queueLock);
-    for (int i = 0; i < count; ++i)
-        pendingChanges.push_back (edits[i]);
-
     {
-        const juce::ScopedLock snapshotScope (snapshotLock);
+        // Both sides see the same edits in the same order: the snapshot is changed while the
+        // queue lock is held, so no other queuing thread can interleave.
+        const juce::ScopedLock queueScope (queueLock);
         for (int i = 0; i < count; ++i)
-            applyToSnapshot (edits[i]);
+            pendingChanges.push_back (edits[i]);
+
+        {
+            const juce::ScopedLock snapshotScope (snapshotLock);
+            for (int i = 0; i < count; ++i)
+                applyToSnapshot (edits[i]);
+        }
+
+        dirty.exchange (true);
     }
 
-    dirty.exchange (true);
-    unpublished.store (true);
+    if (onConnectionsChanged)
+        onConnectionsChanged();
 }
 
 void ModulationMatrix::applyToSnapshot (const PendingEdit& edit)
@@ -429,12 +441,6 @@ juce::String ModulationMatrix::retargetSlotName (const juce::String& id, int voi
     while (end < id.length() && juce::CharacterFunctions::isDigit (id[end]))
         ++end;
     return id.substring (0, at) + "@" + juce::String (voiceIndex) + id.substring (end);
-}
-
-void ModulationMatrix::publishChanges()
-{
-    if (unpublished.exchange (false) && onConnectionsChanged)
-        onConnectionsChanged();
 }
 
 //==============================================================================

@@ -19,8 +19,9 @@ namespace juce { class ValueTree; }
 //
 // Threads. Edits may be queued from any non-audio thread. Queuing updates the published
 // snapshot at once (under snapshotLock), so message-thread readers see the edit before the
-// call returns; the live routing (connections and target inputs) is changed only by the
-// audio thread in applyPendingChanges, which never waits for a lock the editor may hold.
+// call returns, and then calls onConnectionsChanged on the queuing thread. The live routing
+// (connections and target inputs) is changed only by the audio thread in applyPendingChanges,
+// which never waits for a lock the editor may hold and, once prepared, never allocates.
 class ModulationMatrix
 {
 public:
@@ -110,9 +111,6 @@ public:
     // Rewrites the voice number after the first "@" of a slot name (MLFO1@0#1 -> MLFO1@5#1).
     static juce::String retargetSlotName (const juce::String& id, int voiceIndex);
 
-    // Calls onConnectionsChanged when edits were queued since the last call. Message side.
-    void publishChanges();
-
     //==============================================================================
     // Audio side
 
@@ -164,7 +162,9 @@ public:
     void setSourceMuted (int slot, bool muted) noexcept { mutedSources.set (slot, muted); }
     bool isSourceMuted (int slot) const noexcept { return mutedSources.get (slot); }
 
+    // Called on the queuing thread after every queued edit (keep it cheap and idempotent).
     void setOnConnectionsChanged (std::function<void()> callback);
+    // Called on the audio thread after every applied batch.
     void setOnRoutingChanged (std::function<void()> callback);
 
     //==============================================================================
@@ -213,7 +213,6 @@ private:
     std::vector<PendingEdit> pendingChanges;   // written under queueLock
     std::vector<PendingEdit> applyingChanges;  // audio side, swapped with pendingChanges
     std::atomic<bool> dirty { false };
-    std::atomic<bool> unpublished { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationMatrix)
 };

@@ -1,6 +1,7 @@
 #include "modulation/ModulationSource.h"
 
 #include "modulation/ModulationContext.h"
+#include "processor/SharedDataObject.h"
 #include "services/ZYOSingleton.h"
 
 #include <algorithm>
@@ -187,6 +188,15 @@ float ModulationSource::computeFirstOutput (int sampleIndex)
         return 0.0f;
     computeOutputs (scratch.data(), sampleIndex);
     return scratch.front();
+}
+
+void ModulationSource::publishToHistoryRows (const float* values, int firstRow) noexcept
+{
+    if (sharedData == nullptr || voiceIndex < 0 || values == nullptr)
+        return;
+    for (int j = 0; j < numOutputs; ++j)
+        if (auto* ring = sharedData->getModulationHistory (firstRow + j, voiceIndex))
+            ring->push (values[j]);
 }
 
 void ModulationSource::writeOutputsToMatrix (int numSamples)

@@ -83,6 +83,10 @@ protected:
     // Copies every registered output's buffer into the context's matrix.
     void writeOutputsToMatrix (int numSamples);
 
+    // Pushes values[j] into this voice's display ring of row firstRow + j of the shared data's
+    // modulation histories, for every output. Nothing without shared data or a voice.
+    void publishToHistoryRows (const float* values, int firstRow) noexcept;
+
 private:
     ModulationContext* sourceContext = nullptr;
 

@@ -1,6 +1,7 @@
 #include "modulation/ModulationSystem.h"
 
 #include "modulation/ModulationSource.h"
+#include "modulation/ModulationTargetInfo.h"
 #include "modulation/ModulationUIManager.h"
 #include "processor/SharedDataObject.h"
 
@@ -88,6 +89,46 @@ void ModulationSystem::initialize (SharedDataObject* shared)
         addChangeListener (sharedData->modulationUIManager.get());
 
     rebuildRegistry();
+}
+
+void ModulationSystem::installSourceInfos (const std::vector<juce::Colour>& colours)
+{
+    for (auto& info : modulation_kinds::createModulationSourceInfos (colours))
+    {
+        const auto kind = info.name;
+        sourceInfos[kind] = std::move (info);
+    }
+}
+
+VoiceModulationContext* ModulationSystem::registerVoice (int voiceIndex, juce::AudioProcessorValueTreeState& parameters,
+                                                        SharedDataObject* shared)
+{
+    auto* context = addVoiceContext (voiceIndex);
+    if (auto* matrix = context->getMatrix())
+    {
+        registerVoiceTargets (*matrix, voiceIndex, parameters);
+        matrix->sharedData = shared;
+    }
+    context->sharedData = shared;
+    return context;
+}
+
+void ModulationSystem::completeRegistration (SharedDataObject* shared, std::function<void()> onAnyConnectionChange)
+{
+    auto* uiManager = shared != nullptr ? shared->modulationUIManager.get() : nullptr;
+    if (uiManager != nullptr)
+    {
+        uiManager->modulationSystem = this;
+        uiManager->sharedData = shared;
+    }
+
+    initialize (shared);
+    if (uiManager != nullptr)
+        uiManager->refreshSourceList();
+
+    for (auto& context : voiceContexts)
+        if (context != nullptr && context->getMatrix() != nullptr)
+            context->getMatrix()->setOnConnectionsChanged (onAnyConnectionChange);
 }
 
 void ModulationSystem::rebuildRegistry()
@@ -236,13 +277,6 @@ const SourceOutputRecord* ModulationSystem::findUsableRecord (const juce::String
     return &it->second;
 }
 
-void ModulationSystem::publishAllVoiceChanges()
-{
-    for (auto& context : voiceContexts)
-        if (context != nullptr && context->getMatrix() != nullptr)
-            context->getMatrix()->publishChanges();
-}
-
 float ModulationSystem::getConnectionAmount (const juce::String& parameterID, const juce::String& sourceKey,
                                              int voiceIndex) const
 {
@@ -314,7 +348,6 @@ void ModulationSystem::setConnectionAmount (const juce::String& parameterID, con
         }
     }
 
-    publishAllVoiceChanges();
     sendChangeMessage();
 }
 
@@ -339,7 +372,6 @@ void ModulationSystem::clearSourceConnections (const juce::String& sourceKey)
 
     if (queued > 0)
     {
-        publishAllVoiceChanges();
         sendChangeMessage();
     }
 }
@@ -488,7 +520,6 @@ bool ModulationSystem::loadModulationConnections (const juce::ValueTree& tree)
         ++loadedVoices;
     }
 
-    publishAllVoiceChanges();
     sendChangeMessage();
     return loadedVoices > 0;
 }

@@ -16,6 +16,7 @@
 
 class ModulationSource;
 class SharedDataObject;
+namespace juce { class AudioProcessorValueTreeState; }
 
 // One modulator output as the editor lists it, keyed by its source key "<kind>@0#<output>".
 struct SourceOutputRecord
@@ -66,6 +67,21 @@ public:
     // change messages and rebuilds the registry from sourceInfos.
     void initialize (SharedDataObject* shared);
 
+    //==============================================================================
+    // Registration helpers, in the order the processor's registration uses them
+
+    // The five kind descriptions (MPE, MLFO1, MLFO2, PIM2, DSLOPE1) from the theme's colours.
+    void installSourceInfos (const std::vector<juce::Colour>& themeColours);
+
+    // The context "voice_<n>" with the voice's target slots (one per modulatable parameter that
+    // exists in parameters) and the shared data. The voice's modulators are registered after.
+    VoiceModulationContext* registerVoice (int voiceIndex, juce::AudioProcessorValueTreeState& parameters,
+                                           SharedDataObject* shared);
+
+    // Hands the UI manager of shared this system, initialises, refreshes the editor's source
+    // list and gives every voice matrix onAnyConnectionChange (the preset's modified check).
+    void completeRegistration (SharedDataObject* shared, std::function<void()> onAnyConnectionChange);
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     std::vector<juce::Colour> getSourceColourIndices (const juce::String& moduleName) const;
@@ -107,7 +123,6 @@ public:
 private:
     void rebuildRegistry();
     const SourceOutputRecord* findUsableRecord (const juce::String& sourceKey) const;
-    void publishAllVoiceChanges();
 
     juce::ChangeBroadcaster* themeSource = nullptr;
     ThemeColourProvider themeColours;

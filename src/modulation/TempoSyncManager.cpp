@@ -80,15 +80,24 @@ bool TempoSyncManager::hasListener (const ITempoSyncable* listener) const
 
 void TempoSyncManager::notifyTempoChanged (double newBpm)
 {
-    // Call outside the lock, so a listener may remove itself while it is being told.
-    std::vector<ITempoSyncable*> copy;
+    // Call outside the lock, so a listener may remove itself while it is being told. The copy
+    // lives on the stack unless there are more listeners than the system ever registers.
+    constexpr size_t kInlineListeners = 64;
+    std::array<ITempoSyncable*, kInlineListeners> inlineCopy {};
+    std::vector<ITempoSyncable*> heapCopy;
+    size_t count = 0;
     {
         const std::lock_guard<std::mutex> lock (listenerMutex);
-        copy = listeners;
+        count = listeners.size();
+        if (count <= kInlineListeners)
+            std::copy (listeners.begin(), listeners.end(), inlineCopy.begin());
+        else
+            heapCopy = listeners;
     }
-    for (auto* listener : copy)
-        if (listener != nullptr)
-            listener->onTempoChanged (newBpm);
+    auto* const copy = count <= kInlineListeners ? inlineCopy.data() : heapCopy.data();
+    for (size_t i = 0; i < count; ++i)
+        if (copy[i] != nullptr)
+            copy[i]->onTempoChanged (newBpm);
 }
 
 //==============================================================================

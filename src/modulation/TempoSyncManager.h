@@ -64,7 +64,8 @@ public:
     bool getIsPlaying() const noexcept { return isPlaying.load (std::memory_order_relaxed); }
     double getSamplesPerBeat() const noexcept { return samplesPerBeat.load (std::memory_order_relaxed); }
     std::int64_t getSampleCounter() const noexcept { return sampleCounter.load (std::memory_order_relaxed); }
-    int getTimeSigNumerator() const noexcept { return timeSigNumerator.load (std::memory_order_relaxed); }
+    // The beats per bar in use: the host's numerator, or 4 when it reported one below 1.
+    int getTimeSigNumerator() const noexcept { return effectiveNumerator(); }
     int getTimeSigDenominator() const noexcept { return timeSigDenominator.load (std::memory_order_relaxed); }
     int getNumSyncStates() const noexcept { return numSyncStates; }
 

@@ -125,9 +125,16 @@ public:
         return *root.getChildElement (root.getNumChildElements() - 1);
     }
 
+    // The element, appended with this default value and the key's comment when missing.
+    template <typename Value>
+    juce::XmlElement& entry (const Key& key, Value fallback)
+    {
+        return element (key, [fallback] (auto& parent, auto& k) { ConfigFile::addEntry (parent, k.name, textOf (k.comment), fallback); });
+    }
+
     int integer (const Key& key, int fallback, int lowest, int highest, int whenNoValue)
     {
-        auto& e = element (key, [fallback] (auto& parent, auto& k) { ConfigFile::addEntry (parent, k.name, textOf (k.comment), fallback); });
+        auto& e = entry (key, fallback);
 
         if (! e.hasAttribute (valueAttribute.toString()))
             return limitInteger (whenNoValue, lowest, highest);
@@ -138,7 +145,7 @@ public:
     // 0 or 1: above 0 gives 1, anything else 0.
     int binaryChoice (const Key& key, int fallback)
     {
-        auto& e = element (key, [fallback] (auto& parent, auto& k) { ConfigFile::addEntry (parent, k.name, textOf (k.comment), fallback); });
+        auto& e = entry (key, fallback);
 
         if (! e.hasAttribute (valueAttribute.toString()))
             return fallback;
@@ -148,14 +155,13 @@ public:
 
     bool flag (const Key& key, bool fallback, bool whenNoValue)
     {
-        auto& e = element (key, [fallback] (auto& parent, auto& k) { ConfigFile::addEntry (parent, k.name, textOf (k.comment), fallback); });
-        return e.getBoolAttribute (valueAttribute, whenNoValue);
+        return entry (key, fallback).getBoolAttribute (valueAttribute, whenNoValue);
     }
 
     // Non-finite text ("nan", "inf", 1e999) is not a number: the default counts.
     float real (const Key& key, float fallback, float lowest, float highest)
     {
-        auto& e = element (key, [fallback] (auto& parent, auto& k) { ConfigFile::addEntry (parent, k.name, textOf (k.comment), (double) fallback); });
+        auto& e = entry (key, (double) fallback);
 
         if (! e.hasAttribute (valueAttribute.toString()))
             return juce::jlimit (lowest, highest, fallback);
@@ -172,14 +178,23 @@ public:
 
     juce::String text (const Key& key, const juce::String& fallback)
     {
-        auto& e = element (key, [fallback] (auto& parent, auto& k) { ConfigFile::addEntry (parent, k.name, textOf (k.comment), fallback); });
-        return e.getStringAttribute (valueAttribute, fallback);
+        return entry (key, fallback).getStringAttribute (valueAttribute, fallback);
     }
 
 private:
     juce::XmlElement& root;
     bool& needsRewrite;
 };
+
+// The comment goes first, then the value, as a person reading the file expects.
+template <typename Value>
+juce::XmlElement* appendEntry (juce::XmlElement& parent, const juce::String& key, const juce::String& comment, const Value& value)
+{
+    auto* child = parent.createNewChildElement (key);
+    child->setAttribute (commentAttribute, comment);
+    child->setAttribute (valueAttribute, value);
+    return child;
+}
 
 bool writeXml (const juce::XmlElement& xml, const juce::File& file)
 {
@@ -254,7 +269,7 @@ void ConfigFile::readDocument (juce::XmlElement& root, bool& needsRewrite)
     KeyReader reader (root, needsRewrite);
 
     {
-        auto& e = reader.element (keys::version, [] (auto& parent, auto& k) { addEntry (parent, k.name, textOf (k.comment), juce::String (kVersion)); });
+        auto& e = reader.entry (keys::version, juce::String (kVersion));
 
         if (e.getStringAttribute (valueAttribute) != kVersion)
         {
@@ -264,7 +279,7 @@ void ConfigFile::readDocument (juce::XmlElement& root, bool& needsRewrite)
     }
 
     {
-        auto& e = reader.element (keys::presetQuality, [this] (auto& parent, auto& k) { addEntry (parent, k.name, textOf (k.comment), chaosGraphPresetQuality); });
+        auto& e = reader.entry (keys::presetQuality, chaosGraphPresetQuality);
         const auto stored = e.hasAttribute (valueAttribute.toString()) ? readLeadingInteger (e.getStringAttribute (valueAttribute))
                                                                         : (juce::int64) Defaults::chaosGraphPresetQuality;
         chaosGraphPresetQuality = stored < 0 ? kManualQuality : (int) juce::jmin ((juce::int64) kMaxQuality, stored);
@@ -389,24 +404,15 @@ juce::XmlElement* ConfigFile::addEntry (juce::XmlElement& parent, const juce::St
 
 juce::XmlElement* ConfigFile::addEntry (juce::XmlElement& parent, const juce::String& key, const juce::String& comment, int value)
 {
-    auto* child = parent.createNewChildElement (key);
-    child->setAttribute (commentAttribute, comment);
-    child->setAttribute (valueAttribute, value);
-    return child;
+    return appendEntry (parent, key, comment, value);
 }
 
 juce::XmlElement* ConfigFile::addEntry (juce::XmlElement& parent, const juce::String& key, const juce::String& comment, double value)
 {
-    auto* child = parent.createNewChildElement (key);
-    child->setAttribute (commentAttribute, comment);
-    child->setAttribute (valueAttribute, value);
-    return child;
+    return appendEntry (parent, key, comment, value);
 }
 
 juce::XmlElement* ConfigFile::addEntry (juce::XmlElement& parent, const juce::String& key, const juce::String& comment, const juce::String& value)
 {
-    auto* child = parent.createNewChildElement (key);
-    child->setAttribute (commentAttribute, comment);
-    child->setAttribute (valueAttribute, value);
-    return child;
+    return appendEntry (parent, key, comment, value);
 }

@@ -100,6 +100,7 @@ public:
     const juce::String getName() const override { return "rig"; }
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
+    using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
@@ -126,15 +127,12 @@ struct ModulationRig
     explicit ModulationRig (const juce::StringArray& leaveOut = {}, std::vector<juce::Colour> theme = {})
         : processor (leaveOut), shared (16)
     {
-        for (auto& info : modulation_kinds::createModulationSourceInfos (theme))
-            system.sourceInfos[info.name] = info;
+        system.setThemeSource (nullptr, [theme] { return theme; });
+        system.installSourceInfos (theme);
 
         for (int v = 0; v < kNumVoices; ++v)
         {
-            auto* context = system.addVoiceContext (v);
-            registerVoiceTargets (*context->getMatrix(), v, processor.parameters);
-            context->sharedData = &shared;
-            context->getMatrix()->sharedData = &shared;
+            auto* context = system.registerVoice (v, processor.parameters, &shared);
 
             const std::pair<const char*, int> kinds[] = { { "MPE", 7 }, { "MLFO1", 2 }, { "MLFO2", 2 },
                                                           { "PIM2", 4 }, { "DSLOPE1", 4 } };
@@ -150,10 +148,7 @@ struct ModulationRig
         }
 
         shared.modulationSystem = &system;
-        shared.modulationUIManager->modulationSystem = &system;
-        shared.modulationUIManager->sharedData = &shared;
-        system.initialize (&shared);
-        shared.modulationUIManager->refreshSourceList();
+        system.completeRegistration (&shared, [this] { modifiedCheckPending.store (true); });
     }
 
     ModulationMatrix& matrix (int voice) { return *system.getVoiceContext (voice)->getMatrix(); }
@@ -170,5 +165,6 @@ struct ModulationRig
     ModulationSystem system;   // outlives shared, whose UI manager listens to it
     SharedDataObject shared;
     std::array<std::vector<ConstantModulator*>, kNumVoices> modulators;
+    std::atomic<bool> modifiedCheckPending { false };
 };
 } // namespace zyo::test

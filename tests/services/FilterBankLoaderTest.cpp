@@ -2,6 +2,7 @@
 
 #include "services/FilterBankLoader.h"
 #include "services/ServicesTestSupport.h"
+#include "support/TestEnvironment.h"
 
 using zyo::test::writeFile;
 
@@ -12,8 +13,9 @@ class FilterBankLoaderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("zyo-banks", "", false);
+        // Inside this process's own HOME: test processes run side by side.
+        folder = juce::File (zyo::test::temporaryHomePath()).getChildFile ("banks");
+        folder.deleteRecursively();
         table = XpanderFilterMode::createBuiltInModes();
     }
 

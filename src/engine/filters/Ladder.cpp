@@ -14,15 +14,17 @@ constexpr double kRampSeconds = 0.003;
 constexpr float kFeedbackScale = 100.0f;
 constexpr float kFeedbackInputScale = 0.01f;
 
-// tanh through a Pade approximant, exact to float precision over the small arguments the thermal
-// scaling produces and saturated beyond |x| = 5.
+// tanh to float precision: a short series for the small arguments the thermal scaling produces, a Pade
+// approximant up to |x| = 5 and saturation beyond.
 inline float fastTanh (float x) noexcept
 {
+    const auto x2 = x * x;
+    if (x2 < 0.01f)
+        return x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f - x2 * (17.0f / 315.0f))));
     if (x >= 5.0f)
         return 1.0f;
     if (x <= -5.0f)
         return -1.0f;
-    const auto x2 = x * x;
     return x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2)))
            / (135135.0f + x2 * (62370.0f + x2 * (3150.0f + 28.0f * x2)));
 }
@@ -43,56 +45,65 @@ void LadderChannel::reset() noexcept
     dcBlocker.previousInput = dcBlocker.previousOutput = 0.0f;
 }
 
+inline float LadderChannel::tick (float in, float driveValue, float tuneValue, float feedback, float thermal) noexcept
+{
+    drive = driveValue;
+    tune = tuneValue;
+    resonance4 = feedback;
+
+    const auto u = in * drive
+                   + resonance4 * (compensation * in * juce::jmin (1.0f, drive)
+                                   - kFeedbackScale * fastTanh (kFeedbackInputScale * output));
+
+    const auto s0 = delay0 + tune * (fastTanh (u * thermal) - tanh0);
+    delay0 = s0;
+    tanh0 = fastTanh (s0 * thermal);
+
+    const auto s1 = delay1 + tune * (tanh0 - tanh1);
+    delay1 = s1;
+    tanh1 = fastTanh (s1 * thermal);
+
+    const auto s2 = delay2 + tune * (tanh1 - tanh2);
+    delay2 = s2;
+    tanh2 = fastTanh (s2 * thermal);
+
+    const auto s3 = delay3 + tune * (tanh2 - fastTanh (delay3 * thermal));
+    delay3 = s3;
+
+    output = 0.5f * (s3 + delay4);
+    delay4 = s3;
+
+    const auto y = dcBlocker.coefficient * dcBlocker.previousOutput + (output - dcBlocker.previousInput);
+    dcBlocker.previousInput = output;
+    dcBlocker.previousOutput = y;
+    return y;
+}
+
 void LadderChannel::processSamples (float* samples, int numSamples) noexcept
 {
-    const auto thermal = state->thermal;
-    const auto* drives = state->drive.data();
-    const auto* tunes = state->tune.data();
-    const auto* feedbacks = state->resonance4.data();
-    const auto r = dcBlocker.coefficient;
+    const auto& shared = *state;
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = tick (samples[i], shared.drive[(size_t) i], shared.tune[(size_t) i], shared.resonance4[(size_t) i],
+                           shared.thermal);
+}
 
+void LadderChannel::processPair (LadderChannel& left, LadderChannel& right, float* leftSamples, float* rightSamples,
+                                 int numSamples) noexcept
+{
+    const auto& shared = *left.state;
+    const auto thermal = shared.thermal;
     for (int i = 0; i < numSamples; ++i)
     {
-        drive = drives[i];
-        tune = tunes[i];
-        resonance4 = feedbacks[i];
-
-        const auto in = samples[i];
-        const auto u = in * drive
-                       + resonance4 * (compensation * in * juce::jmin (1.0f, drive)
-                                       - kFeedbackScale * fastTanh (kFeedbackInputScale * output));
-
-        const auto s0 = delay0 + tune * (fastTanh (u * thermal) - tanh0);
-        delay0 = s0;
-        tanh0 = fastTanh (s0 * thermal);
-
-        const auto s1 = delay1 + tune * (tanh0 - tanh1);
-        delay1 = s1;
-        tanh1 = fastTanh (s1 * thermal);
-
-        const auto s2 = delay2 + tune * (tanh1 - tanh2);
-        delay2 = s2;
-        tanh2 = fastTanh (s2 * thermal);
-
-        const auto s3 = delay3 + tune * (tanh2 - fastTanh (delay3 * thermal));
-        delay3 = s3;
-
-        output = 0.5f * (s3 + delay4);
-        delay4 = s3;
-
-        const auto y = r * dcBlocker.previousOutput + (output - dcBlocker.previousInput);
-        dcBlocker.previousInput = output;
-        dcBlocker.previousOutput = y;
-        samples[i] = y;
+        const auto d = shared.drive[(size_t) i];
+        const auto t = shared.tune[(size_t) i];
+        const auto k = shared.resonance4[(size_t) i];
+        leftSamples[i] = left.tick (leftSamples[i], d, t, k, thermal);
+        rightSamples[i] = right.tick (rightSamples[i], d, t, k, thermal);
     }
 }
 
 //==============================================================================
-Ladder::Ladder()
-    : params (new LadderParams<float>()),
-      channels (params)
-{
-}
+Ladder::Ladder() : params (new LadderParams<float>()) {}
 
 Ladder::~Ladder() = default;
 
@@ -125,7 +136,11 @@ void Ladder::prepare (const juce::dsp::ProcessSpec& spec)
     computeCoefficients (juce::jmin (cutoffSmoothed.getTargetValue(), sampleRate * 0.25f));
     resonance4 = resonance.getTargetValue() * 4.0f * amplitudeCorrection;
 
-    channels.prepare (spec);
+    channels.removeRange ((int) spec.numChannels, channels.size());
+    while (channels.size() < (int) spec.numChannels)
+        channels.add (new LadderChannel (params));
+    for (auto* channel : channels)
+        channel->prepare (spec);
     numChannels = (int) spec.numChannels;
     maximumBlockSize = (int) spec.maximumBlockSize;
 
@@ -136,7 +151,8 @@ void Ladder::prepare (const juce::dsp::ProcessSpec& spec)
 
 void Ladder::reset()
 {
-    channels.reset();
+    for (auto* channel : channels)
+        channel->reset();
 }
 
 void Ladder::setCutoff (float cutoffHz)
@@ -305,7 +321,7 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
         contourAmount.skip (n);
         for (int i = 0; i < n; ++i)
             contour.getNextSample();
-        channels.reset();
+        reset();
         return;
     }
 
@@ -320,7 +336,11 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
 
     renderControls (numSamples);
 
-    auto sub = block.getSubsetChannelBlock (0, numChannelsToProcess).getSubBlock (0, (size_t) numSamples);
-    channels.process (juce::dsp::ProcessContextReplacing<float> (sub));
+    size_t c = 0;
+    for (; c + 1 < numChannelsToProcess; c += 2)
+        LadderChannel::processPair (*channels.getUnchecked ((int) c), *channels.getUnchecked ((int) c + 1),
+                                    block.getChannelPointer (c), block.getChannelPointer (c + 1), numSamples);
+    if (c < numChannelsToProcess)
+        channels.getUnchecked ((int) c)->processSamples (block.getChannelPointer (c), numSamples);
 }
 } // namespace zyo

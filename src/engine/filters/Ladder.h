@@ -30,14 +30,15 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
     void reset() noexcept;
 
-    template <typename ProcessContext>
-    void process (const ProcessContext& context) noexcept
-    {
-        auto block = context.getOutputBlock();
-        processSamples (block.getChannelPointer (0), (int) block.getNumSamples());
-    }
-
     void processSamples (float* samples, int numSamples) noexcept;
+    // Two channels in one loop: their filter chains are independent, so they run side by side.
+    static void processPair (LadderChannel& left, LadderChannel& right, float* leftSamples, float* rightSamples,
+                             int numSamples) noexcept;
+
+private:
+    inline float tick (float in, float driveValue, float tuneValue, float feedback, float thermal) noexcept;
+
+public:
 
 private:
     float delay0 = 0, delay1 = 0, delay2 = 0, delay3 = 0, delay4 = 0;
@@ -114,7 +115,7 @@ private:
     float sampleRate = 44800.0f;
     float amplitudeCorrection = 0.0f;
     LadderParams<float>::Ptr params;
-    juce::dsp::ProcessorDuplicator<LadderChannel, LadderParams<float>> channels;
+    juce::OwnedArray<LadderChannel> channels; // one per prepared channel, all on params
     int noteOffset = 0;
 
     enum Destination

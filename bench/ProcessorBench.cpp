@@ -2,7 +2,7 @@
 
 #include "processor/ZYOAudioProcessor.h"
 
-// Building a processor: the parameter layout and its state.
+// Building a processor: the parameter layout, its state and the eight voices.
 static void BM_ProcessorConstruction (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
