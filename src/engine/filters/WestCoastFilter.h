@@ -1,0 +1,101 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "engine/filters/FilterBase.h"
+#include "engine/filters/WestCoastChannel.h"
+#include "engine/filters/WestCoastParams.h"
+#include "processor/ParameterIds.h"
+
+#include <array>
+#include <atomic>
+
+namespace zyo
+{
+// West Coast channel strip: five-cell wavefolder with tone and DC blocker, then a low-pass gate
+// lit by a vactrol model that key strikes and the control level open. It has no cutoff,
+// resonance or key tracking of its own.
+//
+// Parameter changes may come from any thread: they land in atomics that the audio thread reads
+// at the start of each block; strikes travel through the atomic counters of the shared record.
+class WestCoastFilter : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    enum Parameter
+    {
+        drive,
+        symmetry,
+        control,
+        vactrolProfile,
+        span,
+        numModulatable
+    };
+
+    enum KeyboardStrike
+    {
+        noStrike = 0,
+        strike = 1,
+        hold = 2
+    };
+
+    static constexpr float kRampSeconds = 0.003f;
+
+    // The parameters this filter listens to (the processor registers it for each).
+    static constexpr std::array<const char*, 10> kListenedParameters {
+        ids::WESTCOAST_DRIVE,     ids::WESTCOAST_SYMMETRY,          ids::WESTCOAST_LPG_MODE,  ids::WESTCOAST_CONTROL,
+        ids::WESTCOAST_VACTROL_PROFILE, ids::WESTCOAST_SPAN,        ids::WESTCOAST_KEYBOARD_STRIKE,
+        ids::WESTCOAST_LPG_POLES, ids::WESTCOAST_MIRROR,            ids::WESTCOAST_WAVEFOLDER_TONE
+    };
+
+    WestCoastFilter();
+    ~WestCoastFilter() override;
+
+    void updateModulationIndices() override;
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+    void setCutoff (float) override {}
+    void setResonance (float) override {}
+    void setDrive (float newDrive) override { parameterValues[drive].store (newDrive, std::memory_order_relaxed); }
+    void noteOn (int note, float velocity, float bend) override;
+    void noteOff (float velocity, bool allowTailOff) override;
+    void setPitchBend (float semitones) override { finePitch = semitones; }
+    void setNotePitch (float fractionalNote) override;
+    void setKeyTrack (float) override {}
+    juce::String getName() const override { return "West Coast Channel"; }
+    bool isStereo() const override { return true; }
+    bool hasResonance() const override { return false; }
+    bool isLowPass() const override { return true; }
+    int getLatencyInSamples() const override { return 0; }
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    const WestCoastParams<float>& getParams() const noexcept { return *params; }
+    int getDestination (int parameter) const noexcept { return destinations[(size_t) parameter]; }
+    int getNote() const noexcept { return note; }
+    float getFinePitch() const noexcept { return finePitch; }
+    int getEnabled() const noexcept { return enabled; }
+
+private:
+    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    void takeParameterTargets() noexcept;
+    void fillControls (int numSamples) noexcept;
+
+    WestCoastParams<float>::Ptr params;
+    juce::dsp::ProcessorDuplicator<WestCoastChannel, WestCoastParams<float>> channels;
+    std::array<Smoother, numModulatable> smoothers;
+    float sampleRate = 44100.0f;
+    int preparedChannels = 0;
+    std::atomic<int> lpgMode { 2 };
+    std::atomic<int> keyboardStrike { strike };
+    std::atomic<int> lpgPoles { 1 };
+    std::atomic<bool> mirror { false };
+    std::atomic<int> tone { 0 };
+    std::array<int, numModulatable> destinations;
+    std::array<std::atomic<float>, numModulatable> parameterValues { 1.0f, 0.0f, 0.5f, 1.0f, 5.0f };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WestCoastFilter)
+};
+} // namespace zyo

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+namespace zyo
+{
+// Two cosines x and y (each -0.5..0.5) whose frequencies stand in a ratio, y with a phase offset.
+// Runs at audio rates or, in LFO mode, a thousand times slower; follows the keyboard around
+// note 48. Plain DSP state: the owning module feeds it the modulated parameter values.
+class LissajouGenerator
+{
+public:
+    static constexpr float kMaxFrequency = 15000.0f;
+    static constexpr float kLfoScale = 0.001f;
+    static constexpr int kLfoDisplayInterval = 1000;
+
+    using Output = std::array<float, 2>;
+    using DisplayRecord = std::array<float, 4>;
+
+    LissajouGenerator();
+
+    void setSampleRate (float rate) noexcept { sampleRate = rate; }
+    float getSampleRate() const noexcept { return sampleRate; }
+    // Ramp length of the two frequencies and the phase offset; each ramp jumps to its target.
+    void setRampLength (int numSamples) noexcept;
+    void setNote (int note, float pitch) noexcept;
+    void resetPhases() noexcept { phaseX = phaseY = 0.0f; }
+
+    void setFrequency (float hz) noexcept { frequency = hz; }
+    void setRatio (float newRatio) noexcept { ratio = newRatio; }
+    void setKeyTrack (float amount) noexcept { keyTrack = amount; }
+    void setLfoMode (bool isLfo) noexcept { lfoMode = isLfo; }
+    void setPhaseOffsetTarget (float offset) noexcept { phaseOffset.setTargetValue (offset); }
+    void setDisplayEnabled (bool shouldDisplay) noexcept { displayEnabled = shouldDisplay; }
+
+    float getFrequency() const noexcept { return frequency; }
+    float getRatio() const noexcept { return ratio; }
+    float getKeyTrack() const noexcept { return keyTrack; }
+    bool isLfoMode() const noexcept { return lfoMode; }
+    bool isDisplayEnabled() const noexcept { return displayEnabled; }
+
+    // Recomputes the targets of the two frequency ramps from frequency, ratio, key tracking,
+    // mode and note pitch.
+    void updateFrequencies() noexcept;
+
+    // One sample with the modulated frequency, ratio, phase offset and key tracking. Returns true
+    // when a display record is due (getDisplayRecord holds it).
+    bool process (float modFrequency, float modRatio, float modPhase, float modKeyTrack) noexcept;
+
+    const Output& getOutput() const noexcept { return output; }
+    const float* getOutputPointer() const noexcept { return output.data(); }
+    const DisplayRecord& getDisplayRecord() const noexcept { return displayRecord; }
+    float getXFrequencyTarget() const noexcept { return xFrequency.getTargetValue(); }
+    float getYFrequencyTarget() const noexcept { return yFrequency.getTargetValue(); }
+    float getPhaseX() const noexcept { return phaseX; }
+    float getPhaseY() const noexcept { return phaseY; }
+
+private:
+    using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    int noteNumber = 69;
+    float notePitch = 69.0f;
+    float phaseX = 0.0f;
+    float phaseY = 0.0f;
+    float sampleRate = 48000.0f;
+    float frequency = 440.0f;
+    Ramp xFrequency, yFrequency, phaseOffset;
+    float ratio = 1.0f;
+    float keyTrack = 0.0f;
+    bool lfoMode = true;
+    Output output {};
+    DisplayRecord displayRecord {};
+    bool displayEnabled = false;
+    int displayCounter = 0;
+};
+} // namespace zyo

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/oscillators/LissajouGenerator.h"
+#include "modulation/CircularBuffer.h"
+#include "modulation/ModulatableModule.h"
+#include "processor/ParameterIds.h"
+
+#include <array>
+#include <atomic>
+
+namespace zyo
+{
+// The Lissajous driver of the VPS oscillator: listens to the LISSAJOU_ parameters, reads their
+// modulated values once per sample and steps the generator; while its owner is monitored it
+// feeds the editor's Lissajous display with (x, y, 1, 0) records. Parameter changes may come
+// from any thread: they are stored in atomics and taken up by the audio thread at its next
+// sample, so the generator's ramps are only ever touched by one thread.
+class LissajouOsc : public juce::AudioProcessorValueTreeState::Listener, public ModulatableModule
+{
+public:
+    enum Parameter
+    {
+        freq,
+        ratio,
+        phase,
+        keyTrack,
+        numModulatable
+    };
+
+    using DisplayRecord = std::array<float, 4>;
+    using DisplayBuffer = CircularBuffer<DisplayRecord>;
+
+    // The parameters this generator listens to (the processor registers it for each).
+    static constexpr std::array<const char*, 6> kListenedParameters { ids::LISSAJOU_FREQ_,     ids::LISSAJOU_RATIO_,
+                                                                      ids::LISSAJOU_PHASE_,    ids::LISSAJOU_LFO_,
+                                                                      ids::LISSAJOU_KEYTRACK_, ids::LISSAJOU_RETRIG_ };
+
+    LissajouOsc();
+    ~LissajouOsc() override = default;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void updateModulationIndices() override;
+
+    // Owner's side (audio thread or prepare).
+    void setSampleRate (float rate) noexcept { generator.setSampleRate (rate); }
+    void setRampLength (int numSamples) noexcept { generator.setRampLength (numSamples); }
+    void setNote (int note, float pitch) noexcept { generator.setNote (note, pitch); }
+    void updateFrequencies() noexcept { generator.updateFrequencies(); }
+    void resetPhases() noexcept { generator.resetPhases(); }
+    void setDisplayEnabled (bool shouldDisplay) noexcept { generator.setDisplayEnabled (shouldDisplay); }
+    bool isDisplayEnabled() const noexcept { return generator.isDisplayEnabled(); }
+    bool shouldRetrigger() const noexcept { return retrigger.load (std::memory_order_relaxed); }
+
+    // One sample step; the new (x, y) is in getOutput().
+    void process() noexcept
+    {
+        const bool lfo = lfoMode.load (std::memory_order_relaxed);
+        if (lfo != generator.isLfoMode())
+        {
+            generator.setLfoMode (lfo);
+            generator.updateFrequencies();
+        }
+
+        const bool recordDue = generator.process (modulated (freq), modulated (ratio), modulated (phase), modulated (keyTrack));
+        if (recordDue && displayRing != nullptr)
+            displayRing->push (generator.getDisplayRecord());
+    }
+
+    // The parameter's last received value (the base of its modulation).
+    float getParameterValue (int parameter) const noexcept
+    {
+        return parameterValues[(size_t) parameter].load (std::memory_order_relaxed);
+    }
+
+    const LissajouGenerator::Output& getOutput() const noexcept { return generator.getOutput(); }
+    const float* getOutputPointer() const noexcept { return generator.getOutputPointer(); }
+
+    // The shared display ring (set by the processor before audio runs).
+    void setDisplayRing (DisplayBuffer* ring) noexcept { displayRing = ring; }
+    DisplayBuffer* getDisplayRing() const noexcept { return displayRing; }
+
+    const LissajouGenerator& getGenerator() const noexcept { return generator; }
+    int getDestination (int parameter) const noexcept { return destinations[(size_t) parameter]; }
+
+private:
+    float modulated (Parameter p) const noexcept
+    {
+        return getModulated (destinations[(size_t) p], getParameterValue (p), 0);
+    }
+
+    LissajouGenerator generator;
+    std::atomic<bool> lfoMode { true };
+    std::atomic<bool> retrigger { false };
+    std::array<int, numModulatable> destinations;
+    std::array<std::atomic<float>, numModulatable> parameterValues { 440.0f, 1.0f, 0.0f, 0.0f };
+    DisplayBuffer* displayRing = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LissajouOsc)
+};
+} // namespace zyo

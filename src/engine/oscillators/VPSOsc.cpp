@@ -1,0 +1,259 @@
+#include "engine/oscillators/VPSOsc.h"
+
+#include "processor/ParameterIds.h"
+
+#include <cmath>
+
+namespace zyo
+{
+namespace
+{
+// Clamp that sends NaN to the lower bound, so a broken modulation value cannot reach the lanes.
+inline float clampOrLow (float value, float low, float high) noexcept
+{
+    return value > low ? (value < high ? value : high) : low;
+}
+
+// One generator per thread, seeded by the framework on first use there.
+juce::Random& threadRandom()
+{
+    thread_local juce::Random random;
+    return random;
+}
+} // namespace
+
+VPSOsc::VPSOsc()
+{
+    lissajousOutput = lissajous.getOutputPointer();
+    destinations.fill (-1);
+    frequencyRamp.setCurrentAndTargetValue (440.0f);
+    for (auto* ramp : { &bendRamp, &spreadRamp, &mixRamp, &sizeRamp })
+        ramp->setCurrentAndTargetValue (0.0f);
+}
+
+void VPSOsc::updateModulationIndices()
+{
+    findDestinationIndex (ids::VPS_FREQ, destinations[freq]);
+    findDestinationIndex (ids::VPS_SPREAD_, destinations[spread]);
+    findDestinationIndex (ids::VPS_MIX_, destinations[mix]);
+    findDestinationIndex (ids::VPS_SIZE_, destinations[size]);
+    findDestinationIndex (ids::VPS_D_VALUE_, destinations[dValue]);
+    findDestinationIndex (ids::VPS_V_VALUE_, destinations[vValue]);
+    findDestinationIndex (ids::VPS_MOD_D_, destinations[modD]);
+    findDestinationIndex (ids::VPS_MOD_V_, destinations[modV]);
+    findDestinationIndex (ids::VPS_SUB_MODE_, destinations[subMode]);
+}
+
+void VPSOsc::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    const std::pair<const char*, Parameter> stored[] = { { ids::VPS_FREQ, freq },          { ids::VPS_SPREAD_, spread },
+                                                         { ids::VPS_MIX_, mix },           { ids::VPS_SIZE_, size },
+                                                         { ids::VPS_D_VALUE_, dValue },    { ids::VPS_V_VALUE_, vValue },
+                                                         { ids::VPS_MOD_D_, modD },        { ids::VPS_MOD_V_, modV },
+                                                         { ids::VPS_SUB_MODE_, subMode } };
+    for (const auto& [id, parameter] : stored)
+        if (parameterID.contains (id))
+        {
+            parameterValues[(size_t) parameter].store (newValue, std::memory_order_relaxed);
+            return;
+        }
+
+    if (parameterID.contains (ids::VPS_RETRIG_MODE_))
+        retriggerMode.store ((int) newValue, std::memory_order_relaxed);
+    else if (parameterID.contains (ids::VPS_AA_ENABLED_))
+        aaEnabled.store (newValue == 1.0f, std::memory_order_relaxed);
+}
+
+void VPSOsc::updatePitch() noexcept
+{
+    frequencyHz = (float) ((double) frequencyRamp.getCurrentValue() * std::exp2 (((double) notePitch - 69.0) / 12.0));
+}
+
+void VPSOsc::applySubMode (float value) noexcept
+{
+    appliedSubMode = value;
+    // Out-of-range values (and NaN) select the "any other" row: every lane at 1.
+    const bool representable = value > -1.0f && value < (float) VPSLaneBank::kNumSubModes;
+    lanes.setSubMode (representable ? (int) value : -1);
+}
+
+void VPSOsc::setNote (int note, float fraction)
+{
+    notePitch = (float) note + fraction;
+    noteNumber = note;
+    frequencyRamp.getNextValue();
+    updatePitch();
+    lissajous.setNote (note, notePitch);
+    lissajous.updateFrequencies();
+}
+
+void VPSOsc::setPitchBend (float bend)
+{
+    bendRamp.setTargetValue (bend);
+    lissajous.updateFrequencies();
+}
+
+void VPSOsc::setMonitored (bool shouldBeMonitored)
+{
+    monitored = shouldBeMonitored;
+    lissajous.setDisplayEnabled (shouldBeMonitored);
+}
+
+void VPSOsc::clearDisplayBuffer()
+{
+    auto* ring = lissajous.getDisplayRing();
+    if (! lissajous.isDisplayEnabled() || ring == nullptr)
+        return;
+
+    for (int i = ring->size(); --i >= 0;)
+        ring->push ({});
+}
+
+void VPSOsc::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = (float) spec.sampleRate;
+    const int rampLength = (int) std::floor (sampleRate * kRampSeconds);
+
+    lissajous.setSampleRate (sampleRate);
+    lissajous.setRampLength (rampLength);
+    dcLeft.prepare (sampleRate);
+    dcRight.prepare (sampleRate);
+
+    takeParameterTargets();
+    for (auto* ramp : { &frequencyRamp, &bendRamp, &spreadRamp, &mixRamp, &sizeRamp })
+        ramp->reset (rampLength);
+
+    setNote (noteNumber, bendRamp.getTargetValue());
+    detune = VPSLaneBank::detuneForSpread (spreadRamp.getCurrentValue());
+}
+
+void VPSOsc::noteOn (int, float, float bend)
+{
+    setPitchBend (bend);
+    if (lissajous.shouldRetrigger())
+        lissajous.resetPhases();
+
+    switch (retriggerMode.load (std::memory_order_relaxed))
+    {
+        case retriggerReset:
+            lanes.resetPhases();
+            break;
+        case retriggerRandom:
+        {
+            auto& random = threadRandom();
+            for (int k = 0; k < VPSLaneBank::kNumLanes; ++k)
+                lanes.setPhase (k, random.nextFloat());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void VPSOsc::takeParameterTargets() noexcept
+{
+    const std::pair<Ramp*, Parameter> ramps[] = { { &frequencyRamp, freq }, { &spreadRamp, spread }, { &mixRamp, mix }, { &sizeRamp, size } };
+    for (const auto& [ramp, parameter] : ramps)
+        ramp->setTargetValue (getParameterValue (parameter));
+}
+
+void VPSOsc::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
+{
+    auto block = processContext.getOutputBlock();
+    takeParameterTargets();
+
+    if (processContext.isBypassed)
+    {
+        block.clear();
+        advanceBypassed ((int) block.getNumSamples());
+        return;
+    }
+
+    renderBlock (block);
+}
+
+void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const int numSamples = (int) block.getNumSamples();
+    const auto numChannels = block.getNumChannels();
+    float* left = numChannels > 0 ? block.getChannelPointer (0) : nullptr;
+    float* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
+    const bool antiAliased = aaEnabled.load (std::memory_order_relaxed);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        lissajous.process();
+        const float x = lissajousOutput[0];
+        const float y = lissajousOutput[1];
+
+        const float d = clampOrLow (modulated (dValue, n) + modulated (modD, n) * kModDDepth * x, VPSLaneBank::kMinD, 1.0f);
+        const float vRaw = modulated (vValue, n) + modulated (modV, n) * kModVDepth * y;
+        const float v = vRaw > 0.0f ? vRaw : 0.0f;
+
+        const float spreadValue = modulated (spread, n);
+        if (spreadRamp.isSmoothing() || spreadValue != spreadRamp.getCurrentValue())
+        {
+            spreadRamp.setCurrentAndTargetValue (spreadValue);
+            detune = VPSLaneBank::detuneForSpread (spreadValue);
+        }
+
+        const float mixValue = modulated (mix, n);
+        const float sizeValue = modulated (size, n);
+        if (mixRamp.isSmoothing() || sizeRamp.isSmoothing() || mixValue != mixRamp.getCurrentValue()
+            || sizeValue != sizeRamp.getCurrentValue())
+        {
+            mixRamp.setCurrentAndTargetValue (mixValue);
+            sizeRamp.setCurrentAndTargetValue (sizeValue);
+            lanes.setGains (mixValue, sizeValue);
+        }
+
+        const float freqValue = modulated (freq, n);
+        if (frequencyRamp.isSmoothing() || freqValue != frequencyRamp.getCurrentValue())
+        {
+            frequencyRamp.setCurrentAndTargetValue (freqValue);
+            updatePitch();
+        }
+
+        const float subValue = modulated (subMode, n);
+        if (subValue != appliedSubMode)
+            applySubMode (subValue);
+
+        auto out = lanes.render (frequencyHz, detune, d, v, antiAliased, sampleRate);
+        if (antiAliased)
+        {
+            out.left = dcLeft.process (out.left);
+            out.right = dcRight.process (out.right);
+        }
+
+        if (left != nullptr)
+            left[n] = out.left;
+        if (right != nullptr)
+            right[n] = out.right;
+    }
+}
+
+void VPSOsc::advanceBypassed (int numSamples) noexcept
+{
+    // Sub-mode changes are taken now, so the first rendered sample does not jump.
+    const float subValue = getParameterValue (subMode);
+    if (subValue != appliedSubMode)
+        applySubMode (subValue);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        lissajous.process();
+
+        if (spreadRamp.isSmoothing())
+            detune = VPSLaneBank::detuneForSpread (spreadRamp.getNextValue());
+        if (mixRamp.isSmoothing() || sizeRamp.isSmoothing())
+            lanes.setGains (mixRamp.getNextValue(), sizeRamp.getNextValue());
+        if (frequencyRamp.isSmoothing())
+        {
+            frequencyRamp.getNextValue();
+            updatePitch();
+        }
+
+        lanes.advance (frequencyHz, detune, sampleRate);
+    }
+}
+} // namespace zyo

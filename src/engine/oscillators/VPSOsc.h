@@ -1,0 +1,133 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/oscillators/LissajouOsc.h"
+#include "engine/oscillators/OscBase.h"
+#include "engine/oscillators/VPSLaneBank.h"
+#include "modulation/ModulatableModule.h"
+#include "processor/ParameterIds.h"
+
+#include <array>
+#include <atomic>
+
+namespace zyo
+{
+// Vector-phase-shaping oscillator: a seven-lane unison whose inflection point (d, v) the owned
+// Lissajous generator moves once per sample; spread detunes the lanes, sub modes drop outer
+// lanes by octaves, mix and size set the centre/side gains and the stereo width.
+//
+// Parameter changes may come from any thread: they land in atomics, and the audio thread takes
+// them up (ramps while bypassed, at once while rendering, since the modulated reads follow
+// every change sample by sample).
+class VPSOsc : public OscBase, public juce::AudioProcessorValueTreeState::Listener, public ModulatableModule
+{
+public:
+    enum Parameter
+    {
+        freq,
+        spread,
+        mix,
+        size,
+        dValue,
+        vValue,
+        modD,
+        modV,
+        subMode,
+        numModulatable
+    };
+
+    enum RetriggerMode
+    {
+        retriggerNone = 0,
+        retriggerReset = 1,
+        retriggerRandom = 2
+    };
+
+    static constexpr float kRampSeconds = 0.003f;
+    static constexpr float kModDDepth = 0.5f;
+    static constexpr float kModVDepth = 5.0f;
+
+    // The parameters this oscillator listens to (the processor registers it for each).
+    static constexpr std::array<const char*, 11> kListenedParameters { ids::VPS_FREQ,      ids::VPS_SPREAD_,       ids::VPS_MIX_,
+                                                                       ids::VPS_SIZE_,     ids::VPS_D_VALUE_,      ids::VPS_V_VALUE_,
+                                                                       ids::VPS_MOD_D_,    ids::VPS_MOD_V_,        ids::VPS_SUB_MODE_,
+                                                                       ids::VPS_RETRIG_MODE_, ids::VPS_AA_ENABLED_ };
+
+    VPSOsc();
+    ~VPSOsc() override = default;
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void noteOn (int note, float velocity, float bend) override;
+    void noteOff (float, bool) override {}
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void setNote (int note, float fraction) override;
+    void setPitchBend (float bend) override;
+    void setMonitored (bool shouldBeMonitored) override;
+    bool isMonitored() const override { return monitored; }
+    void clearDisplayBuffer() override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void updateModulationIndices() override;
+
+    LissajouOsc& getLissajous() noexcept { return lissajous; }
+    const float* getLissajousOutput() const noexcept { return lissajousOutput; }
+
+    float getFrequencyHz() const noexcept { return frequencyHz; }
+    float getDetune() const noexcept { return detune; }
+    float getParameterValue (int parameter) const noexcept { return parameterValues[(size_t) parameter].load (std::memory_order_relaxed); }
+    int getDestination (int parameter) const noexcept { return destinations[(size_t) parameter]; }
+    const VPSLaneBank& getLanes() const noexcept { return lanes; }
+
+private:
+    using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    struct DcBlocker
+    {
+        float previousInput = 0.0f, previousOutput = 0.0f, sampleRate = 48000.0f, coefficient = 0.995f;
+
+        void prepare (float rate) noexcept
+        {
+            sampleRate = rate;
+            coefficient = 1.0f - 10.0f * juce::MathConstants<float>::pi / rate;
+        }
+
+        float process (float x) noexcept
+        {
+            const float y = x - previousInput + coefficient * previousOutput;
+            previousInput = x;
+            previousOutput = y;
+            return y;
+        }
+    };
+
+    float modulated (Parameter p, int sampleIndex) const noexcept
+    {
+        return getModulated (destinations[(size_t) p], getParameterValue (p), sampleIndex);
+    }
+
+    void takeParameterTargets() noexcept;
+    void updatePitch() noexcept;
+    void applySubMode (float value) noexcept;
+    void renderBlock (juce::dsp::AudioBlock<float>& block) noexcept;
+    void advanceBypassed (int numSamples) noexcept;
+
+    const float* lissajousOutput = nullptr;
+    LissajouOsc lissajous;
+    float frequencyHz = 440.0f;
+    float sampleRate = 48000.0f;
+    int noteNumber = 69;
+    float notePitch = 69.0f;
+    Ramp frequencyRamp, bendRamp, spreadRamp, mixRamp, sizeRamp;
+    VPSLaneBank lanes;
+    std::atomic<bool> aaEnabled { true };
+    std::atomic<int> retriggerMode { retriggerRandom };
+    float detune = 0.0f;
+    float appliedSubMode = 0.0f;
+    DcBlocker dcLeft, dcRight;
+    std::array<int, numModulatable> destinations;
+    std::array<std::atomic<float>, numModulatable> parameterValues { 440.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VPSOsc)
+};
+} // namespace zyo
