@@ -197,8 +197,8 @@ TEST (ModulationContext, OutputsWithoutARowAreSkippedWithAWarning)
     ContextRig rig;
     rig.context.sharedData = &shared;
     auto& source = rig.add<ConstantModulator> ("DSLOPE1@2", 2);
-    source.values = { 0.5f, 0.5f };
     // Four outputs now, only two rows.
+    source.values = { 0.5f, 0.5f, 0.5f, 0.5f };
     source.numOutputs = 4;
     source.outputBuffers.resize (4, std::vector<float> (512, 0.0f));
     source.heldValues.resize (4);
