@@ -248,52 +248,43 @@ void ZYOSynth::noteKeyStateChanged (juce::MPENote changedNote)
             voice->noteKeyStateChanged();
 }
 
-void ZYOSynth::notePressureChanged (juce::MPENote changedNote)
+template <typename Function>
+void ZYOSynth::forEachVoiceOnChannel (int midiChannel, Function&& apply)
 {
     if (! mpeMode)
         return;
 
     const juce::ScopedLock lock (voicesLock);
     for (auto* voice : voices)
+        if (voice->hasValidNote() && voice->getNote().midiChannel == midiChannel)
+            apply (*voice);
+}
+
+void ZYOSynth::notePressureChanged (juce::MPENote changedNote)
+{
+    forEachVoiceOnChannel (changedNote.midiChannel, [&] (ZYOVoice& voice)
     {
-        if (voice->hasValidNote() && voice->getNote().midiChannel == changedNote.midiChannel)
-        {
-            voice->getNote().pressure = changedNote.pressure;
-            voice->notePressureChanged();
-        }
-    }
+        voice.getNote().pressure = changedNote.pressure;
+        voice.notePressureChanged();
+    });
 }
 
 void ZYOSynth::notePitchbendChanged (juce::MPENote changedNote)
 {
-    if (! mpeMode)
-        return;
-
-    const juce::ScopedLock lock (voicesLock);
-    for (auto* voice : voices)
+    forEachVoiceOnChannel (changedNote.midiChannel, [&] (ZYOVoice& voice)
     {
-        if (voice->hasValidNote() && voice->getNote().midiChannel == changedNote.midiChannel)
-        {
-            voice->getNote().totalPitchbendInSemitones = changedNote.totalPitchbendInSemitones;
-            voice->notePitchbendChanged();
-        }
-    }
+        voice.getNote().totalPitchbendInSemitones = changedNote.totalPitchbendInSemitones;
+        voice.notePitchbendChanged();
+    });
 }
 
 void ZYOSynth::noteTimbreChanged (juce::MPENote changedNote)
 {
-    if (! mpeMode)
-        return;
-
-    const juce::ScopedLock lock (voicesLock);
-    for (auto* voice : voices)
+    forEachVoiceOnChannel (changedNote.midiChannel, [&] (ZYOVoice& voice)
     {
-        if (voice->hasValidNote() && voice->getNote().midiChannel == changedNote.midiChannel)
-        {
-            voice->getNote().timbre = changedNote.timbre;
-            voice->noteTimbreChanged();
-        }
-    }
+        voice.getNote().timbre = changedNote.timbre;
+        voice.noteTimbreChanged();
+    });
 }
 
 //==============================================================================

@@ -90,6 +90,9 @@ protected:
 private:
     void setLegacyMode();
     void handOverMonitoring();
+    // Per-note expression in MPE mode reaches every sounding voice on the note's channel.
+    template <typename Function>
+    void forEachVoiceOnChannel (int midiChannel, Function&& apply);
 
     OutStage outStage;
     juce::uint32 releaseCounter = 0;

@@ -20,6 +20,16 @@ inline double rms (const float* data, int numSamples)
     return numSamples > 0 ? std::sqrt (sum / numSamples) : 0.0;
 }
 
+// Runs a module's process on the whole buffer with the given bypass flag.
+template <typename Module>
+void processWhole (Module& module, juce::AudioBuffer<float>& buffer, bool bypassed = false)
+{
+    juce::dsp::AudioBlock<float> block (buffer);
+    juce::dsp::ProcessContextReplacing<float> context (block);
+    context.isBypassed = bypassed;
+    module.process (context);
+}
+
 inline bool allFinite (const juce::AudioBuffer<float>& buffer)
 {
     for (int c = 0; c < buffer.getNumChannels(); ++c)

@@ -18,10 +18,7 @@ void fillSine (juce::AudioBuffer<float>& buffer, double frequency, double rate, 
 
 void processBlock (Ladder& ladder, juce::AudioBuffer<float>& buffer, bool bypassed = false)
 {
-    juce::dsp::AudioBlock<float> block (buffer);
-    juce::dsp::ProcessContextReplacing<float> context (block);
-    context.isBypassed = bypassed;
-    ladder.process (context);
+    zyo::test::processWhole (ladder, buffer, bypassed);
 }
 
 // Output RMS of a sine after the filter has settled.

@@ -11,10 +11,7 @@ namespace
 {
 void render (NoiseOsc& osc, juce::AudioBuffer<float>& buffer, bool bypassed = false)
 {
-    juce::dsp::AudioBlock<float> block (buffer);
-    juce::dsp::ProcessContextReplacing<float> context (block);
-    context.isBypassed = bypassed;
-    osc.process (context);
+    zyo::test::processWhole (osc, buffer, bypassed);
 }
 } // namespace
 

@@ -296,3 +296,44 @@ TEST (ZYOSynth, DisabledVoiceAddsNothing)
     EXPECT_EQ (out.getMagnitude (0, 256), 0.0f);
     EXPECT_EQ (rig.voiceWithNote (60), -1);
 }
+
+TEST (ZYOSynth, OscillatorAndFilterSelectionKeepTheirNumberingAndMonitoring)
+{
+    struct Case { float oscillatorType; int expectedOscillator; float filterType; int expectedFilter; };
+    // Slots without a built module (VPS, Xpander, West Coast, Polyvoks) and out-of-range values keep
+    // the current selection.
+    const Case cases[] = { { 2.0f, 2, 0.0f, 0 }, { 1.0f, 0, 1.0f, 0 }, { 7.0f, 0, 3.0f, 0 }, { -1.0f, 0, 9.0f, 0 } };
+    for (const auto& c : cases)
+    {
+        SynthRig rig (48000.0, 256, 1);
+        rig.noteOn (60);
+        auto& voice = *rig.synth.getVoice (0);
+        ASSERT_TRUE (voice.isMonitored());
+
+        voice.parameterChanged ("OSC_TYPE_", c.oscillatorType);
+        voice.parameterChanged ("FILTER_TYPE", c.filterType);
+        auto& out = rig.render (256);
+        EXPECT_EQ (voice.getOscillatorType(), c.expectedOscillator) << c.oscillatorType;
+        EXPECT_EQ (voice.getFilterType(), c.expectedFilter) << c.filterType;
+        EXPECT_TRUE (voice.isMonitored()) << "monitoring moves with the selection";
+        EXPECT_EQ (voice.getCurrentOscillator() == &voice.getNoiseOsc(), c.expectedOscillator == 2);
+        EXPECT_GT (out.getMagnitude (0, 256), 0.0f);
+    }
+}
+
+TEST (ZYOSynth, LadderSwitchBypassesOnlyTheFilter)
+{
+    SynthRig rig (48000.0, 256, 1);
+    auto& voice = *rig.synth.getVoice (0);
+    voice.parameterChanged ("OSC_TYPE_", 2.0f);
+    voice.getLadder().setCutoff (40.0f);
+    rig.noteOn (60);
+    for (int b = 0; b < 8; ++b)
+        rig.render (256);
+    const auto filtered = zyo::test::rms (rig.render (256).getReadPointer (0), 256);
+
+    voice.parameterChanged ("LADDER_ENABLED", 0.0f);
+    rig.render (256);
+    const auto open = zyo::test::rms (rig.render (256).getReadPointer (0), 256);
+    EXPECT_GT (open, filtered * 5.0) << "noise through a 40 Hz low-pass is far quieter than unfiltered noise";
+}

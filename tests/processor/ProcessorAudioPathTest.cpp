@@ -180,3 +180,28 @@ TEST (ProcessorAudioPath, ParameterChangesFromAnotherThreadWhileRendering)
     EXPECT_TRUE (finite);
     EXPECT_EQ (processor.synth.getNumVoices(), 8);
 }
+
+TEST (ProcessorAudioPath, QuaternionTravelsBetweenVoiceAndItsParameters)
+{
+    ZYOAudioProcessor processor;
+    configureEightVoiceEnvelopePatch (processor);
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    auto midi = chordOfEight();
+    processor.processBlock (buffer, midi);
+
+    auto* voice = processor.synth.getVoice (3);
+    voice->storeQuaternionParameters();
+    const auto q = voice->getZYOsc().getQuaternion();
+    const char* const ids[] = { "ZYOSC_QUAT_L_3", "ZYOSC_QUAT_I_3", "ZYOSC_QUAT_J_3", "ZYOSC_QUAT_K_3" };
+    for (size_t c = 0; c < 4; ++c)
+    {
+        auto* parameter = processor.parameters.getParameter (ids[c]);
+        EXPECT_NEAR (parameter->convertFrom0to1 (parameter->getValue()), q[c], 0.01f) << ids[c];
+    }
+
+    // A parameter change reaches the oscillator of its own voice only.
+    setParameter (processor, "ZYOSC_QUAT_K_3", 0.75f);
+    EXPECT_NEAR (voice->getZYOsc().getQuaternion()[3], 0.75f, 0.01f);
+    EXPECT_NE (processor.synth.getVoice (2)->getZYOsc().getQuaternion()[3], voice->getZYOsc().getQuaternion()[3]);
+}

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/EngineTestHelpers.h"
 #include "processor/ZYOAudioProcessor.h"
 
 #include <cmath>
@@ -37,10 +38,6 @@ inline juce::MidiBuffer chordOfEight (int channel = 1)
 
 inline bool isFinite (const juce::AudioBuffer<float>& buffer)
 {
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (c, i)))
-                return false;
-    return true;
+    return allFinite (buffer);
 }
 } // namespace zyo::test

@@ -155,6 +155,15 @@ bool ZYOVCA::computeFast (int numSamples)
     return any;
 }
 
+void ZYOVCA::applyEnvelopeValue (int index, float value, void (Envelope<float, double>::*setter) (double))
+{
+    if (std::abs (value - applied[index]) > kAppliedTolerance)
+    {
+        (envelope.*setter) ((double) value);
+        applied[index] = value;
+    }
+}
+
 bool ZYOVCA::computeModulated (int numSamples)
 {
     static constexpr Value order[numDestinations] = { amountValue, velAmountValue, adsrAmountValue, attackValue,
@@ -174,37 +183,11 @@ bool ZYOVCA::computeModulated (int numSamples)
     auto any = false;
     for (int k = 0; k < numSamples; ++k)
     {
-        const auto attack = modulationBuffers[attackDest][(size_t) k];
-        const auto decay = modulationBuffers[decayDest][(size_t) k];
-        const auto sustain = modulationBuffers[sustainDest][(size_t) k];
-        const auto release = modulationBuffers[releaseDest][(size_t) k];
-        const auto curves = modulationBuffers[curvesDest][(size_t) k];
-
-        if (std::abs (attack - applied[0]) > kAppliedTolerance)
-        {
-            envelope.setAttackTime (attack);
-            applied[0] = attack;
-        }
-        if (std::abs (decay - applied[1]) > kAppliedTolerance)
-        {
-            envelope.setDecayTime (decay);
-            applied[1] = decay;
-        }
-        if (std::abs (sustain - applied[2]) > kAppliedTolerance)
-        {
-            envelope.setSustain (sustain);
-            applied[2] = sustain;
-        }
-        if (std::abs (release - applied[3]) > kAppliedTolerance)
-        {
-            envelope.setReleaseTime (release);
-            applied[3] = release;
-        }
-        if (std::abs (curves - applied[4]) > kAppliedTolerance)
-        {
-            envelope.setCurve (curves);
-            applied[4] = curves;
-        }
+        applyEnvelopeValue (0, modulationBuffers[attackDest][(size_t) k], &Envelope<float, double>::setAttackTime);
+        applyEnvelopeValue (1, modulationBuffers[decayDest][(size_t) k], &Envelope<float, double>::setDecayTime);
+        applyEnvelopeValue (2, modulationBuffers[sustainDest][(size_t) k], &Envelope<float, double>::setSustain);
+        applyEnvelopeValue (3, modulationBuffers[releaseDest][(size_t) k], &Envelope<float, double>::setReleaseTime);
+        applyEnvelopeValue (4, modulationBuffers[curvesDest][(size_t) k], &Envelope<float, double>::setCurve);
 
         const auto e = envelope.getNextSample();
         const auto gain = gainFor (amountToGain (modulationBuffers[amountDest][(size_t) k]),

@@ -51,6 +51,8 @@ private:
     bool anyDestinationModulated() const;
     bool computeFast (int numSamples);
     bool computeModulated (int numSamples);
+    // Gives a modulated envelope value to the envelope when it moved by more than a millionth.
+    void applyEnvelopeValue (int index, float value, void (Envelope<float, double>::*setter) (double));
     float gainFor (float baseGain, float adsrAmount, float velAmount, float e) noexcept;
 
     Envelope<float, double> envelope { true };
