@@ -1,6 +1,15 @@
 #include "processor/ZYOAudioProcessor.h"
 
 #include "engine/EngineSettings.h"
+#include "modulation/ModulationSystem.h"
+#include "modulation/TempoSyncManager.h"
+#include "presets/PresetManager.h"
+#include "services/ThreadSafeLogger.h"
+#include "services/UpdateCheckRunner.h"
+
+#include "ZYOBinaryData.h"
+
+#include <iostream>
 #include "processor/ParameterIds.h"
 
 ZYOAudioProcessor::ZYOAudioProcessor()
@@ -8,6 +17,8 @@ ZYOAudioProcessor::ZYOAudioProcessor()
       parameters (*this, &undoManager, "PARAMETERS", createParameterLayout())
 {
     undoManager.setMaxNumberOfStoredUnits (500, 30);
+    sharedData.undoManager = &undoManager;
+
     synth.setMpeMode (zyo::settings::mpeMode());
     buildVoices();
     forEachEngineListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
@@ -15,12 +26,81 @@ ZYOAudioProcessor::ZYOAudioProcessor()
 
     parameters.state.setProperty ("presetName", juce::String(), nullptr);
     parameters.state.setProperty ("Version", "1.2.6.4", nullptr);
+
+    createPresetManager();
+
+    modulationSystem = std::make_unique<ModulationSystem>();
+    sharedData.modulationSystem = modulationSystem.get();
+
+    logger = std::make_unique<ThreadSafeLogger>();
+    sharedData.logger = logger.get();
+
+    tempoSyncManager = std::make_unique<TempoSyncManager>();
+
+    RegisterModulations();
+
+    std::cout << "Perlin sample generation disabled. Set GENERATE_PERLIN_SAMPLES=true to enable." << std::endl;
+
+    loadDefaultPreset();
+    UpdateCheckRunner::getInstance().startIfDue();
 }
 
 ZYOAudioProcessor::~ZYOAudioProcessor()
 {
+    // The preset manager listens to the parameter state, so it goes first.
+    presetManager.reset();
     forEachEngineListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
                            { parameters.removeParameterListener (id, listener); });
+}
+
+void ZYOAudioProcessor::createPresetManager()
+{
+    presetManager = std::make_unique<PresetManager> (
+        parameters,
+        [this] { return saveModulationState(); },
+        [this] (const juce::ValueTree& routing) { loadModulationState (routing); },
+        [this] (const juce::String& id) { return isParameterLocked (id); });
+
+    for (int v = 0; v < PresetManager::numVoices; ++v)
+        presetManager->voices[(size_t) v] = synth.getVoice (v);
+
+    presetManager->readVoiceQuaternion = [] (zyo::ZYOVoice& voice)
+    {
+        const auto q = voice.getZYOsc().getQuaternion();
+        return VoiceQuaternion { q[0], q[1], q[2], q[3] };
+    };
+}
+
+void ZYOAudioProcessor::RegisterModulations()
+{
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+    {
+        auto* voice = synth.getVoice (v);
+        if (voice == nullptr)
+            continue;
+
+        auto* context = modulationSystem->registerVoice (v, parameters, &sharedData);
+        voice->setModulationContext (context);
+    }
+
+    modulationSystem->completeRegistration (&sharedData, [this]
+    {
+        if (presetManager != nullptr)
+            presetManager->modifiedCheckPending.store (true);
+    });
+}
+
+void ZYOAudioProcessor::loadDefaultPreset()
+{
+    const auto text = juce::String::fromUTF8 (ZYOBinaryData::DevadNeutral_noodle, ZYOBinaryData::DevadNeutral_noodleSize);
+    const auto xml = juce::parseXML (text);
+    if (xml == nullptr)
+        return;
+
+    const auto preset = juce::ValueTree::fromXml (*xml);
+    const auto file = PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle");
+    presetManager->currentPresetPath = file.getFullPathName();
+    presetManager->loadPreset (preset, presetManager->currentPresetPath, file);
 }
 
 void ZYOAudioProcessor::buildVoices()
@@ -120,22 +200,4 @@ void ZYOAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const auto numSamples = buffer.getNumSamples();
     for (int start = 0; start < numSamples; start += engineBlockSize)
         synth.renderNextBlock (buffer, midi, start, juce::jmin (engineBlockSize, numSamples - start));
-}
-
-juce::AudioProcessorEditor* ZYOAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
-void ZYOAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }

@@ -5,6 +5,11 @@
 #include "engine/ZYOSynth.h"
 #include "processor/SharedDataObject.h"
 
+class PresetManager;
+class TempoSyncManager;
+class ModulationSystem;
+class ThreadSafeLogger;
+
 // The audio processor that the standalone and the VST3 wrappers create.
 class ZYOAudioProcessor : public juce::AudioProcessor
 {
@@ -32,17 +37,33 @@ public:
     bool isMidiEffect() const override { return false; }
     double getTailLengthSeconds() const override { return 0.0; }
 
-    int getNumPrograms() override { return 1; }
+    int getNumPrograms() override;
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // The three services the preset manager calls back into.
+    juce::ValueTree saveModulationState() const;
+    void loadModulationState (const juce::ValueTree& routing);
+    bool isParameterLocked (const juce::String& parameterID) const;
+
+    // One quaternion component of a saved "QUAT" element; 0 when missing or not finite.
+    static float readQuaternionValue (const juce::ValueTree& quat, const juce::String& id);
+
+    // Locks every parameter named by a property of locks; never unlocks.
+    void applyLocks (const juce::ValueTree& locks);
+
     juce::MPEInstrument mpeInstrument;
     juce::UndoManager undoManager;
+    std::unique_ptr<PresetManager> presetManager;
+    std::unique_ptr<TempoSyncManager> tempoSyncManager;
+    std::unique_ptr<ModulationSystem> modulationSystem;
+    std::unique_ptr<ThreadSafeLogger> logger;
+    juce::ValueTree pendingLocks;
     juce::AudioProcessorValueTreeState parameters;
 
     // The raised-rate path arrives with the oversampler; until then the engine runs at the host rate.
@@ -55,6 +76,10 @@ public:
 
 private:
     void buildVoices();
+    void createPresetManager();
+    void RegisterModulations();
+    void loadDefaultPreset();
+
     // Calls f (parameter ID, listener) for every parameter listener of the engine, in registration order.
     template <typename Function>
     void forEachEngineListener (Function&& f);

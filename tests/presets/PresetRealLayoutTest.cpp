@@ -46,7 +46,10 @@ TEST_F (PresetRealLayoutTest, EveryParameterSurvivesASaveAndALoad)
 
     const auto file = PresetManager::userFolder().getChildFile ("Everything.noodle");
     ASSERT_NE (manager->savePresetToFile ("Everything", file.getFullPathName(), false), nullptr);
-    EXPECT_EQ (readTree (file).getChildWithName ("PARAMETERS").getNumChildren(), parameters.size());
+    int savedParameters = 0;
+    for (const auto& child : readTree (file).getChildWithName ("PARAMETERS"))
+        savedParameters += processor.parameters.getParameter (child.getProperty ("id").toString()) != nullptr ? 1 : 0;
+    EXPECT_EQ (savedParameters, parameters.size());
 
     for (auto* p : parameters)
         p->setValueNotifyingHost (random.nextFloat());

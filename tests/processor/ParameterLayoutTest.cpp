@@ -276,7 +276,8 @@ struct LayoutHost : juce::AudioProcessor
 
 TEST (ParameterLayout, HoldsEveryParameterInHostOrderWithRangesAndDefaults)
 {
-    ZYOAudioProcessor processor;
+    // A host of the bare layout: the processor itself loads the default preset over the defaults.
+    LayoutHost processor;
     const auto& parameters = processor.getParameters();
     const auto expected = expectedOrder();
     ASSERT_EQ (expected.size(), 205u);
@@ -298,7 +299,7 @@ TEST (ParameterLayout, HoldsEveryParameterInHostOrderWithRangesAndDefaults)
         EXPECT_FALSE (parameter->isMetaParameter());
         EXPECT_FALSE (parameter->isOrientationInverted());
         ASSERT_EQ (kindOf (parameter), e.kind);
-        EXPECT_EQ (processor.parameters.getParameter (e.id), parameter);
+        EXPECT_EQ (processor.state.getParameter (e.id), parameter);
 
         if (e.kind == 'F')
         {

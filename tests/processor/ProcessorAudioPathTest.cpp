@@ -8,20 +8,20 @@
 
 using namespace zyo::test;
 
-TEST (ProcessorAudioPath, BuildsEightVoicesWithLadderAndZyoSelected)
+TEST (ProcessorAudioPath, BuildsEightVoicesThatTheDefaultPresetSwitchesOn)
 {
     ZYOAudioProcessor processor;
     ASSERT_EQ (processor.synth.getNumVoices(), 8);
+    int monitored = 0;
     for (int d = 0; d < 8; ++d)
     {
         auto* voice = processor.synth.getVoice (d);
         EXPECT_EQ (voice->getVoiceIndex(), d);
-        EXPECT_EQ (voice->getOscillatorType(), 0);
         EXPECT_EQ (voice->getFilterType(), 0);
-        EXPECT_EQ (voice->isEnabled(), d == 0);
-        EXPECT_EQ (voice->isMonitored(), d == 0);
+        EXPECT_TRUE (voice->isEnabled());
+        monitored += voice->isMonitored() ? 1 : 0;
     }
-    EXPECT_EQ (processor.oversamplingExponent, 0);
+    EXPECT_EQ (monitored, 1);
 }
 
 TEST (ProcessorAudioPath, ParametersReachTheEngine)

@@ -1,0 +1,257 @@
+#include "processor/ZYOAudioProcessor.h"
+
+#include "modulation/ModulationSystem.h"
+#include "modulation/ModulationUIManager.h"
+#include "presets/PresetManager.h"
+#include "processor/LockableRangeAudioParameter.h"
+#include "processor/ParameterIds.h"
+#include "services/ZYOSingleton.h"
+
+namespace
+{
+constexpr const char* kQuaternionBases[] = { zyo::ids::ZYOSC_QUAT_L_, zyo::ids::ZYOSC_QUAT_I_,
+                                             zyo::ids::ZYOSC_QUAT_J_, zyo::ids::ZYOSC_QUAT_K_ };
+
+void logToLoadingLog (const juce::String& message)
+{
+    if (auto* singleton = ZYOSingleton::getInstance())
+        singleton->logMessage (message);
+}
+
+juce::String xmlText (const juce::XmlElement& xml)
+{
+    return xml.toString();
+}
+
+juce::String xmlText (const juce::ValueTree& tree)
+{
+    if (auto xml = tree.createXml())
+        return xml->toString();
+    return {};
+}
+} // namespace
+
+//==============================================================================
+juce::ValueTree ZYOAudioProcessor::saveModulationState() const
+{
+    if (modulationSystem == nullptr)
+        return juce::ValueTree ("MODULATION_SYSTEM");
+    return modulationSystem->saveModulationState();
+}
+
+bool ZYOAudioProcessor::isParameterLocked (const juce::String& parameterID) const
+{
+    return LockableRangeAudioParameter::isParameterLocked (parameters.getParameter (parameterID));
+}
+
+float ZYOAudioProcessor::readQuaternionValue (const juce::ValueTree& quat, const juce::String& id)
+{
+    for (const auto& child : quat)
+    {
+        if (child.getProperty ("id").toString() == id)
+        {
+            const auto value = (float) (double) child.getProperty ("value");
+            return std::isfinite (value) ? value : 0.0f;
+        }
+    }
+    return 0.0f;
+}
+
+void ZYOAudioProcessor::applyLocks (const juce::ValueTree& locks)
+{
+    for (int i = 0; i < locks.getNumProperties(); ++i)
+        if (auto* lockable = dynamic_cast<LockableRangeAudioParameter*> (parameters.getParameter (locks.getPropertyName (i).toString())))
+            lockable->setLocked (true);
+}
+
+void ZYOAudioProcessor::loadModulationState (const juce::ValueTree& routing)
+{
+    if (modulationSystem == nullptr)
+        return;
+
+    struct KeptConnection
+    {
+        float amount;
+        int target;
+        int source;
+        int voice;
+    };
+    std::vector<KeptConnection> kept;
+
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+    {
+        auto* context = modulationSystem->getVoiceContext (v);
+        auto* matrix = context != nullptr ? context->getMatrix() : nullptr;
+        if (matrix == nullptr)
+            continue;
+
+        for (const auto& connection : matrix->getConnectionsSnapshot())
+        {
+            const auto parameterID = matrix->getSlotName (connection.targetIndex).upToFirstOccurrenceOf ("@", false, false);
+            if (isParameterLocked (parameterID))
+                kept.push_back ({ connection.amount, connection.targetIndex, connection.sourceIndex, v });
+        }
+    }
+
+    const auto requeueKept = [&]
+    {
+        for (const auto& connection : kept)
+            if (auto* context = modulationSystem->getVoiceContext (connection.voice))
+                if (auto* matrix = context->getMatrix())
+                    matrix->addConnection (connection.source, connection.target, connection.amount);
+    };
+
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+        if (auto* context = modulationSystem->getVoiceContext (v))
+            if (auto* matrix = context->getMatrix())
+                matrix->clearAllConnections();
+    requeueKept();
+
+    modulationSystem->clearAllSourceMutes();
+    modulationSystem->sendChangeMessage();
+
+    if (! modulationSystem->loadModulationConnections (routing))
+        return;
+
+    // The loaded routing replaces every connection; the ones to locked targets
+    // stay, as a locked parameter keeps its modulation.
+    requeueKept();
+
+    if (auto* uiManager = sharedData.modulationUIManager.get())
+    {
+        uiManager->refreshSourceList();
+        uiManager->sendChangeMessage();
+    }
+
+    const juce::ScopedLock lock (getCallbackLock());
+    if (auto* editor = getActiveEditor())
+        editor->repaint();
+}
+
+//==============================================================================
+void ZYOAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::ValueTree quat ("QUAT");
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+    {
+        auto* voice = synth.getVoice (v);
+        if (voice == nullptr)
+            continue;
+        const auto q = voice->getZYOsc().getQuaternion();
+        for (int c = 0; c < 4; ++c)
+        {
+            juce::ValueTree param ("PARAM");
+            param.setProperty ("id", zyo::ids::voiceParameterID (kQuaternionBases[c], v), nullptr);
+            param.setProperty ("value", (double) q[(size_t) c], nullptr);
+            quat.appendChild (param, nullptr);
+        }
+    }
+
+    // Locks restored from a state but not yet taken up by an editor still count.
+    juce::ValueTree locks ("LOCKS");
+    for (auto* parameter : getParameters())
+        if (auto* lockable = dynamic_cast<LockableRangeAudioParameter*> (parameter))
+            if (lockable->isLocked())
+                locks.setProperty (lockable->getParameterID(), true, nullptr);
+
+    auto state = parameters.copyState();
+    const auto oldRouting = state.getChildWithName ("MODULATION_SYSTEM");
+    if (oldRouting.isValid())
+        state.removeChild (oldRouting, nullptr);
+
+    state.appendChild (locks, nullptr);
+    state.appendChild (quat, nullptr);
+    state.appendChild (saveModulationState(), nullptr);
+
+    juce::ValueTree info ("INFO");
+    info.setProperty ("Path", presetManager != nullptr ? presetManager->currentPresetPath : juce::String(), nullptr);
+    state.appendChild (info, nullptr);
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+    {
+        logToLoadingLog ("Invalid xml Tree");
+        undoManager.clearUndoHistory();
+        return;
+    }
+
+    pendingLocks = tree.getChildWithName ("LOCKS").createCopy();
+    if (! pendingLocks.isValid())
+        pendingLocks = juce::ValueTree ("LOCKS");
+    tree.removeChild (tree.getChildWithName ("LOCKS"), nullptr);
+
+    const auto quat = tree.getChildWithName ("QUAT");
+    tree.removeChild (quat, nullptr);
+
+    const auto routing = tree.getChildWithName ("MODULATION_SYSTEM").createCopy();
+    tree.removeChild (tree.getChildWithName ("MODULATION_SYSTEM"), nullptr);
+
+    // Only an existing preset file inside the presets folder becomes the current path.
+    juce::String path;
+    const auto info = tree.getChildWithName ("INFO");
+    if (info.isValid())
+    {
+        const auto stored = info.getProperty ("Path").toString();
+        if (stored.isNotEmpty())
+        {
+            const auto resolved = PresetManager::resolvePresetPath (stored);
+            if (resolved != juce::File())
+                path = resolved.getFullPathName();
+        }
+        tree.removeChild (info, nullptr);
+    }
+    else
+    {
+        const auto file = PresetManager::presetFileForName (tree.getProperty ("presetName").toString());
+        if (file != juce::File())
+            path = file.getFullPathName();
+    }
+
+    logToLoadingLog ("ZYO V1.2.6.4\nValid Xml Tree\nXmlState = \n");
+    logToLoadingLog (xmlText (*xml));
+    logToLoadingLog ("\nNew Tree = \n" + xmlText (tree));
+
+    if (presetManager != nullptr)
+        presetManager->currentPresetPath = path;
+
+    parameters.replaceState (tree);
+    PresetManager::applyPresetParameters (parameters.state);
+
+    // A host may save again before any editor opens: the locks hold from now on.
+    applyLocks (pendingLocks);
+
+    if (quat.isValid())
+    {
+        for (int v = 0; v < synth.getNumVoices(); ++v)
+        {
+            auto* voice = synth.getVoice (v);
+            if (voice == nullptr)
+                continue;
+            zyo::ZYOsc::Quaternion q {};
+            for (int c = 0; c < 4; ++c)
+                q[(size_t) c] = readQuaternionValue (quat, zyo::ids::voiceParameterID (kQuaternionBases[c], v));
+            voice->getZYOsc().setQuaternion (q, true);
+        }
+    }
+
+    if (routing.getChildWithName ("MODULATION_CONNECTIONS").isValid())
+    {
+        const auto connections = routing.getChildWithName ("MODULATION_CONNECTIONS");
+        if (connections.getProperty ("version", "1.0").toString() == "1.0" && presetManager != nullptr)
+            presetManager->loadModulationConnections (routing, parameters.state);
+        loadModulationState (routing);
+    }
+
+    logToLoadingLog ("\nUpdated Tree = \n" + xmlText (parameters.state));
+    undoManager.clearUndoHistory();
+}
