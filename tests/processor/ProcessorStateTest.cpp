@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "presets/PresetManager.h"
+#include "processor/LockableRangeAudioParameter.h"
+#include "processor/ProcessorTestRig.h"
+
+#include <limits>
+
+using zyo::test::setParameter;
+
+namespace
+{
+float plainValue (ZYOAudioProcessor& processor, const juce::String& id)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : std::numeric_limits<float>::quiet_NaN();
+}
+
+bool isLocked (ZYOAudioProcessor& processor, const juce::String& id)
+{
+    return LockableRangeAudioParameter::isParameterLocked (processor.parameters.getParameter (id));
+}
+
+juce::ValueTree stateTree (ZYOAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
+
+void loadStateTree (ZYOAudioProcessor& processor, const juce::ValueTree& tree)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), block);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+std::vector<float> allValues (ZYOAudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+} // namespace
+
+TEST (ProcessorDefaultPreset, AFreshInstanceHoldsTheEmbeddedPreset)
+{
+    ZYOAudioProcessor processor;
+    EXPECT_NEAR (plainValue (processor, "ZYOSC_FREQ"), 202.33f, 0.01f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "LADDER_FREQ"), 40.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "OSC_TYPE_"), 1.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "FILTER_TYPE"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "OUT_MAIN_LEVEL"), -12.0f);
+    for (int d = 0; d < 8; ++d)
+        EXPECT_FLOAT_EQ (plainValue (processor, "VOICES_ENABLED_NUM_" + juce::String (d)), 1.0f) << d;
+
+    ASSERT_NE (processor.presetManager, nullptr);
+    EXPECT_EQ (juce::File (processor.presetManager->currentPresetPath),
+               PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle"));
+    EXPECT_EQ (processor.parameters.state.getProperty ("presetName").toString(), "DevadNeutral");
+}
+
+TEST (ProcessorState, AFreshStateCarriesEveryPart)
+{
+    ZYOAudioProcessor processor;
+    const auto tree = stateTree (processor);
+    ASSERT_TRUE (tree.hasType ("PARAMETERS"));
+
+    const auto locks = tree.getChildWithName ("LOCKS");
+    ASSERT_TRUE (locks.isValid());
+    EXPECT_EQ (locks.getNumProperties(), 0);
+
+    const auto quat = tree.getChildWithName ("QUAT");
+    ASSERT_EQ (quat.getNumChildren(), 32);
+    EXPECT_EQ (quat.getChild (0).getProperty ("id").toString(), "ZYOSC_QUAT_L_0");
+    EXPECT_EQ (quat.getChild (31).getProperty ("id").toString(), "ZYOSC_QUAT_K_7");
+
+    EXPECT_TRUE (tree.getChildWithName ("MODULATION_SYSTEM").isValid());
+    EXPECT_EQ (tree.getChildWithName ("INFO").getProperty ("Path").toString(), processor.presetManager->currentPresetPath);
+
+    // The "LOCKS", "QUAT", "MODULATION_SYSTEM" and "INFO" elements come after the parameters, in that order.
+    const int n = tree.getNumChildren();
+    ASSERT_GE (n, 4);
+    EXPECT_TRUE (tree.getChild (n - 4).hasType ("LOCKS"));
+    EXPECT_TRUE (tree.getChild (n - 3).hasType ("QUAT"));
+    EXPECT_TRUE (tree.getChild (n - 2).hasType ("MODULATION_SYSTEM"));
+    EXPECT_TRUE (tree.getChild (n - 1).hasType ("INFO"));
+}
+
+TEST (ProcessorState, RoundTripsValuesLocksAndQuaternions)
+{
+    juce::MemoryBlock block;
+    zyo::ZYOsc::Quaternion rotation { 0.5f, -0.25f, 0.125f, 0.75f };
+    {
+        ZYOAudioProcessor source;
+        setParameter (source, "LADDER_FREQ", 1234.0f);
+        setParameter (source, "XPANDER_MODE", 3.0f);
+        setParameter (source, "LFO1_TEMPO_SYNC", 1.0f);
+        setParameter (source, "VOICES_ENABLED_NUM_6", 0.0f);
+        dynamic_cast<LockableRangeAudioParameter*> (source.parameters.getParameter ("LADDER_RES"))->setLocked (true);
+        dynamic_cast<LockableRangeAudioParameter*> (source.parameters.getParameter ("XPANDER_MODE"))->setLocked (true);
+        source.synth.getVoice (3)->getZYOsc().setQuaternion (rotation, true);
+        source.getStateInformation (block);
+    }
+
+    ZYOAudioProcessor restored;
+    const auto defaults = allValues (restored);
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_FLOAT_EQ (plainValue (restored, "LADDER_FREQ"), 1234.0f);
+    EXPECT_FLOAT_EQ (plainValue (restored, "XPANDER_MODE"), 3.0f);
+    EXPECT_FLOAT_EQ (plainValue (restored, "LFO1_TEMPO_SYNC"), 1.0f);
+    EXPECT_FLOAT_EQ (plainValue (restored, "VOICES_ENABLED_NUM_6"), 0.0f);
+    EXPECT_NE (allValues (restored), defaults);
+
+    // Locks hold as soon as the state is read, so a host saving again keeps them.
+    EXPECT_TRUE (isLocked (restored, "LADDER_RES"));
+    EXPECT_TRUE (isLocked (restored, "XPANDER_MODE"));
+    EXPECT_FALSE (isLocked (restored, "LADDER_FREQ"));
+    EXPECT_TRUE (stateTree (restored).getChildWithName ("LOCKS").hasProperty ("LADDER_RES"));
+
+    EXPECT_EQ (restored.synth.getVoice (3)->getZYOsc().getQuaternion(), rotation);
+}
+
+TEST (ProcessorState, RestoredLocksNeverUnlockAndAreTakenUpByTheNextEditorOnly)
+{
+    ZYOAudioProcessor processor;
+    dynamic_cast<LockableRangeAudioParameter*> (processor.parameters.getParameter ("LADDER_DRIVE"))->setLocked (true);
+
+    auto tree = stateTree (processor);
+    auto locks = tree.getChildWithName ("LOCKS");
+    locks.removeAllProperties (nullptr);
+    locks.setProperty ("LADDER_FREQ", true, nullptr);
+    locks.setProperty ("NO_SUCH_PARAMETER", true, nullptr);
+    locks.setProperty ("ZYOSC_QUAT_L_0", true, nullptr);
+    loadStateTree (processor, tree);
+
+    EXPECT_TRUE (isLocked (processor, "LADDER_FREQ"));
+    EXPECT_TRUE (isLocked (processor, "LADDER_DRIVE"));
+    EXPECT_FALSE (isLocked (processor, "ZYOSC_QUAT_L_0"));
+    EXPECT_EQ (processor.pendingLocks.getNumProperties(), 3);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    EXPECT_EQ (processor.pendingLocks.getNumProperties(), 0);
+    EXPECT_TRUE (isLocked (processor, "LADDER_FREQ"));
+}
+
+TEST (ProcessorState, NonFiniteOrMissingQuaternionComponentsBecomeZero)
+{
+    ZYOAudioProcessor processor;
+    auto tree = stateTree (processor);
+    auto quat = tree.getChildWithName ("QUAT");
+    quat.getChild (0).setProperty ("value", "nan", nullptr);
+    quat.getChild (1).setProperty ("value", "inf", nullptr);
+    quat.getChild (2).setProperty ("value", 1.0e300, nullptr);
+    quat.getChild (4).setProperty ("value", 0.25, nullptr); // voice 1, l
+    quat.removeChild (3, nullptr);
+    loadStateTree (processor, tree);
+
+    const auto voice0 = processor.synth.getVoice (0)->getZYOsc().getQuaternion();
+    EXPECT_EQ (voice0, (zyo::ZYOsc::Quaternion { 0.0f, 0.0f, 0.0f, 0.0f }));
+    EXPECT_FLOAT_EQ (processor.synth.getVoice (1)->getZYOsc().getQuaternion()[0], 0.25f);
+}
+
+TEST (ProcessorState, ThePresetPathNeverLeavesThePresetsFolder)
+{
+    ZYOAudioProcessor processor; // creates the bank folders
+    const auto factory = PresetManager::factoryFolder();
+    ASSERT_TRUE (factory.getChildFile ("Known.noodle").replaceWithText ("<PRESET/>"));
+    const auto outside = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Elsewhere.noodle");
+    ASSERT_TRUE (outside.replaceWithText ("<PRESET/>"));
+
+    struct Case
+    {
+        juce::String infoPath;
+        juce::File expected;
+    };
+    const std::vector<Case> cases {
+        { factory.getChildFile ("Known.noodle").getFullPathName(), factory.getChildFile ("Known.noodle") },
+        { "C:\\Users\\Public\\Documents\\quorlex\\ZYO\\Presets\\Factory\\Known.noodle", factory.getChildFile ("Known.noodle") },
+        { "C:\\Users\\Public\\Documents\\quorlex\\ZYO\\Presets\\Factory\\Missing.noodle", {} },
+        { outside.getFullPathName(), {} },
+        { factory.getChildFile ("../../../../../etc/passwd").getFullPathName(), {} },
+        { "", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto tree = stateTree (processor);
+        tree.getChildWithName ("INFO").setProperty ("Path", c.infoPath, nullptr);
+        loadStateTree (processor, tree);
+        EXPECT_EQ (juce::File (processor.presetManager->currentPresetPath), c.expected) << c.infoPath;
+    }
+    outside.deleteFile();
+}
+
+TEST (ProcessorState, WithoutInfoThePathFollowsThePresetName)
+{
+    ZYOAudioProcessor processor;
+    for (const auto& [name, expected] : std::vector<std::pair<juce::String, juce::File>> {
+             { "Pad ", PresetManager::factoryFolder().getChildFile ("Pad.noodle") },
+             { "Pad", PresetManager::userFolder().getChildFile ("Pad.noodle") },
+             { "", {} } })
+    {
+        auto tree = stateTree (processor);
+        tree.removeChild (tree.getChildWithName ("INFO"), nullptr);
+        tree.setProperty ("presetName", name, nullptr);
+        loadStateTree (processor, tree);
+        EXPECT_EQ (juce::File (processor.presetManager->currentPresetPath), expected) << "'" << name << "'";
+    }
+}
+
+TEST (ProcessorState, AnOlderStateIsUpgraded)
+{
+    ZYOAudioProcessor processor;
+    auto tree = stateTree (processor);
+    tree.setProperty ("Version", "1.0.0.0", nullptr);
+    tree.removeChild (tree.getChildWithName ("QUAT"), nullptr);
+    loadStateTree (processor, tree);
+    EXPECT_EQ (processor.parameters.state.getProperty ("Version").toString(), "1.2.6.4");
+}
+
+TEST (ProcessorState, RandomAndTruncatedBlobsChangeNothing)
+{
+    ZYOAudioProcessor processor;
+    juce::MemoryBlock valid;
+    processor.getStateInformation (valid);
+    setParameter (processor, "LADDER_FREQ", 777.0f);
+    const auto before = allValues (processor);
+
+    juce::Random random (20261216);
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::MemoryBlock blob;
+        if (i % 3 == 0)
+        {
+            // A valid header whose text is cut short.
+            blob.append (valid.getData(), (size_t) random.nextInt ((int) valid.getSize() - 10));
+        }
+        else
+        {
+            const int size = random.nextInt (256);
+            blob.setSize ((size_t) size);
+            for (int b = 0; b < size; ++b)
+                static_cast<char*> (blob.getData())[b] = (char) random.nextInt (256);
+            if (i % 3 == 1 && size >= 8)
+                std::memcpy (blob.getData(), "VC2!", 4);
+        }
+        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        ASSERT_EQ (allValues (processor), before) << "blob " << i;
+    }
+
+    const char* plainXml = "<PARAMETERS><PARAM id=\"LADDER_FREQ\" value=\"100\"/></PARAMETERS>";
+    processor.setStateInformation (plainXml, (int) std::strlen (plainXml));
+    EXPECT_EQ (allValues (processor), before);
+}
