@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Loads the built plug-in the way a host does, through JUCE's own VST3 hosting.
+namespace
+{
+// The bundle folder ZYO.vst3, two levels above its binary's folder.
+const juce::String kBundlePath = juce::File (ZYO_VST3_BINARY_DIR).getParentDirectory().getParentDirectory().getFullPathName();
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, kBundlePath);
+    if (found.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+} // namespace
+
+TEST (VST3Host, ScansTheBundleAsAnInstrument)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, kBundlePath);
+    ASSERT_EQ (found.size(), 1);
+    EXPECT_EQ (found[0]->name, "ZYO");
+    EXPECT_TRUE (found[0]->isInstrument);
+    EXPECT_EQ (found[0]->numInputChannels, 0);
+    EXPECT_EQ (found[0]->numOutputChannels, 2);
+}
+
+TEST (VST3Host, ExposesTheParametersAndAnswersTheQueries)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getName(), "ZYO");
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+
+    // The wrapper adds its own parameters (bypass, programs, MIDI controllers) after ours.
+    const auto& parameters = plugin->getParameters();
+    ASSERT_GE (parameters.size(), 205);
+    EXPECT_EQ (parameters[0]->getName (64), "IP-y1");
+
+    // Names travel through the host's UTF-16 intact.
+    const juce::String duck (juce::CharPointer_UTF8 ("\xe3\x82\xa2\xe3\x83\x92\xe3\x83\xab"));
+    bool foundDuck = false;
+    for (int i = 0; i < 205; ++i)
+        foundDuck = foundDuck || parameters[i]->getName (64) == duck;
+    EXPECT_TRUE (foundDuck);
+
+    int automatable = 0;
+    for (int i = 0; i < 205; ++i)
+        automatable += parameters[i]->isAutomatable() ? 1 : 0;
+    EXPECT_EQ (automatable, 172);
+
+    plugin->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    float peak = 0.0f;
+    for (int block = 0; block < 20; ++block)
+    {
+        plugin->processBlock (buffer, midi);
+        midi.clear();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+                peak = std::max (peak, std::abs (buffer.getSample (ch, i)));
+            }
+    }
+    EXPECT_GT (peak, 0.0f);
+    plugin->releaseResources();
+}
+
+TEST (VST3Host, SavesAndRestoresItsState)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    auto* first = plugin->getParameters()[0];
+    first->setValueNotifyingHost (0.3f);
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    EXPECT_GT (state.getSize(), 1000u);
+
+    first->setValueNotifyingHost (0.9f);
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_NEAR (first->getValue(), 0.3f, 1.0e-3f);
+}
