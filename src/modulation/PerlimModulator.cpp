@@ -93,7 +93,8 @@ PerlimModulator::Curve buildCurve (const CurveKnots& knots)
         const auto t3 = t2 * t;
         const auto value = (2 * t3 - 3 * t2 + 1) * ys[segment] + (t3 - 2 * t2 + t) * h * tangents[segment]
                            + (-2 * t3 + 3 * t2) * ys[segment + 1] + (t3 - t2) * h * tangents[segment + 1];
-        curve[(size_t) index] = (float) juce::jlimit (-1.0, 1.0, value);
+        // Only the runs at the ends are exact: inner entries stay strictly inside (-1, 1).
+        curve[(size_t) index] = juce::jlimit (std::nextafter (-1.0f, 0.0f), std::nextafter (1.0f, 0.0f), (float) value);
     }
     return curve;
 }
