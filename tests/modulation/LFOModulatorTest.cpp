@@ -145,7 +145,9 @@ TEST (LFOModulator, SpicesSilenceTheFirstCycleThenScaleEachCycleByAFreshDraw)
             spice1 = lfo->spice1;
         }
         if (drawn)
+        {
             ASSERT_NEAR (out[0], std::sin (lfo->phase) * spice1, 1e-5f);
+        }
     }
     ASSERT_TRUE (drawn);
     EXPECT_GE (spice1, -1.0f);
@@ -285,7 +287,9 @@ TEST (LFOModulator, ParameterIdsMatchLongestFirstForBothPrefixes)
         lfo.parameterChanged (c.id, c.value);
         EXPECT_FLOAT_EQ (lfo.*(c.field), c.expected) << c.id;
         if (juce::String (c.id).contains ("DEPTH_2"))
+        {
             EXPECT_FLOAT_EQ (lfo.depth, 1.0f) << "depth untouched by " << c.id;
+        }
     }
 
     LFOModulator lfo ("MLFO2@1");

@@ -61,7 +61,9 @@ TEST (PerlimModulator, DistributionCurvesHitTheTellingRows)
         for (int i = 0; i < PerlimModulator::kCurveSize; ++i)
         {
             if (i > 0)
+            {
                 ASSERT_GE (curve[(size_t) i], curve[(size_t) i - 1]) << octaves << " @" << i;
+            }
             minusOnes += curve[(size_t) i] == -1.0f;
             ones += curve[(size_t) i] == 1.0f;
         }
@@ -153,8 +155,10 @@ TEST (PerlimModulator, DriftKeepsMovingAfterHoursOfRunning)
             ASSERT_LE (std::abs (out[(size_t) i]), 1.0f);
         }
         if (std::abs (offset) < 2.0e9)
+        {
             for (int i = 0; i < 4; ++i)
                 EXPECT_FLOAT_EQ (out[(size_t) i], expectedProbe (*field, i));
+        }
     }
 }
 
@@ -198,7 +202,9 @@ TEST (PerlimModulator, ProbesReadTheFieldThroughCurveContrastAndAmplitude)
                 ASSERT_FLOAT_EQ (out[(size_t) i], expectedProbe (*field, i)) << "oct " << c.octaves << " probe " << i;
                 ASSERT_LE (std::abs (out[(size_t) i]), std::abs (c.amp[i]) + 1e-6f);
                 if (! c.bipolar[i])
+                {
                     ASSERT_GE (out[(size_t) i] * (c.amp[i] < 0 ? -1.0f : 1.0f), -1e-6f);
+                }
             }
             if (n > 0)
             {
@@ -213,7 +219,9 @@ TEST (PerlimModulator, ProbesReadTheFieldThroughCurveContrastAndAmplitude)
             for (const auto v : previous)  // contrast 0: only magnitudes of 1 survive
                 EXPECT_TRUE (v == 0.0f || std::abs (v) == 1.0f) << v;
         if (c.scale <= 1.0f)
+        {
             EXPECT_GT (steadyTicks, 0) << "the outputs move in grid steps";
+        }
     }
 
     // The four probes read four different points.

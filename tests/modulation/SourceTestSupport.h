@@ -17,7 +17,7 @@ inline constexpr double kAudioRate = 44100.0;
 inline constexpr double kModRate = 512.0;
 
 // One computation of a source (a modulation tick), outputs copied out.
-template <int N, typename Source>
+template <std::size_t N, typename Source>
 std::array<float, N> tick (Source& source, int sampleIndex = 0)
 {
     std::array<float, N> out {};
