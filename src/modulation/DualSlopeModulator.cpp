@@ -8,7 +8,6 @@ namespace
 {
 constexpr float kMinTime = 0.001f;
 constexpr float kMaxTime = 20.0f;
-constexpr int kNumDivisions = 36;
 constexpr double kSecondsPerBarAtOneBpm = 240.0;
 
 // The parameter IDs of one envelope.
@@ -722,7 +721,7 @@ void DualSlopeModulator::parameterChanged (const juce::String& id, float value)
             if (id.contains (ids.beatDivision))
             {
                 const auto d = (int) value;
-                if (value >= 0.0f && d >= 0 && d < kNumDivisions)
+                if (value >= 0.0f && d >= 0 && d < TempoSyncManager::kNumBeatDivisions)
                 {
                     slope.beatDivision = d;
                     if (slope.syncMode == syncLock)

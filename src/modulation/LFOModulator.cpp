@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr int kDefaultBeatDivision = 6;
-
 // The LFO 1 and LFO 2 spelling of one parameter, in the order parameterChanged tests them.
 struct IdPair
 {
@@ -271,7 +269,7 @@ void LFOModulator::parameterChanged (const juce::String& parameterID, float valu
         case rowBeatDivision:
         {
             const auto d = (int) value;
-            beatDivision = (value >= 0.0f && d >= 0 && d <= 35) ? d : kDefaultBeatDivision;
+            beatDivision = (value >= 0.0f && d >= 0 && d < TempoSyncManager::kNumBeatDivisions) ? d : TempoSyncManager::kDefaultBeatDivision;
             if (beatTriggerActive())
                 resync();
             recomputeSyncedRate();
