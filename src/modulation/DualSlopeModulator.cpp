@@ -125,7 +125,7 @@ void DualSlopeModulator::fall (int k, int toState)
     slope.env.noteOff();
 }
 
-void DualSlopeModulator::lock (int k, double a, double h, double r)
+void DualSlopeModulator::lockTimes (int k, double a, double h, double r)
 {
     if (tempoSyncManager == nullptr)
         return;
@@ -151,7 +151,7 @@ void DualSlopeModulator::lock (int k, double a, double h, double r)
     slope.lockDirty = false;
 }
 
-void DualSlopeModulator::free (int k, double a, double h, double r)
+void DualSlopeModulator::freeTimes (int k, double a, double h, double r)
 {
     auto& slope = slopes[(size_t) k];
     slope.env.setAttackTime (a);
@@ -162,7 +162,7 @@ void DualSlopeModulator::free (int k, double a, double h, double r)
 void DualSlopeModulator::freeFromParameters (int k)
 {
     const auto& slope = slopes[(size_t) k];
-    free (k, slope.attack, slope.hold, slope.release);
+    freeTimes (k, slope.attack, slope.hold, slope.release);
 }
 
 float DualSlopeModulator::blockModulated (int slot, float base) const noexcept
@@ -470,11 +470,11 @@ void DualSlopeModulator::computeOutputs (float* outputs, int sampleIndex)
         if (slope.syncMode == syncLock)
         {
             if (tempoSyncManager != nullptr)
-                lock (k, a, h, r);
+                lockTimes (k, a, h, r);
         }
         else
         {
-            free (k, a, h, r);
+            freeTimes (k, a, h, r);
         }
         slope.env.setCurve (c);
     }

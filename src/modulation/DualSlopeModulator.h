@@ -128,9 +128,9 @@ private:
     void start (int k);
     void fall (int k, int toState);
     // Locks the slope's times to one cycle of its division; negative times mean its parameters.
-    void lock (int k, double a, double h, double r);
-    void lockFromParameters (int k) { lock (k, -1.0, -1.0, -1.0); }
-    void free (int k, double a, double h, double r);
+    void lockTimes (int k, double a, double h, double r);
+    void lockFromParameters (int k) { lockTimes (k, -1.0, -1.0, -1.0); }
+    void freeTimes (int k, double a, double h, double r);
     void freeFromParameters (int k);
     void clearBeatGates() noexcept;
 
