@@ -110,6 +110,15 @@ public:
         scales[stageRelease] = -output;
     }
 
+    // Silent and idle at once, without a stage-change report (a hard restart of the owner).
+    void resetToIdle() noexcept
+    {
+        stage = reportedStage = stageIdle;
+        output = 0;
+        progress = 1;
+        holdCounter = 0;
+    }
+
     OutType getNextSample()
     {
         const auto value = sustain.getNextValue();
