@@ -4,6 +4,7 @@
 
 #include "engine/EngineTestHelpers.h"
 #include "processor/ZYOAudioProcessor.h"
+#include "services/ZYOSingleton.h"
 
 #include <cmath>
 
@@ -39,5 +40,46 @@ inline juce::MidiBuffer chordOfEight (int channel = 1)
 inline bool isFinite (const juce::AudioBuffer<float>& buffer)
 {
     return allFinite (buffer);
+}
+
+// Sets the oversampling settings for the processors built while it lives, then puts the old ones back.
+struct ScopedOversamplingSettings
+{
+    ScopedOversamplingSettings (int exponent, int rateLimit = 200000)
+        : config (ZYOSingleton::getInstance()->config),
+          previousExponent (config.generalOversamplingFactor),
+          previousLimit (config.generalOversamplingSampleRateLimit)
+    {
+        config.generalOversamplingFactor = exponent;
+        config.generalOversamplingSampleRateLimit = rateLimit;
+    }
+
+    ~ScopedOversamplingSettings()
+    {
+        config.generalOversamplingFactor = previousExponent;
+        config.generalOversamplingSampleRateLimit = previousLimit;
+    }
+
+    ConfigFile& config;
+    int previousExponent, previousLimit;
+};
+
+// OSC_TYPE_ offers ZYO and VPS and FILTER_TYPE Ladder, Xpander and West Coast; the noise oscillator and
+// the Polyvoks filter are selected on the voices themselves, as the parameter would.
+inline void selectSoundModules (ZYOAudioProcessor& processor, int oscillatorType, int filterType)
+{
+    if (oscillatorType < 2)
+        setParameter (processor, "OSC_TYPE_", (float) oscillatorType);
+    if (filterType < 3)
+        setParameter (processor, "FILTER_TYPE", (float) filterType);
+
+    for (int d = 0; d < processor.synth.getNumVoices(); ++d)
+    {
+        auto* voice = processor.synth.getVoice (d);
+        if (oscillatorType >= 2)
+            voice->parameterChanged ("OSC_TYPE_", (float) oscillatorType);
+        if (filterType >= 3)
+            voice->parameterChanged ("FILTER_TYPE", (float) filterType);
+    }
 }
 } // namespace zyo::test
