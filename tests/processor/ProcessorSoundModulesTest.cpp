@@ -129,3 +129,40 @@ TEST (ProcessorSoundModules, HeldNotesOfEveryTypeRenderWithoutHeapAllocation)
         EXPECT_GT (buffer.getMagnitude (0, kBlock), 0.0f);
     }
 }
+
+// Each voice's new modules listen to their own parameters through the processor.
+TEST (ProcessorSoundModules, ParametersReachTheModulesOfEveryVoice)
+{
+    ZYOAudioProcessor processor;
+    configureEightVoiceEnvelopePatch (processor);
+    setParameter (processor, "VPS_SPREAD_", 0.25f);
+    setParameter (processor, "VPS_SUB_MODE_", 3.0f);
+    setParameter (processor, "LISSAJOU_RATIO_", 2.5f);
+    setParameter (processor, "XPANDER_MODE", 5.0f);
+    setParameter (processor, "XPANDER_FREQ", 500.0f);
+    setParameter (processor, "WESTCOAST_DRIVE", 3.0f);
+    setParameter (processor, "WESTCOAST_LPG_POLES", 0.0f);
+    setParameter (processor, "POLYVOKS_FREQ", 700.0f);
+    processor.prepareToPlay (48000.0, kBlock);
+
+    for (const int filter : { 2, 3 })
+    {
+        selectSoundModules (processor, 1, filter);
+        juce::AudioBuffer<float> buffer (2, kBlock);
+        renderChord (processor, buffer, 4);
+    }
+
+    for (int d = 0; d < 8; ++d)
+    {
+        auto* voice = processor.synth.getVoice (d);
+        auto& vps = voice->getVPSOsc();
+        EXPECT_FLOAT_EQ (vps.getParameterValue (zyo::VPSOsc::spread), 0.25f) << d;
+        EXPECT_FLOAT_EQ (vps.getParameterValue (zyo::VPSOsc::subMode), 3.0f) << d;
+        EXPECT_NEAR (vps.getLissajous().getParameterValue (zyo::LissajouOsc::ratio), 2.5f, 0.001f) << d;
+        EXPECT_EQ (voice->getXpander().getMode(), 5) << d;
+        EXPECT_NEAR (voice->getXpander().getCutoffTarget(), 500.0f, 0.01f) << d;
+        EXPECT_EQ (voice->getWestCoast().getParams().lpgPoles, 0) << d;
+        EXPECT_NEAR (voice->getWestCoast().getParams().drive[0], 3.0f, 0.01f) << d;
+        EXPECT_NEAR (voice->getPolyvoks().getParams().cutoff[0], 700.0f, 0.1f) << d;
+    }
+}
