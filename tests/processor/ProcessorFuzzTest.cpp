@@ -165,25 +165,29 @@ TEST (ProcessorFuzz, ParameterSetsAndMidiStreamsNeverBreakTheOutput)
 
 TEST (ProcessorFuzz, SampleRatesAndBlockSizesAcrossTheRange)
 {
-    const double rates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
+    struct Case { double rate; int oversampling; };
+    const Case cases[] = { { 22050.0, 2 }, { 44100.0, 2 }, { 48000.0, 2 }, { 96000.0, 2 }, { 192000.0, 2 },
+                           { 22050.0, 0 }, { 48000.0, 0 }, { 96000.0, 0 }, { 48000.0, 3 }, { 44100.0, 1 } };
     const int blockSizes[] = { 1, 7, 64, 1000, 8192 };
-    for (const auto rate : rates)
-    for (const int oversampling : { 2, 0 })
+    for (const auto& c : cases)
     {
-        ScopedOversamplingSettings settings (oversampling);
+        ScopedOversamplingSettings settings (c.oversampling);
         ZYOAudioProcessor processor;
         configureEightVoiceEnvelopePatch (processor);
         for (const auto blockSize : blockSizes)
         {
-            processor.prepareToPlay (rate, blockSize);
+            processor.prepareToPlay (c.rate, blockSize);
             juce::AudioBuffer<float> buffer (2, blockSize);
             auto midi = chordOfEight();
+            float peak = 0.0f;
             for (int b = 0; b < juce::jmax (2, 4096 / blockSize); ++b)
             {
                 processor.processBlock (buffer, midi);
                 midi.clear();
-                ASSERT_TRUE (isFinite (buffer)) << rate << " " << blockSize;
+                ASSERT_TRUE (isFinite (buffer)) << c.rate << " " << c.oversampling << " " << blockSize;
+                peak = juce::jmax (peak, buffer.getMagnitude (0, blockSize));
             }
+            EXPECT_GT (peak, 0.0f) << c.rate << " " << c.oversampling << " " << blockSize;
         }
     }
 }
