@@ -22,8 +22,8 @@ void reportRealTimeFactor (benchmark::State& state)
 }
 } // namespace
 
-// Eight held notes through the ZYO oscillator and the Ladder filter, the full processor path at the
-// host rate (no oversampling).
+// Eight held notes through the ZYO oscillator and the Ladder filter, the full processor path with the
+// oversampling settings in force (4x by default).
 static void BM_EightHeldNotesZyoLadder (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;

@@ -29,4 +29,17 @@ bool aggressiveOscillatorsBypass()
     return instance != nullptr ? instance->config.aggressiveOscillatorsBypass.load (std::memory_order_relaxed)
                                : ConfigFile::Defaults::aggressiveOscillatorsBypass;
 }
+
+int oversamplingExponent()
+{
+    const auto* instance = ZYOSingleton::getInstance();
+    return instance != nullptr ? instance->config.generalOversamplingFactor : ConfigFile::Defaults::generalOversamplingFactor;
+}
+
+int oversamplingSampleRateLimit()
+{
+    const auto* instance = ZYOSingleton::getInstance();
+    return instance != nullptr ? instance->config.generalOversamplingSampleRateLimit
+                               : ConfigFile::Defaults::generalOversamplingSampleRateLimit;
+}
 } // namespace zyo::settings

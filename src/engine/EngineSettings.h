@@ -7,4 +7,8 @@ bool mpeMode();
 int classicPitchBendRange();
 int mpePitchBendRange();
 bool aggressiveOscillatorsBypass();
+// General_Oversampling_Factor: the requested number of 2x stages.
+int oversamplingExponent();
+// General_Oversampling_Factor_SampleRate_Limit: the highest engine rate oversampling may reach, in Hz.
+int oversamplingSampleRateLimit();
 } // namespace zyo::settings

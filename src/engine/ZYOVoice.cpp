@@ -68,6 +68,8 @@ void ZYOVoice::updatePitch()
     const auto whole = (int) noteNumber;
     const auto fraction = noteNumber - (float) whole;
     zyoOsc.setNote (whole, fraction);
+    // The VPS oscillator leaves bend out of its own pitch; it comes in through the fraction.
+    vpsOsc.setNote (whole, fraction);
     currentFilter->setNotePitch (noteNumber);
 }
 
@@ -92,7 +94,7 @@ void ZYOVoice::noteStarted()
     if (! hasValidNote())
         return;
 
-    applyPendingSelections();
+    applyPendingSelections (false);
 
     const auto& note = currentlyPlayingNote;
     const auto velocity = normalisedVelocity();
@@ -198,10 +200,10 @@ void ZYOVoice::prepare (const juce::dsp::ProcessSpec& spec)
     scratch.clear();
 
     zyoOsc.prepare (spec);
+    vpsOsc.prepare (spec);
     noiseOsc.prepare (spec);
     for (auto* filter : filters)
-        if (filter != nullptr)
-            filter->prepare (spec);
+        filter->prepare (spec);
     vca.prepare (spec);
     voiceGain.prepare (spec.sampleRate);
 
@@ -219,6 +221,7 @@ void ZYOVoice::setCurrentSampleRate (double newRate)
         const juce::dsp::ProcessSpec spec { newRate, (juce::uint32) scratch.getNumSamples(),
                                             (juce::uint32) scratch.getNumChannels() };
         zyoOsc.prepare (spec);
+        vpsOsc.prepare (spec);
         noiseOsc.prepare (spec);
         currentFilter->prepare (spec);
         vca.prepare (spec);
@@ -232,6 +235,7 @@ void ZYOVoice::setModulationContext (VoiceModulationContext* voiceContext)
     const auto moduleName = "voice_" + juce::String (voiceIndex);
 
     for (ModulatableModule* module : { (ModulatableModule*) this, (ModulatableModule*) &zyoOsc,
+                                       (ModulatableModule*) &vpsOsc, (ModulatableModule*) &vpsOsc.getLissajous(),
                                        (ModulatableModule*) &noiseOsc, (ModulatableModule*) &vca,
                                        (ModulatableModule*) &voiceGain })
     {
@@ -240,15 +244,15 @@ void ZYOVoice::setModulationContext (VoiceModulationContext* voiceContext)
     }
     for (auto* filter : filters)
     {
-        if (filter != nullptr)
-        {
-            filter->context = voiceContext;
-            filter->name = moduleName;
-        }
+        filter->context = voiceContext;
+        filter->name = moduleName;
     }
 
+    // The voice's own resolution also covers the four filters.
     updateModulationIndices();
     zyoOsc.updateModulationIndices();
+    vpsOsc.updateModulationIndices();
+    vpsOsc.getLissajous().updateModulationIndices();
     noiseOsc.updateModulationIndices();
     vca.updateModulationIndices();
     voiceGain.updateModulationIndices();
@@ -259,14 +263,13 @@ void ZYOVoice::updateModulationIndices()
     findDestinationIndex (ids::PORTAMENTO_TIME, portamentoDestination);
     findDestinationIndex (ids::VOICE_OCTAVE_SWITCH_, octaveDestination);
     for (auto* filter : filters)
-        if (filter != nullptr)
-            filter->updateModulationIndices();
+        filter->updateModulationIndices();
 }
 
 //==============================================================================
 void ZYOVoice::selectOscillator (int index)
 {
-    if (index < 0 || index >= kNumOscillatorTypes || oscillators[(size_t) index] == nullptr)
+    if (index < 0 || index >= kNumOscillatorTypes)
         return;
 
     const auto wasMonitored = currentOscillator->isMonitored();
@@ -281,19 +284,23 @@ void ZYOVoice::selectOscillator (int index)
     currentOscillator->clearDisplayBuffer();
 }
 
-void ZYOVoice::selectFilter (int type)
+void ZYOVoice::selectFilter (int type, bool startOnCurrentNote)
 {
-    if (type < 0 || type >= kNumFilterTypes || filters[(size_t) type] == nullptr)
+    if (type < 0 || type >= kNumFilterTypes)
         return;
 
     filterType = type;
     currentFilter = filters[(size_t) type];
 
+    // Each voice always gets the same pair of Polyvoks offsets.
+    if (currentFilter == &polyvoks)
+        polyvoks.drawVoiceOffsets (voiceIndex);
+
     if (type == 0 && parameterTree != nullptr)
         if (auto* parameter = parameterTree->getRawParameterValue (ids::LADDER_ENABLED))
             ladderEnabled.store (parameter->load() == 1.0f, std::memory_order_relaxed);
 
-    if (hasValidNote() && prepared)
+    if (startOnCurrentNote && hasValidNote() && prepared)
         currentFilter->noteOn (currentlyPlayingNote.initialNote, normalisedVelocity(),
                                (float) currentlyPlayingNote.totalPitchbendInSemitones);
 }
@@ -308,7 +315,7 @@ void ZYOVoice::setFilterType (int type)
     selectFilter (type);
 }
 
-void ZYOVoice::applyPendingSelections()
+void ZYOVoice::applyPendingSelections (bool startOnCurrentNote)
 {
     const auto oscillator = requestedOscillatorType.exchange (-1, std::memory_order_acquire);
     if (oscillator >= 0)
@@ -316,7 +323,7 @@ void ZYOVoice::applyPendingSelections()
 
     const auto filter = requestedFilterType.exchange (-1, std::memory_order_acquire);
     if (filter >= 0)
-        selectFilter (filter);
+        selectFilter (filter, startOnCurrentNote);
 }
 
 void ZYOVoice::parameterChanged (const juce::String& parameterID, float newValue)
@@ -385,7 +392,7 @@ void ZYOVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample, i
     if (modulationContext != nullptr)
         modulationContext->processModulators (numSamples, currentSampleRate);
 
-    applyPendingSelections();
+    applyPendingSelections (true);
 
     if (! enabled.load (std::memory_order_relaxed))
     {

@@ -6,7 +6,11 @@
 #include "engine/amp/VoiceGain.h"
 #include "engine/amp/ZYOVCA.h"
 #include "engine/filters/Ladder.h"
+#include "engine/filters/PolyvoksFilter.h"
+#include "engine/filters/WestCoastFilter.h"
+#include "engine/filters/XpanderFilter.h"
 #include "engine/oscillators/NoiseOsc.h"
+#include "engine/oscillators/VPSOsc.h"
 #include "engine/oscillators/ZYOsc.h"
 #include "modulation/ModulatableModule.h"
 
@@ -26,8 +30,7 @@ class ZYOVoice : public juce::MPESynthesiserVoice,
                  public ModulatableModule
 {
 public:
-    // Oscillator and filter slots keep the numbering of OSC_TYPE_ and FILTER_TYPE; an empty slot is not
-    // selectable.
+    // Oscillator and filter slots keep the numbering of OSC_TYPE_ and FILTER_TYPE.
     static constexpr int kNumOscillatorTypes = 3;
     static constexpr int kNumFilterTypes = 4;
     static constexpr float kMaxGlideSeconds = 2.0f;
@@ -90,8 +93,12 @@ public:
     float getBendSemitones() const noexcept { return bendSemitones; }
 
     ZYOsc& getZYOsc() noexcept { return zyoOsc; }
+    VPSOsc& getVPSOsc() noexcept { return vpsOsc; }
     NoiseOsc& getNoiseOsc() noexcept { return noiseOsc; }
     Ladder& getLadder() noexcept { return ladder; }
+    XpanderFilter& getXpander() noexcept { return xpander; }
+    WestCoastFilter& getWestCoast() noexcept { return westCoast; }
+    PolyvoksFilter& getPolyvoks() noexcept { return polyvoks; }
     ZYOVCA& getVCA() noexcept { return vca; }
     VoiceGain& getVoiceGain() noexcept { return voiceGain; }
 
@@ -100,9 +107,10 @@ public:
 
 private:
     void renderChunk (juce::AudioBuffer<float>& output, int startSample, int numSamples);
-    void applyPendingSelections();
+    // At a note start the note itself starts the new modules, so the selection does not start them again.
+    void applyPendingSelections (bool startOnCurrentNote);
     void selectOscillator (int index);
-    void selectFilter (int type);
+    void selectFilter (int type, bool startOnCurrentNote = true);
     float computeOctave() const;
     float normalisedVelocity() const noexcept;
 
@@ -110,13 +118,17 @@ private:
     SharedDataObject* sharedData;
 
     ZYOsc zyoOsc;
+    VPSOsc vpsOsc;
     NoiseOsc noiseOsc;
-    std::array<OscBase*, kNumOscillatorTypes> oscillators { &zyoOsc, nullptr, &noiseOsc };
+    std::array<OscBase*, kNumOscillatorTypes> oscillators { &zyoOsc, &vpsOsc, &noiseOsc };
     OscBase* currentOscillator = &zyoOsc;
     int oscillatorType = 0;
 
     Ladder ladder;
-    std::array<FilterBase*, kNumFilterTypes> filters { &ladder, nullptr, nullptr, nullptr };
+    XpanderFilter xpander;
+    WestCoastFilter westCoast;
+    PolyvoksFilter polyvoks;
+    std::array<FilterBase*, kNumFilterTypes> filters { &ladder, &xpander, &westCoast, &polyvoks };
     FilterBase* currentFilter = &ladder;
     int filterType = 0;
 

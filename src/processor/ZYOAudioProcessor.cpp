@@ -1,16 +1,25 @@
 #include "processor/ZYOAudioProcessor.h"
 
 #include "engine/EngineSettings.h"
+#include "engine/oversampling/AudioBufferOverSamplerSampler.h"
 #include "modulation/ModulationSystem.h"
 #include "modulation/TempoSyncManager.h"
 #include "presets/PresetManager.h"
+#include "processor/ParameterIds.h"
 #include "services/ThreadSafeLogger.h"
 #include "services/UpdateCheckRunner.h"
 
 #include "ZYOBinaryData.h"
 
+#include <cmath>
 #include <iostream>
-#include "processor/ParameterIds.h"
+
+namespace
+{
+// Room for one host block's MIDI at the raised rate (about 7000 short messages), so that scaling the
+// positions does not allocate on the audio thread.
+constexpr int kReservedMidiBytes = 65536;
+} // namespace
 
 ZYOAudioProcessor::ZYOAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -28,6 +37,7 @@ ZYOAudioProcessor::ZYOAudioProcessor()
     parameters.state.setProperty ("Version", "1.2.6.4", nullptr);
 
     createPresetManager();
+    setupOversampling();
 
     modulationSystem = std::make_unique<ModulationSystem>();
     sharedData.modulationSystem = modulationSystem.get();
@@ -112,6 +122,7 @@ void ZYOAudioProcessor::buildVoices()
         voice->setOscillatorType (0);
         voice->setMonitored (d == 0);
         voice->getZYOsc().setDisplayTargets (&sharedData.chaosGraphBuffer, &sharedData.chaosGraphLevel);
+        voice->getVPSOsc().getLissajous().setDisplayRing (&sharedData.chaosGraphBuffer);
         synth.addVoice (voice.release());
     }
 }
@@ -131,6 +142,11 @@ void ZYOAudioProcessor::forEachEngineListener (Function&& f)
         auto* voice = synth.getVoice (d);
         f (voiceParameterID (VOICES_ENABLED_NUM_, d), &synth);
 
+        for (auto* id : zyo::VPSOsc::kListenedParameters)
+            f (id, &voice->getVPSOsc());
+        for (auto* id : zyo::LissajouOsc::kListenedParameters)
+            f (id, &voice->getVPSOsc().getLissajous());
+
         for (auto* id : { ZYOSC_IP_, ZYOSC_IM_, ZYOSC_JP_, ZYOSC_JM_, ZYOSC_KP_, ZYOSC_KM_, ZYOSC_CLIP_,
                           ZYOSC_RETRIG_MODE_, ZYOSC_FREQ, ZYOSC_BUCKET, ZYOSC_BITDEPTH_, ZYOSC_DOWNSAMPLE_ })
             f (id, &voice->getZYOsc());
@@ -142,6 +158,14 @@ void ZYOAudioProcessor::forEachEngineListener (Function&& f)
         for (auto* id : { LADDER_FREQ, LADDER_RES, LADDER_DRIVE, LADDER_KEYTRACK, CONTOUR_AMOUNT, CONTOUR_ADSR_ATTACK,
                           CONTOUR_ADSR_DECAY, CONTOUR_ADSR_SUSTAIN })
             f (id, &voice->getLadder());
+
+        for (auto* id : { XPANDER_FREQ, XPANDER_RES, XPANDER_DRIVE, XPANDER_KEYTRACK, XPANDER_MODE, XPANDER_FREQ_L_OFFSET,
+                          XPANDER_FREQ_R_OFFSET, XPANDER_RES_L_OFFSET, XPANDER_RES_R_OFFSET })
+            f (id, &voice->getXpander());
+        for (auto* id : zyo::WestCoastFilter::kListenedParameters)
+            f (id, &voice->getWestCoast());
+        for (auto* id : { POLYVOKS_FREQ, POLYVOKS_RES, POLYVOKS_CHAOS, POLYVOKS_DRIVE, POLYVOKS_MODE, POLYVOKS_KEYTRACK })
+            f (id, &voice->getPolyvoks());
 
         for (auto* id : { VCA_AMOUNT, VCA_VEL_AMOUNT, ADSR_AMOUNT, ENVELOPE_CURVES, ADSR_ATTACK, ADSR_DECAY,
                           ADSR_SUSTAIN, ADSR_RELEASE })
@@ -155,32 +179,68 @@ void ZYOAudioProcessor::forEachEngineListener (Function&& f)
     }
 }
 
+void ZYOAudioProcessor::setupOversampling()
+{
+    const auto requested = zyo::settings::oversamplingExponent();
+    const auto exponent = AudioBufferOverSamplerSampler<float>::chooseExponent (
+        requested, lastSampleRate, (float) zyo::settings::oversamplingSampleRateLimit());
+
+    oversamplingExponent = exponent;
+    oversamplingFactor = (float) (int) std::pow (2.0, (double) exponent);
+
+    // Without oversampling the previous chain, if any, stays unused until a later set-up replaces it.
+    if (exponent > 0)
+        oversampler = AudioBufferOverSamplerSampler<float>::createHalfBandChain (exponent);
+}
+
 void ZYOAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     if (sampleRate != (double) lastSampleRate)
+    {
         lastSampleRate = (float) sampleRate;
+        setupOversampling();
+    }
 
-    const auto scaledBlockSize = (int) (oversamplingFactor * (float) samplesPerBlock);
-    const auto engineRate = sampleRate * (double) oversamplingFactor;
-    const auto numChannels = getTotalNumOutputChannels();
+    samplesPerBlock = juce::jmax (1, samplesPerBlock);
+    const auto oversampling = oversamplingExponent >= 1 && oversampler != nullptr;
+
+    float oversamplerLatency = 0.0f;
+    auto engineBlockSize = samplesPerBlock;
+    auto engineRate = sampleRate;
+
+    if (oversampling)
+    {
+        oversampler->reset();
+        oversampler->initProcessing ((size_t) samplesPerBlock);
+        oversamplerLatency = oversampler->getLatencyInSamples();
+        engineBlockSize = (int) (oversamplingFactor * (float) samplesPerBlock);
+        engineRate = sampleRate * (double) oversamplingFactor;
+    }
 
     int filterLatency = 0;
     for (int d = 0; d < synth.getNumVoices(); ++d)
         if (auto* voice = synth.getVoice (d))
             filterLatency = juce::jmax (filterLatency, voice->getCurrentFilter()->getLatencyInSamples());
-    if (filterLatency != getLatencySamples())
-        setLatencySamples (filterLatency);
 
+    const auto latency = juce::roundToInt (oversamplerLatency + (float) filterLatency);
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+
+    const auto numChannels = getTotalNumOutputChannels();
     synth.setCurrentPlaybackSampleRate (engineRate);
     synth.getOutStage().setNumChannels (numChannels);
     synth.getOutStage().setSampleRate ((float) engineRate);
 
-    const juce::dsp::ProcessSpec spec { engineRate, (juce::uint32) juce::jmax (1, scaledBlockSize), (juce::uint32) numChannels };
+    // Modulation: the synth-wide context is prepared here with (engineBlockSize, engineRate), and every
+    // voice context rebuilds its list of note-triggered sources.
+
+    const juce::dsp::ProcessSpec spec { engineRate, (juce::uint32) engineBlockSize, (juce::uint32) numChannels };
     for (int d = 0; d < synth.getNumVoices(); ++d)
         if (auto* voice = synth.getVoice (d))
             voice->prepare (spec);
 
-    engineBlockSize = (int) spec.maximumBlockSize;
+    oversampledMidi.ensureSize ((size_t) kReservedMidiBytes);
+    hostBlockSize = samplesPerBlock;
 }
 
 bool ZYOAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -194,10 +254,57 @@ void ZYOAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
 
-    if (engineBlockSize <= 0)
+    // Tempo: the tempo tracker is updated here from the play head, at the host rate, once per block.
+
+    if (hostBlockSize <= 0)
         return;
 
+    if (oversamplingExponent >= 1)
+    {
+        renderOversampled (buffer, midi);
+        return;
+    }
+
     const auto numSamples = buffer.getNumSamples();
-    for (int start = 0; start < numSamples; start += engineBlockSize)
-        synth.renderNextBlock (buffer, midi, start, juce::jmin (engineBlockSize, numSamples - start));
+    for (int start = 0; start < numSamples; start += hostBlockSize)
+    {
+        const auto length = juce::jmin (hostBlockSize, numSamples - start);
+        // Modulation: the synth-wide context runs here for (length, getSampleRate()) samples.
+        synth.renderNextBlock (buffer, midi, start, length);
+    }
+}
+
+void ZYOAudioProcessor::renderOversampled (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)
+{
+    // Never prepared: the block stays silent.
+    if (oversampler == nullptr || ! oversampler->isReadyForProcessing())
+        return;
+
+    auto& raised = *oversampler->getOversampledBuffer();
+    const auto factor = (int) oversampler->getFactor();
+    const auto numSamples = buffer.getNumSamples();
+
+    // Pieces of at most the prepared size, so the stage buffers always hold a whole piece.
+    for (int start = 0; start < numSamples; start += hostBlockSize)
+    {
+        const auto length = juce::jmin (hostBlockSize, numSamples - start);
+        const auto raisedLength = length * factor;
+
+        // Events keep their place in time: host sample k of the piece becomes raised sample k x factor.
+        oversampledMidi.clear();
+        for (auto it = midi.findNextSamplePosition (start); it != midi.cend(); ++it)
+        {
+            const auto event = *it;
+            if (event.samplePosition >= start + length)
+                break;
+            oversampledMidi.addEvent (event.data, event.numBytes, (event.samplePosition - start) * factor);
+        }
+
+        raised.clear (0, raisedLength);
+        // Modulation: the synth-wide context runs here for (raisedLength, getSampleRate() x factor) samples.
+        synth.renderNextBlock (raised, oversampledMidi, 0, raisedLength);
+
+        juce::AudioBuffer<float> hostPiece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        oversampler->processSamplesDown (hostPiece);
+    }
 }

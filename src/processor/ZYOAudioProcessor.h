@@ -5,10 +5,15 @@
 #include "engine/ZYOSynth.h"
 #include "processor/SharedDataObject.h"
 
+#include <memory>
+
 class PresetManager;
 class TempoSyncManager;
 class ModulationSystem;
 class ThreadSafeLogger;
+
+template <typename SampleType>
+class AudioBufferOverSamplerSampler;
 
 // The audio processor that the standalone and the VST3 wrappers create.
 class ZYOAudioProcessor : public juce::AudioProcessor
@@ -66,15 +71,20 @@ public:
     juce::ValueTree pendingLocks;
     juce::AudioProcessorValueTreeState parameters;
 
-    // The raised-rate path arrives with the oversampler; until then the engine runs at the host rate.
-    int oversamplingExponent = 0;
-    float oversamplingFactor = 1.0f;
+    // The engine runs at 2^oversamplingExponent times the host rate; exponent 0 renders at the host rate.
+    std::unique_ptr<AudioBufferOverSamplerSampler<float>> oversampler;
+    int oversamplingExponent = 2;
+    float oversamplingFactor = 4.0f;
 
     SharedDataObject sharedData;
     zyo::ZYOSynth synth { mpeInstrument };
     float lastSampleRate = 44100.0f;
 
 private:
+    // Chooses the number of 2x stages from the settings and lastSampleRate and builds the oversampler.
+    void setupOversampling();
+    void renderOversampled (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
+
     void buildVoices();
     void createPresetManager();
     void RegisterModulations();
@@ -84,8 +94,10 @@ private:
     template <typename Function>
     void forEachEngineListener (Function&& f);
 
-    // Largest block the engine was prepared for; longer host blocks are rendered in pieces of this size.
-    int engineBlockSize = 0;
+    // Largest host block prepared for; longer host blocks are rendered in pieces of this size.
+    int hostBlockSize = 0;
+    // One piece's MIDI with its positions moved to the raised rate; its room is reserved in prepareToPlay.
+    juce::MidiBuffer oversampledMidi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOAudioProcessor)
 };

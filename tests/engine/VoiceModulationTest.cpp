@@ -84,3 +84,37 @@ TEST (VoiceModulation, ModulesResolveTheirSlotsByVoiceName)
     zyo::ZYOVoice unbound (3, nullptr, nullptr);
     EXPECT_EQ (unbound.getLadder().context, nullptr);
 }
+
+TEST (VoiceModulation, EveryOscillatorAndFilterIsBoundToTheVoiceContext)
+{
+    const juce::NormalisableRange<float> unit { 0.0f, 1.0f };
+    ModulatedVoiceRig m (0.5f, { { "VPS_D_VALUE_", unit }, { "LISSAJOU_PHASE_", unit }, { "WESTCOAST_CONTROL", unit },
+                                 { "XPANDER_RES", unit }, { "POLYVOKS_RES", unit } });
+    auto& voice = m.voice();
+    auto& lissajous = voice.getVPSOsc().getLissajous();
+
+    const ModulatableModule* modules[] = { &voice.getVPSOsc(), &lissajous, &voice.getXpander(),
+                                                &voice.getWestCoast(), &voice.getPolyvoks() };
+    for (const auto* module : modules)
+    {
+        EXPECT_EQ (module->context, &m.context);
+        EXPECT_EQ (module->name, "voice_0");
+    }
+
+    EXPECT_EQ (voice.getVPSOsc().getDestination (zyo::VPSOsc::dValue), m.slots[0]);
+    EXPECT_EQ (voice.getVPSOsc().getDestination (zyo::VPSOsc::freq), -1) << "no slot for it in this matrix";
+    EXPECT_EQ (lissajous.getDestination (zyo::LissajouOsc::phase), m.slots[1]);
+    EXPECT_EQ (voice.getWestCoast().getDestination (zyo::WestCoastFilter::control), m.slots[2]);
+
+    // The Polyvoks resonance follows its modulation into the per-sample control array.
+    voice.parameterChanged ("FILTER_TYPE", 3.0f);
+    voice.getPolyvoks().parameterChanged ("POLYVOKS_RES", 0.1f);
+    m.connect (4, 1.0f);
+    m.rig.noteOn (60);
+    for (int b = 0; b < 4; ++b)
+        m.rig.render (256);
+    ASSERT_EQ (voice.getFilterType(), 3);
+    const auto& params = voice.getPolyvoks().getParams();
+    ASSERT_FALSE (params.resonance.empty());
+    EXPECT_NEAR (params.resonance[0], 0.6f, 0.02f) << "0.1 plus half the range";
+}

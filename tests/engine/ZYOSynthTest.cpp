@@ -300,9 +300,9 @@ TEST (ZYOSynth, DisabledVoiceAddsNothing)
 TEST (ZYOSynth, OscillatorAndFilterSelectionKeepTheirNumberingAndMonitoring)
 {
     struct Case { float oscillatorType; int expectedOscillator; float filterType; int expectedFilter; };
-    // Slots without a built module (VPS, Xpander, West Coast, Polyvoks) and out-of-range values keep
-    // the current selection.
-    const Case cases[] = { { 2.0f, 2, 0.0f, 0 }, { 1.0f, 0, 1.0f, 0 }, { 7.0f, 0, 3.0f, 0 }, { -1.0f, 0, 9.0f, 0 } };
+    // Every slot is selectable; out-of-range values keep the current selection.
+    const Case cases[] = { { 2.0f, 2, 0.0f, 0 }, { 1.0f, 1, 1.0f, 1 }, { 0.0f, 0, 2.0f, 2 }, { 2.0f, 2, 3.0f, 3 },
+                           { 7.0f, 0, 9.0f, 0 }, { -1.0f, 0, -1.0f, 0 } };
     for (const auto& c : cases)
     {
         SynthRig rig (48000.0, 256, 1);
@@ -316,7 +316,10 @@ TEST (ZYOSynth, OscillatorAndFilterSelectionKeepTheirNumberingAndMonitoring)
         EXPECT_EQ (voice.getOscillatorType(), c.expectedOscillator) << c.oscillatorType;
         EXPECT_EQ (voice.getFilterType(), c.expectedFilter) << c.filterType;
         EXPECT_TRUE (voice.isMonitored()) << "monitoring moves with the selection";
-        EXPECT_EQ (voice.getCurrentOscillator() == &voice.getNoiseOsc(), c.expectedOscillator == 2);
+        zyo::OscBase* const oscillators[] = { &voice.getZYOsc(), &voice.getVPSOsc(), &voice.getNoiseOsc() };
+        zyo::FilterBase* const filters[] = { &voice.getLadder(), &voice.getXpander(), &voice.getWestCoast(), &voice.getPolyvoks() };
+        EXPECT_EQ (voice.getCurrentOscillator(), oscillators[c.expectedOscillator]);
+        EXPECT_EQ (voice.getCurrentFilter(), filters[c.expectedFilter]);
         EXPECT_GT (out.getMagnitude (0, 256), 0.0f);
     }
 }

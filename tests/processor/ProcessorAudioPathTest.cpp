@@ -2,6 +2,7 @@
 
 #include "processor/ProcessorTestRig.h"
 #include "engine/HeapAllocationCounter.h"
+#include "engine/oversampling/AudioBufferOverSamplerSampler.h"
 
 #include <atomic>
 #include <thread>
@@ -22,6 +23,12 @@ TEST (ProcessorAudioPath, BuildsEightVoicesThatTheDefaultPresetSwitchesOn)
         monitored += voice->isMonitored() ? 1 : 0;
     }
     EXPECT_EQ (monitored, 1);
+
+    // The defaults ask for 4x, which 44100 Hz allows.
+    EXPECT_EQ (processor.oversamplingExponent, 2);
+    EXPECT_EQ (processor.oversamplingFactor, 4.0f);
+    ASSERT_NE (processor.oversampler, nullptr);
+    EXPECT_EQ (processor.oversampler->getFactor(), 4u);
 }
 
 TEST (ProcessorAudioPath, ParametersReachTheEngine)
@@ -61,7 +68,7 @@ TEST (ProcessorAudioPath, ChordRendersThroughTheProcessor)
     for (int d = 0; d < 8; ++d)
         active += processor.synth.getVoice (d)->isActive() ? 1 : 0;
     EXPECT_EQ (active, 8);
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (processor.getLatencySamples(), 4) << "the default 4x chain delays by four host samples";
 }
 
 TEST (ProcessorAudioPath, HostBlocksLongerThanPreparedRenderInPiecesWithoutAllocating)

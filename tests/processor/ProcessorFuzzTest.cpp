@@ -20,6 +20,9 @@ struct FuzzCase
     ParameterSet parameters;
     MidiStream midi;
     bool mpe;
+    int oscillator;   // 0 ZYO, 1 VPS, 2 noise
+    int filter;       // 0 Ladder, 1 Xpander, 2 West Coast, 3 Polyvoks
+    int oversampling; // General_Oversampling_Factor
 };
 
 void applyParameterSet (ZYOAudioProcessor& processor, ParameterSet set, juce::Random& random)
@@ -102,18 +105,22 @@ juce::MidiBuffer makeBlockMidi (MidiStream stream, int block, int numSamples, ju
 TEST (ProcessorFuzz, ParameterSetsAndMidiStreamsNeverBreakTheOutput)
 {
     const FuzzCase cases[] = {
-        { 1, 48000.0, 512, 512, ParameterSet::defaults, MidiStream::mixed, false },
-        { 2, 22050.0, 64, 1, ParameterSet::random, MidiStream::mixed, false },
-        { 3, 192000.0, 8192, 8192, ParameterSet::maximum, MidiStream::burstOfNotes, false },
-        { 4, 44100.0, 256, 8192, ParameterSet::minimum, MidiStream::garbage, false },
-        { 5, 96000.0, 128, 777, ParameterSet::random, MidiStream::mpeAllChannels, true },
-        { 6, 88200.0, 1, 3, ParameterSet::maximum, MidiStream::mixed, true },
-        { 7, 32000.0, 4096, 100, ParameterSet::random, MidiStream::garbage, true },
-        { 8, 176400.0, 480, 480, ParameterSet::defaults, MidiStream::mpeAllChannels, true },
-        { 9, 48000.0, 33, 1024, ParameterSet::random, MidiStream::burstOfNotes, false },
-        { 10, 192000.0, 2048, 4096, ParameterSet::random, MidiStream::garbage, false },
-        { 11, 22050.0, 8192, 8192, ParameterSet::minimum, MidiStream::burstOfNotes, true },
-        { 12, 44100.0, 512, 512, ParameterSet::maximum, MidiStream::garbage, false },
+        { 1, 48000.0, 512, 512, ParameterSet::defaults, MidiStream::mixed, false, 0, 0, 2 },
+        { 2, 22050.0, 64, 1, ParameterSet::random, MidiStream::mixed, false, 1, 1, 2 },
+        { 3, 192000.0, 8192, 8192, ParameterSet::maximum, MidiStream::burstOfNotes, false, 2, 2, 2 },
+        { 4, 44100.0, 256, 8192, ParameterSet::minimum, MidiStream::garbage, false, 1, 3, 2 },
+        { 5, 96000.0, 128, 777, ParameterSet::random, MidiStream::mpeAllChannels, true, 2, 3, 2 },
+        { 6, 88200.0, 1, 3, ParameterSet::maximum, MidiStream::mixed, true, 1, 2, 1 },
+        { 7, 32000.0, 4096, 100, ParameterSet::random, MidiStream::garbage, true, 0, 3, 3 },
+        { 8, 176400.0, 480, 480, ParameterSet::defaults, MidiStream::mpeAllChannels, true, 1, 1, 0 },
+        { 9, 48000.0, 33, 1024, ParameterSet::random, MidiStream::burstOfNotes, false, 2, 1, 2 },
+        { 10, 192000.0, 2048, 4096, ParameterSet::random, MidiStream::garbage, false, 0, 2, 4 },
+        { 11, 22050.0, 8192, 8192, ParameterSet::minimum, MidiStream::burstOfNotes, true, 2, 0, 0 },
+        { 12, 44100.0, 512, 512, ParameterSet::maximum, MidiStream::garbage, false, 1, 0, 2 },
+        { 13, 48000.0, 256, 256, ParameterSet::maximum, MidiStream::mpeAllChannels, true, 1, 3, 2 },
+        { 14, 48000.0, 128, 300, ParameterSet::defaults, MidiStream::burstOfNotes, false, 1, 2, 0 },
+        { 15, 44100.0, 100, 100, ParameterSet::maximum, MidiStream::mixed, false, 2, 1, 2 },
+        { 16, 96000.0, 512, 512, ParameterSet::defaults, MidiStream::garbage, false, 1, 3, 0 },
     };
 
     int audibleCases = 0;
@@ -121,11 +128,14 @@ TEST (ProcessorFuzz, ParameterSetsAndMidiStreamsNeverBreakTheOutput)
     {
         float peak = 0.0f;
         SCOPED_TRACE (testing::Message() << "seed " << c.seed << " rate " << c.sampleRate << " blocks "
-                                         << c.preparedBlock << "/" << c.hostBlock);
+                                         << c.preparedBlock << "/" << c.hostBlock << " oscillator " << c.oscillator
+                                         << " filter " << c.filter << " oversampling " << c.oversampling);
         juce::Random random (c.seed);
+        ScopedOversamplingSettings oversampling (c.oversampling);
         ZYOAudioProcessor processor;
         configureEightVoiceEnvelopePatch (processor);
         applyParameterSet (processor, c.parameters, random);
+        selectSoundModules (processor, c.oscillator, c.filter);
         processor.synth.setMpeMode (c.mpe);
         processor.prepareToPlay (c.sampleRate, c.preparedBlock);
 
@@ -150,28 +160,34 @@ TEST (ProcessorFuzz, ParameterSetsAndMidiStreamsNeverBreakTheOutput)
         audibleCases += peak > 0.0f ? 1 : 0;
     }
     // The streams do reach the voices: most cases make sound (the minimum set disables every voice).
-    EXPECT_GE (audibleCases, 8);
+    EXPECT_GE (audibleCases, 11);
 }
 
 TEST (ProcessorFuzz, SampleRatesAndBlockSizesAcrossTheRange)
 {
-    const double rates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
+    struct Case { double rate; int oversampling; };
+    const Case cases[] = { { 22050.0, 2 }, { 44100.0, 2 }, { 48000.0, 2 }, { 96000.0, 2 }, { 192000.0, 2 },
+                           { 22050.0, 0 }, { 48000.0, 0 }, { 96000.0, 0 }, { 48000.0, 3 }, { 44100.0, 1 } };
     const int blockSizes[] = { 1, 7, 64, 1000, 8192 };
-    for (const auto rate : rates)
+    for (const auto& c : cases)
     {
+        ScopedOversamplingSettings settings (c.oversampling);
         ZYOAudioProcessor processor;
         configureEightVoiceEnvelopePatch (processor);
         for (const auto blockSize : blockSizes)
         {
-            processor.prepareToPlay (rate, blockSize);
+            processor.prepareToPlay (c.rate, blockSize);
             juce::AudioBuffer<float> buffer (2, blockSize);
             auto midi = chordOfEight();
+            float peak = 0.0f;
             for (int b = 0; b < juce::jmax (2, 4096 / blockSize); ++b)
             {
                 processor.processBlock (buffer, midi);
                 midi.clear();
-                ASSERT_TRUE (isFinite (buffer)) << rate << " " << blockSize;
+                ASSERT_TRUE (isFinite (buffer)) << c.rate << " " << c.oversampling << " " << blockSize;
+                peak = juce::jmax (peak, buffer.getMagnitude (0, blockSize));
             }
+            EXPECT_GT (peak, 0.0f) << c.rate << " " << c.oversampling << " " << blockSize;
         }
     }
 }

@@ -3,7 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/EngineTestHelpers.h"
+#include "modulation/ModulationSystem.h"
 #include "processor/ZYOAudioProcessor.h"
+#include "services/ZYOSingleton.h"
 
 #include <cmath>
 
@@ -14,6 +16,20 @@ inline void setParameter (ZYOAudioProcessor& processor, const juce::String& id, 
     auto* parameter = processor.parameters.getParameter (id);
     if (parameter != nullptr)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// Every parameter back at its layout default and no modulation connection: the
+// patch a test starts from, instead of the embedded preset a processor loads.
+inline void startFromLayoutDefaults (ZYOAudioProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    if (auto* system = processor.modulationSystem.get())
+        for (int v = 0; v < system->getNumVoiceContexts(); ++v)
+            if (auto* context = system->getVoiceContext (v))
+                if (auto* matrix = context->getMatrix())
+                    matrix->clearAllConnections();
 }
 
 // Eight enabled voices whose amplifier opens with the envelope only (offset closed, full sustain).
@@ -39,5 +55,46 @@ inline juce::MidiBuffer chordOfEight (int channel = 1)
 inline bool isFinite (const juce::AudioBuffer<float>& buffer)
 {
     return allFinite (buffer);
+}
+
+// Sets the oversampling settings for the processors built while it lives, then puts the old ones back.
+struct ScopedOversamplingSettings
+{
+    ScopedOversamplingSettings (int exponent, int rateLimit = 200000)
+        : config (ZYOSingleton::getInstance()->config),
+          previousExponent (config.generalOversamplingFactor),
+          previousLimit (config.generalOversamplingSampleRateLimit)
+    {
+        config.generalOversamplingFactor = exponent;
+        config.generalOversamplingSampleRateLimit = rateLimit;
+    }
+
+    ~ScopedOversamplingSettings()
+    {
+        config.generalOversamplingFactor = previousExponent;
+        config.generalOversamplingSampleRateLimit = previousLimit;
+    }
+
+    ConfigFile& config;
+    int previousExponent, previousLimit;
+};
+
+// OSC_TYPE_ offers ZYO and VPS and FILTER_TYPE Ladder, Xpander and West Coast; the noise oscillator and
+// the Polyvoks filter are selected on the voices themselves, as the parameter would.
+inline void selectSoundModules (ZYOAudioProcessor& processor, int oscillatorType, int filterType)
+{
+    if (oscillatorType < 2)
+        setParameter (processor, "OSC_TYPE_", (float) oscillatorType);
+    if (filterType < 3)
+        setParameter (processor, "FILTER_TYPE", (float) filterType);
+
+    for (int d = 0; d < processor.synth.getNumVoices(); ++d)
+    {
+        auto* voice = processor.synth.getVoice (d);
+        if (oscillatorType >= 2)
+            voice->parameterChanged ("OSC_TYPE_", (float) oscillatorType);
+        if (filterType >= 3)
+            voice->parameterChanged ("FILTER_TYPE", (float) filterType);
+    }
 }
 } // namespace zyo::test

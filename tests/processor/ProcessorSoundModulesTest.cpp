@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "engine/HeapAllocationCounter.h"
+#include "processor/ProcessorTestRig.h"
+
+using namespace zyo::test;
+
+namespace
+{
+constexpr int kBlock = 256;
+
+struct Selection
+{
+    int oscillator, filter;
+};
+
+// Every oscillator with the Ladder, and every filter after the VPS oscillator.
+const Selection kSelections[] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 1, 1 }, { 1, 2 }, { 1, 3 }, { 0, 1 }, { 2, 3 } };
+
+void expectSelected (ZYOAudioProcessor& processor, const Selection& s)
+{
+    for (int d = 0; d < processor.synth.getNumVoices(); ++d)
+    {
+        auto* voice = processor.synth.getVoice (d);
+        zyo::OscBase* const oscillators[] = { &voice->getZYOsc(), &voice->getVPSOsc(), &voice->getNoiseOsc() };
+        zyo::FilterBase* const filters[] = { &voice->getLadder(), &voice->getXpander(), &voice->getWestCoast(),
+                                             &voice->getPolyvoks() };
+        EXPECT_EQ (voice->getCurrentOscillator(), oscillators[s.oscillator]) << "voice " << d;
+        EXPECT_EQ (voice->getCurrentFilter(), filters[s.filter]) << "voice " << d;
+    }
+}
+
+// Renders a chord for `blocks` blocks after the note block; returns the RMS of the last block's left channel.
+double renderChord (ZYOAudioProcessor& processor, juce::AudioBuffer<float>& buffer, int blocks)
+{
+    auto midi = chordOfEight();
+    processor.processBlock (buffer, midi);
+    juce::MidiBuffer none;
+    bool finite = isFinite (buffer);
+    for (int b = 0; b < blocks; ++b)
+    {
+        processor.processBlock (buffer, none);
+        finite = finite && isFinite (buffer);
+    }
+    EXPECT_TRUE (finite);
+    return rms (buffer.getReadPointer (0), buffer.getNumSamples());
+}
+} // namespace
+
+TEST (ProcessorSoundModules, EveryOscillatorAndFilterTypeRendersFiniteSound)
+{
+    for (const int oversampling : { 2, 0 })
+    {
+        ScopedOversamplingSettings settings (oversampling);
+        for (const auto& s : kSelections)
+        {
+            SCOPED_TRACE (testing::Message() << "oscillator " << s.oscillator << ", filter " << s.filter
+                                             << ", oversampling setting " << oversampling);
+            ZYOAudioProcessor processor;
+            configureEightVoiceEnvelopePatch (processor);
+            selectSoundModules (processor, s.oscillator, s.filter);
+            processor.prepareToPlay (48000.0, kBlock);
+
+            juce::AudioBuffer<float> buffer (2, kBlock);
+            const auto level = renderChord (processor, buffer, 20);
+            expectSelected (processor, s);
+            EXPECT_GT (level, 1.0e-3);
+            EXPECT_LT (buffer.getMagnitude (0, kBlock), 8.0f);
+        }
+    }
+}
+
+// The selections change the sound, not only the pointers: each pair of oscillators differs in its output.
+TEST (ProcessorSoundModules, OscillatorTypesSoundDifferent)
+{
+    std::vector<juce::AudioBuffer<float>> outputs;
+    for (int oscillator = 0; oscillator < 3; ++oscillator)
+    {
+        ZYOAudioProcessor processor;
+        configureEightVoiceEnvelopePatch (processor);
+        setParameter (processor, "LADDER_ENABLED", 0.0f);
+        selectSoundModules (processor, oscillator, 0);
+        processor.prepareToPlay (48000.0, kBlock);
+        outputs.emplace_back (2, kBlock);
+        renderChord (processor, outputs.back(), 8);
+    }
+
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b)
+        {
+            double difference = 0.0;
+            for (int i = 0; i < kBlock; ++i)
+                difference += std::abs (outputs[(size_t) a].getSample (0, i) - outputs[(size_t) b].getSample (0, i));
+            EXPECT_GT (difference / kBlock, 1.0e-3) << a << " vs " << b;
+        }
+}
+
+// Steady state with the default 4x oversampling: held notes with expression allocate nothing, whatever
+// oscillator and filter the voices use.
+TEST (ProcessorSoundModules, HeldNotesOfEveryTypeRenderWithoutHeapAllocation)
+{
+    for (const auto& s : kSelections)
+    {
+        SCOPED_TRACE (testing::Message() << "oscillator " << s.oscillator << ", filter " << s.filter);
+        ZYOAudioProcessor processor;
+        configureEightVoiceEnvelopePatch (processor);
+        selectSoundModules (processor, s.oscillator, s.filter);
+        processor.prepareToPlay (48000.0, kBlock);
+        ASSERT_EQ (processor.oversamplingExponent, 2);
+
+        juce::AudioBuffer<float> buffer (2, kBlock);
+        renderChord (processor, buffer, 4);
+
+        juce::MidiBuffer expression;
+        expression.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 3);
+        expression.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 40);
+        expression.addEvent (juce::MidiMessage::channelPressureChange (1, 64), 120);
+        processor.processBlock (buffer, expression);
+
+        size_t allocations = 0;
+        {
+            ScopedHeapAllocationCount count;
+            juce::MidiBuffer none;
+            for (int b = 0; b < 60; ++b)
+                processor.processBlock (buffer, (b % 4 == 0) ? expression : none);
+            allocations = count.getCount();
+        }
+        EXPECT_EQ (allocations, 0u);
+        EXPECT_GT (buffer.getMagnitude (0, kBlock), 0.0f);
+    }
+}
+
+// Each voice's new modules listen to their own parameters through the processor.
+TEST (ProcessorSoundModules, ParametersReachTheModulesOfEveryVoice)
+{
+    ZYOAudioProcessor processor;
+    configureEightVoiceEnvelopePatch (processor);
+    setParameter (processor, "VPS_SPREAD_", 0.25f);
+    setParameter (processor, "VPS_SUB_MODE_", 3.0f);
+    setParameter (processor, "LISSAJOU_RATIO_", 2.5f);
+    setParameter (processor, "XPANDER_MODE", 5.0f);
+    setParameter (processor, "XPANDER_FREQ", 500.0f);
+    setParameter (processor, "WESTCOAST_DRIVE", 3.0f);
+    setParameter (processor, "WESTCOAST_LPG_POLES", 0.0f);
+    setParameter (processor, "POLYVOKS_FREQ", 700.0f);
+    processor.prepareToPlay (48000.0, kBlock);
+
+    for (const int filter : { 2, 3 })
+    {
+        selectSoundModules (processor, 1, filter);
+        juce::AudioBuffer<float> buffer (2, kBlock);
+        renderChord (processor, buffer, 4);
+    }
+
+    for (int d = 0; d < 8; ++d)
+    {
+        auto* voice = processor.synth.getVoice (d);
+        auto& vps = voice->getVPSOsc();
+        EXPECT_FLOAT_EQ (vps.getParameterValue (zyo::VPSOsc::spread), 0.25f) << d;
+        EXPECT_FLOAT_EQ (vps.getParameterValue (zyo::VPSOsc::subMode), 3.0f) << d;
+        EXPECT_NEAR (vps.getLissajous().getParameterValue (zyo::LissajouOsc::ratio), 2.5f, 0.001f) << d;
+        EXPECT_EQ (voice->getXpander().getMode(), 5) << d;
+        EXPECT_NEAR (voice->getXpander().getCutoffTarget(), 500.0f, 0.01f) << d;
+        EXPECT_EQ (voice->getWestCoast().getParams().lpgPoles, 0) << d;
+        EXPECT_NEAR (voice->getWestCoast().getParams().drive[0], 3.0f, 0.01f) << d;
+        EXPECT_NEAR (voice->getPolyvoks().getParams().cutoff[0], 700.0f, 0.1f) << d;
+    }
+}
