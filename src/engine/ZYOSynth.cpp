@@ -299,7 +299,7 @@ void ZYOSynth::handleMidiEvent (const juce::MidiMessage& message)
             const auto value = (float) message.getChannelPressureValue() / kMaxDataByte;
             const juce::ScopedLock lock (voicesLock);
             for (auto* voice : voices)
-                voice->classicPressure = value;
+                voice->applyClassicPressure (value);
         }
     }
     else if (message.isControllerOfType (kModWheelController))
@@ -307,7 +307,7 @@ void ZYOSynth::handleMidiEvent (const juce::MidiMessage& message)
         const auto value = (float) message.getControllerValue() / kMaxDataByte;
         const juce::ScopedLock lock (voicesLock);
         for (auto* voice : voices)
-            voice->classicModWheel = value;
+            voice->applyClassicModWheel (value);
     }
     else if (message.isPitchWheel())
     {
@@ -326,6 +326,13 @@ void ZYOSynth::handleMidiEvent (const juce::MidiMessage& message)
         for (auto* voice : voices)
             if (voice->hasValidNote())
                 voice->noteTimbreChanged();
+    }
+    else if (! mpeMode && message.isAftertouch())
+    {
+        const auto value = (float) message.getAfterTouchValue() / kMaxDataByte;
+        const juce::ScopedLock lock (voicesLock);
+        for (auto* voice : voices)
+            voice->applyPolyPressure (message.getNoteNumber(), channel, value);
     }
 
     instrument.processNextMidiEvent (message);

@@ -2,6 +2,7 @@
 
 #include "engine/EngineSettings.h"
 #include "engine/ModulationAccess.h"
+#include "modulation/MPEModulator.h"
 #include "modulation/ModulationContext.h"
 #include "modulation/ModulationInterfaces.h"
 #include "processor/ParameterIds.h"
@@ -99,17 +100,29 @@ void ZYOVoice::noteStarted()
     const auto& note = currentlyPlayingNote;
     const auto velocity = normalisedVelocity();
 
-    if (settings::mpeMode())
+    const auto mpe = settings::mpeMode();
+    if (mpe)
     {
         bendSemitones = 0.0f;
         updatePitch();
         currentFilter->setPitchBend (0.0f);
+        if (mpeModulator != nullptr)
+            mpeModulator->setPitchBendTarget (0.0f);
     }
     else
     {
         bendSemitones = classicBend;
         updatePitch();
         currentFilter->setPitchBend (classicBend);
+        if (mpeModulator != nullptr)
+            mpeModulator->setPitchBendTarget (juce::jlimit (-1.0f, 1.0f, classicBend / (float) settings::classicPitchBendRange()));
+    }
+
+    if (mpeModulator != nullptr)
+    {
+        mpeModulator->setPressureTarget (juce::jlimit (0.0f, 1.0f, mpe ? note.pressure.asUnsignedFloat() : classicPressure));
+        mpeModulator->setSlide (mpe ? note.timbre.asUnsignedFloat() : 0.0f);
+        mpeModulator->setModWheelTarget (juce::jlimit (0.0f, 1.0f, classicModWheel));
     }
 
     bendSemitones = (float) note.totalPitchbendInSemitones;
@@ -168,9 +181,46 @@ void ZYOVoice::noteStopped (bool allowTailOff)
         clearCurrentNote();
 }
 
-void ZYOVoice::notePressureChanged() {}
+void ZYOVoice::notePressureChanged()
+{
+    if (hasValidNote() && mpeModulator != nullptr)
+        mpeModulator->setPressureTarget (juce::jlimit (0.0f, 1.0f, currentlyPlayingNote.pressure.asUnsignedFloat()));
+}
 
-void ZYOVoice::noteTimbreChanged() {}
+void ZYOVoice::noteTimbreChanged()
+{
+    if (hasValidNote() && mpeModulator != nullptr)
+        mpeModulator->setSlide (currentlyPlayingNote.timbre.asUnsignedFloat());
+}
+
+void ZYOVoice::setModulatorBend (float semitones, bool mpe)
+{
+    if (mpeModulator == nullptr)
+        return;
+    const auto range = (float) (mpe ? settings::mpePitchBendRange() : settings::classicPitchBendRange());
+    mpeModulator->setPitchBendTarget (range > 0.0f ? juce::jlimit (-1.0f, 1.0f, semitones / range) : 0.0f);
+}
+
+void ZYOVoice::applyClassicPressure (float value)
+{
+    classicPressure = value;
+    if (hasValidNote() && mpeModulator != nullptr)
+        mpeModulator->setPressureTarget (juce::jlimit (0.0f, 1.0f, value));
+}
+
+void ZYOVoice::applyClassicModWheel (float value)
+{
+    classicModWheel = value;
+    if (mpeModulator != nullptr)
+        mpeModulator->setModWheelTarget (juce::jlimit (0.0f, 1.0f, value));
+}
+
+void ZYOVoice::applyPolyPressure (int noteNumber, int channel, float value)
+{
+    if (hasValidNote() && mpeModulator != nullptr && currentlyPlayingNote.initialNote == noteNumber
+        && currentlyPlayingNote.midiChannel == channel)
+        mpeModulator->setPressureTarget (juce::jlimit (0.0f, 1.0f, value));
+}
 
 void ZYOVoice::notePitchbendChanged()
 {
@@ -180,6 +230,7 @@ void ZYOVoice::notePitchbendChanged()
     bendSemitones = (float) currentlyPlayingNote.totalPitchbendInSemitones;
     updatePitch();
     currentFilter->setPitchBend (bendSemitones);
+    setModulatorBend (bendSemitones, settings::mpeMode());
 }
 
 void ZYOVoice::applyClassicBend (float semitones)
@@ -191,6 +242,7 @@ void ZYOVoice::applyClassicBend (float semitones)
     bendSemitones = semitones;
     updatePitch();
     currentFilter->setPitchBend (semitones);
+    setModulatorBend (semitones, settings::mpeMode());
 }
 
 //==============================================================================

@@ -19,6 +19,10 @@
 
 class SharedDataObject;
 class VoiceModulationContext;
+class MPEModulator;
+class LFOModulator;
+class PerlimModulator;
+class DualSlopeModulator;
 
 namespace zyo
 {
@@ -102,7 +106,19 @@ public:
     ZYOVCA& getVCA() noexcept { return vca; }
     VoiceGain& getVoiceGain() noexcept { return voiceGain; }
 
+    // Classic MIDI gestures the synth hands to every voice.
+    void applyClassicPressure (float value);
+    void applyClassicModWheel (float value);
+    void applyPolyPressure (int noteNumber, int channel, float value);
+
     float classicPressure = 0.0f, classicModWheel = 0.0f, classicBend = 0.0f;
+
+    // The voice's modulators: set by the processor's registration, owned by the voice's context.
+    MPEModulator* mpeModulator = nullptr;
+    LFOModulator* lfo1 = nullptr;
+    LFOModulator* lfo2 = nullptr;
+    PerlimModulator* perlim = nullptr;
+    DualSlopeModulator* dualSlope = nullptr;
     juce::uint32 releaseStamp = 0;
 
 private:
@@ -113,6 +129,8 @@ private:
     void selectFilter (int type, bool startOnCurrentNote = true);
     float computeOctave() const;
     float normalisedVelocity() const noexcept;
+    // The MPE source's bend input: semitones over the active pitch-bend range, within -1..1.
+    void setModulatorBend (float semitones, bool mpe);
 
     int voiceIndex;
     SharedDataObject* sharedData;

@@ -18,6 +18,26 @@ void logToLoadingLog (const juce::String& message)
         singleton->logMessage (message);
 }
 
+constexpr juce::uint32 kStateMagic = 0x21324356; // "VC2!"
+
+// The framework's binary XML wrapping, refused whole when its byte count runs past
+// the data: a cut-off state would otherwise parse leniently into a partial one.
+std::unique_ptr<juce::XmlElement> readWrappedState (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < 9)
+        return nullptr;
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != kStateMagic)
+        return nullptr;
+
+    const auto count = (juce::int64) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (count <= 0 || count > (juce::int64) sizeInBytes - 8)
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+}
+
 juce::String xmlText (const juce::XmlElement& xml)
 {
     return xml.toString();
@@ -173,7 +193,7 @@ void ZYOAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readWrappedState (data, sizeInBytes);
     if (xml == nullptr)
         return;
 

@@ -2,12 +2,17 @@
 
 #include "engine/EngineSettings.h"
 #include "engine/oversampling/AudioBufferOverSamplerSampler.h"
+#include "modulation/DualSlopeModulator.h"
+#include "modulation/LFOModulator.h"
+#include "modulation/MPEModulator.h"
 #include "modulation/ModulationSystem.h"
+#include "modulation/PerlimModulator.h"
 #include "modulation/TempoSyncManager.h"
 #include "presets/PresetManager.h"
 #include "processor/ParameterIds.h"
 #include "services/ThreadSafeLogger.h"
 #include "services/UpdateCheckRunner.h"
+#include "services/ZYOSingleton.h"
 
 #include "ZYOBinaryData.h"
 
@@ -59,6 +64,8 @@ ZYOAudioProcessor::~ZYOAudioProcessor()
 {
     // The preset manager listens to the parameter state, so it goes first.
     presetManager.reset();
+    forEachModulatorListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
+                              { parameters.removeParameterListener (id, listener); });
     forEachEngineListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
                            { parameters.removeParameterListener (id, listener); });
 }
@@ -83,6 +90,9 @@ void ZYOAudioProcessor::createPresetManager()
 
 void ZYOAudioProcessor::RegisterModulations()
 {
+    ZYOSingleton::getInstance();
+    modulationSystem->installSourceInfos ({});
+
     for (int v = 0; v < synth.getNumVoices(); ++v)
     {
         auto* voice = synth.getVoice (v);
@@ -91,13 +101,67 @@ void ZYOAudioProcessor::RegisterModulations()
 
         auto* context = modulationSystem->registerVoice (v, parameters, &sharedData);
         voice->setModulationContext (context);
+
+        const auto n = juce::String (v);
+        voice->mpeModulator = registerModulator (*context, std::make_unique<MPEModulator> ("MPE@" + n));
+        voice->lfo1 = registerModulator (*context, std::make_unique<LFOModulator> ("MLFO1@" + n));
+        voice->lfo2 = registerModulator (*context, std::make_unique<LFOModulator> ("MLFO2@" + n));
+        voice->perlim = registerModulator (*context, std::make_unique<PerlimModulator> ("PIM2@" + n));
+        voice->dualSlope = registerModulator (*context, std::make_unique<DualSlopeModulator> ("DSLOPE1@" + n));
     }
+
+    forEachModulatorListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
+                              { parameters.addParameterListener (id, listener); });
 
     modulationSystem->completeRegistration (&sharedData, [this]
     {
         if (presetManager != nullptr)
             presetManager->modifiedCheckPending.store (true);
     });
+
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+    {
+        if (auto* voice = synth.getVoice (v))
+        {
+            for (ITempoSyncable* synced : { (ITempoSyncable*) voice->dualSlope, (ITempoSyncable*) voice->lfo1,
+                                            (ITempoSyncable*) voice->lfo2 })
+                if (synced != nullptr)
+                    synced->setTempoSyncManager (tempoSyncManager.get());
+        }
+    }
+}
+
+template <typename Modulator>
+Modulator* ZYOAudioProcessor::registerModulator (VoiceModulationContext& context, std::unique_ptr<Modulator> modulator)
+{
+    auto* raw = modulator.get();
+    raw->sharedData = &sharedData;
+    raw->publishEnabled = true;
+    context.registerModulator (std::move (modulator));
+    return raw;
+}
+
+template <typename Function>
+void ZYOAudioProcessor::forEachModulatorListener (Function&& f)
+{
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+    {
+        auto* voice = synth.getVoice (v);
+        if (voice == nullptr)
+            continue;
+
+        const auto add = [&f] (juce::AudioProcessorValueTreeState::Listener* listener, const juce::StringArray& ids)
+        {
+            if (listener != nullptr)
+                for (const auto& id : ids)
+                    f (id, listener);
+        };
+        add (voice->lfo1, LFOModulator::parameterIdsFor (false));
+        add (voice->lfo2, LFOModulator::parameterIdsFor (true));
+        add (voice->perlim, PerlimModulator::parameterIds());
+        add (voice->mpeModulator, MPEModulator::parameterIds());
+        add (voice->dualSlope, DualSlopeModulator::parameterIds());
+    }
 }
 
 void ZYOAudioProcessor::loadDefaultPreset()
@@ -231,8 +295,14 @@ void ZYOAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     synth.getOutStage().setNumChannels (numChannels);
     synth.getOutStage().setSampleRate ((float) engineRate);
 
-    // Modulation: the synth-wide context is prepared here with (engineBlockSize, engineRate), and every
-    // voice context rebuilds its list of note-triggered sources.
+    if (modulationSystem != nullptr)
+    {
+        if (modulationSystem->synthContext != nullptr)
+            modulationSystem->synthContext->prepareToPlay (engineBlockSize, engineRate);
+        for (int v = 0; v < modulationSystem->getNumVoiceContexts(); ++v)
+            if (auto* context = modulationSystem->getVoiceContext (v))
+                context->refreshTriggerables();
+    }
 
     const juce::dsp::ProcessSpec spec { engineRate, (juce::uint32) engineBlockSize, (juce::uint32) numChannels };
     for (int d = 0; d < synth.getNumVoices(); ++d)
@@ -251,10 +321,19 @@ bool ZYOAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
 
 void ZYOAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    static std::atomic<bool> firstBlockLogged { false };
+    if (! firstBlockLogged.exchange (true) && logger != nullptr)
+        logger->log ("ZYOAudioProcessor::processBlock() called. Thread-safe logger is working.");
+
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
 
-    // Tempo: the tempo tracker is updated here from the play head, at the host rate, once per block.
+    if (tempoSyncManager != nullptr)
+    {
+        auto* playHead = getPlayHead();
+        tempoSyncManager->updateFromHost (getSampleRate(), buffer.getNumSamples(),
+                                          playHead != nullptr ? playHead->getPosition() : juce::nullopt);
+    }
 
     if (hostBlockSize <= 0)
         return;
@@ -269,9 +348,15 @@ void ZYOAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     for (int start = 0; start < numSamples; start += hostBlockSize)
     {
         const auto length = juce::jmin (hostBlockSize, numSamples - start);
-        // Modulation: the synth-wide context runs here for (length, getSampleRate()) samples.
+        runSynthModulation (length, getSampleRate());
         synth.renderNextBlock (buffer, midi, start, length);
     }
+}
+
+void ZYOAudioProcessor::runSynthModulation (int numSamples, double sampleRate)
+{
+    if (modulationSystem != nullptr && modulationSystem->synthContext != nullptr)
+        modulationSystem->synthContext->processModulators (numSamples, sampleRate);
 }
 
 void ZYOAudioProcessor::renderOversampled (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)
@@ -301,7 +386,7 @@ void ZYOAudioProcessor::renderOversampled (juce::AudioBuffer<float>& buffer, con
         }
 
         raised.clear (0, raisedLength);
-        // Modulation: the synth-wide context runs here for (raisedLength, getSampleRate() x factor) samples.
+        runSynthModulation (raisedLength, getSampleRate() * (double) factor);
         synth.renderNextBlock (raised, oversampledMidi, 0, raisedLength);
 
         juce::AudioBuffer<float> hostPiece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);

@@ -11,6 +11,7 @@ class PresetManager;
 class TempoSyncManager;
 class ModulationSystem;
 class ThreadSafeLogger;
+class VoiceModulationContext;
 
 template <typename SampleType>
 class AudioBufferOverSamplerSampler;
@@ -84,10 +85,17 @@ private:
     // Chooses the number of 2x stages from the settings and lastSampleRate and builds the oversampler.
     void setupOversampling();
     void renderOversampled (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
+    void runSynthModulation (int numSamples, double sampleRate);
 
     void buildVoices();
     void createPresetManager();
     void RegisterModulations();
+    // Hands a new modulator to a voice context and returns it, still reachable for the voice.
+    template <typename Modulator>
+    Modulator* registerModulator (VoiceModulationContext& context, std::unique_ptr<Modulator> modulator);
+    // Calls f (parameter ID, listener) for every parameter listener of the voices' modulators.
+    template <typename Function>
+    void forEachModulatorListener (Function&& f);
     void loadDefaultPreset();
 
     // Calls f (parameter ID, listener) for every parameter listener of the engine, in registration order.
