@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/HeadlessProcessor.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "modulation/ModulationContext.h"
@@ -72,7 +73,7 @@ public:
 };
 
 // A processor with one float parameter per modulation target, ranged as the descriptor says.
-class TargetParameterProcessor : public juce::AudioProcessor
+class TargetParameterProcessor : public zyo::test::HeadlessProcessor
 {
 public:
     explicit TargetParameterProcessor (const juce::StringArray& leaveOut = {})
@@ -96,24 +97,6 @@ public:
         }
         return layout;
     }
-
-    const juce::String getName() const override { return "rig"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState parameters;
 };

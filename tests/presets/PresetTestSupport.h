@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/HeadlessProcessor.h"
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,11 +19,11 @@ namespace zyo::test
 // A small processor with a parameter state of the preset library's shape: a few
 // lockable parameters of each kind, a stepped one, a trigger and the
 // quaternion parameters of two voices.
-class PresetTestProcessor : public juce::AudioProcessor
+class PresetTestProcessor : public zyo::test::HeadlessProcessor
 {
 public:
     PresetTestProcessor()
-        : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+        : HeadlessProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
           parameters (*this, &undoManager, "PARAMETERS", createLayout())
     {
         parameters.state.setProperty ("presetName", juce::String(), nullptr);
@@ -55,23 +56,6 @@ public:
                                                                          juce::NormalisableRange<float> (-1000.0f, 1000.0f), 0.0f));
         return layout;
     }
-
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    const juce::String getName() const override { return "PresetTest"; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     float plainValue (const juce::String& id) const
     {

@@ -1,3 +1,4 @@
+#include "support/HeadlessProcessor.h"
 #include <gtest/gtest.h>
 
 #include "processor/LockableAudioParameterBool.h"
@@ -250,26 +251,8 @@ char kindOf (juce::AudioProcessorParameter* parameter)
 }
 
 // A bare processor that holds nothing but the layout.
-struct LayoutHost : juce::AudioProcessor
+struct LayoutHost : zyo::test::HeadlessProcessor
 {
-    const juce::String getName() const override { return "LayoutHost"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
     juce::AudioProcessorValueTreeState state { *this, nullptr, "PARAMETERS", ZYOAudioProcessor::createParameterLayout() };
 };
 } // namespace
