@@ -1,56 +1,33 @@
-#include <benchmark/benchmark.h>
+#include "BenchProcessorRig.h"
 
 #include "engine/ZYOSynth.h"
-#include "processor/ZYOAudioProcessor.h"
+#include "services/ZYOSingleton.h"
 
-namespace
-{
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
+using namespace zyo::bench;
 
-void setParameter (ZYOAudioProcessor& processor, const char* id, float value)
-{
-    if (auto* parameter = processor.parameters.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-// Seconds of audio rendered per second of CPU, as a counter next to the time per block.
-void reportRealTimeFactor (benchmark::State& state)
-{
-    state.counters["realtime_factor"] =
-        benchmark::Counter ((double) state.iterations() * kBlock / kRate, benchmark::Counter::kIsRate);
-}
-} // namespace
-
-// Eight held notes through the ZYO oscillator and the Ladder filter, the full processor path with the
-// oversampling settings in force (4x by default).
+// Eight held notes through the ZYO oscillator and the Ladder filter at the host rate (no oversampling),
+// with every voice's modulation sources running.
 static void BM_EightHeldNotesZyoLadder (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    ZYOAudioProcessor processor;
-    for (int d = 0; d < 8; ++d)
-        setParameter (processor, ("VOICES_ENABLED_NUM_" + juce::String (d)).toRawUTF8(), 1.0f);
-    setParameter (processor, "VCA_AMOUNT", 0.0f);
-    setParameter (processor, "ADSR_AMOUNT", 1.0f);
-    setParameter (processor, "ADSR_SUSTAIN", 1.0f);
-    setParameter (processor, "LADDER_FREQ", 2000.0f);
-    setParameter (processor, "LADDER_RES", 0.5f);
-    setParameter (processor, "CONTOUR_AMOUNT", 0.3f);
-    processor.prepareToPlay (kRate, kBlock);
-
-    juce::AudioBuffer<float> buffer (2, kBlock);
-    juce::MidiBuffer midi;
-    for (int n = 0; n < 8; ++n)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + 3 * n, (juce::uint8) 100), 0);
-    processor.processBlock (buffer, midi);
-    midi.clear();
-
-    for (auto _ : state)
+    auto& config = ZYOSingleton::getInstance()->config;
+    const auto previousSetting = config.generalOversamplingFactor;
+    config.generalOversamplingFactor = 0;
     {
-        processor.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        ZYOAudioProcessor processor;
+        for (int d = 0; d < 8; ++d)
+            setParameter (processor, "VOICES_ENABLED_NUM_" + juce::String (d), 1.0f);
+        setParameter (processor, "OSC_TYPE_", 0.0f);
+        setParameter (processor, "FILTER_TYPE", 0.0f);
+        setParameter (processor, "VCA_AMOUNT", 0.0f);
+        setParameter (processor, "ADSR_AMOUNT", 1.0f);
+        setParameter (processor, "ADSR_SUSTAIN", 1.0f);
+        setParameter (processor, "LADDER_FREQ", 2000.0f);
+        setParameter (processor, "LADDER_RES", 0.5f);
+        setParameter (processor, "CONTOUR_AMOUNT", 0.3f);
+        renderHeldChord (state, processor);
     }
-    reportRealTimeFactor (state);
+    config.generalOversamplingFactor = previousSetting;
 }
 BENCHMARK (BM_EightHeldNotesZyoLadder)->Unit (benchmark::kMicrosecond);
 
