@@ -1,7 +1,6 @@
 #include "BenchProcessorRig.h"
 
 #include "engine/ZYOSynth.h"
-#include "services/ZYOSingleton.h"
 
 using namespace zyo::bench;
 
@@ -10,24 +9,19 @@ using namespace zyo::bench;
 static void BM_EightHeldNotesZyoLadder (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    auto& config = ZYOSingleton::getInstance()->config;
-    const auto previousSetting = config.generalOversamplingFactor;
-    config.generalOversamplingFactor = 0;
-    {
-        ZYOAudioProcessor processor;
-        for (int d = 0; d < 8; ++d)
-            setParameter (processor, "VOICES_ENABLED_NUM_" + juce::String (d), 1.0f);
-        setParameter (processor, "OSC_TYPE_", 0.0f);
-        setParameter (processor, "FILTER_TYPE", 0.0f);
-        setParameter (processor, "VCA_AMOUNT", 0.0f);
-        setParameter (processor, "ADSR_AMOUNT", 1.0f);
-        setParameter (processor, "ADSR_SUSTAIN", 1.0f);
-        setParameter (processor, "LADDER_FREQ", 2000.0f);
-        setParameter (processor, "LADDER_RES", 0.5f);
-        setParameter (processor, "CONTOUR_AMOUNT", 0.3f);
-        renderHeldChord (state, processor);
-    }
-    config.generalOversamplingFactor = previousSetting;
+    const ScopedOversamplingSetting hostRate (0);
+
+    ZYOAudioProcessor processor;
+    for (int d = 0; d < 8; ++d)
+        setParameter (processor, "VOICES_ENABLED_NUM_" + juce::String (d), 1.0f);
+    selectSoundModules (processor, 0, 0);
+    setParameter (processor, "VCA_AMOUNT", 0.0f);
+    setParameter (processor, "ADSR_AMOUNT", 1.0f);
+    setParameter (processor, "ADSR_SUSTAIN", 1.0f);
+    setParameter (processor, "LADDER_FREQ", 2000.0f);
+    setParameter (processor, "LADDER_RES", 0.5f);
+    setParameter (processor, "CONTOUR_AMOUNT", 0.3f);
+    renderHeldChord (state, processor);
 }
 BENCHMARK (BM_EightHeldNotesZyoLadder)->Unit (benchmark::kMicrosecond);
 
