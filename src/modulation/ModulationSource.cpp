@@ -129,32 +129,56 @@ void ModulationSource::processBlockDecimated (int numSamples)
         return;
 
     const auto ratio = sampleRate / modulationRate;
+    const auto numBuffers = juce::jmin (numOutputs, (int) outputBuffers.size());
+
+    // Between two control-rate steps every output holds one value: fill each such run in one go
+    // instead of writing every output at every sample.
+    int runStart = 0;
+    const auto fillHeldRun = [&] (int runEnd)
+    {
+        for (int j = 0; j < numBuffers; ++j)
+        {
+            auto& buffer = outputBuffers[(size_t) j];
+            const auto end = juce::jmin (runEnd, (int) buffer.size());
+            if (runStart < end)
+                std::fill (buffer.begin() + runStart, buffer.begin() + end, heldValues[(size_t) j]);
+        }
+    };
+
+    // The two counters live in registers through the loop (the calls out could alias the
+    // members otherwise) and are stored back before each call and at the end.
+    auto decimation = decimationCounter;
+    auto displayTick = displayTickCounter;
+    const auto period = displayPeriod;
+    const auto publishing = publishEnabled;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        decimationCounter += 1.0;
-        displayTickCounter += 1.0;
+        decimation += 1.0;
+        displayTick += 1.0;
 
-        if (decimationCounter >= ratio)
+        if (decimation >= ratio)
         {
-            decimationCounter -= ratio;
+            fillHeldRun (i);
+            runStart = i;
+            decimation -= ratio;
+            decimationCounter = decimation;
+            displayTickCounter = displayTick;
             computeOutputs (scratch.data(), i);
             std::copy (scratch.begin(), scratch.end(), heldValues.begin());
         }
 
-        for (int j = 0; j < numOutputs && j < (int) outputBuffers.size(); ++j)
+        if (publishing && displayTick >= period)
         {
-            auto& buffer = outputBuffers[(size_t) j];
-            if (i < (int) buffer.size())
-                buffer[(size_t) i] = heldValues[(size_t) j];
-        }
-
-        if (publishEnabled && displayTickCounter >= displayPeriod)
-        {
-            displayTickCounter -= displayPeriod;
+            displayTick -= period;
+            decimationCounter = decimation;
+            displayTickCounter = displayTick;
             publishToDisplay (heldValues.data());
         }
     }
+    decimationCounter = decimation;
+    displayTickCounter = displayTick;
+    fillHeldRun (numSamples);
 }
 
 float ModulationSource::processSample (double newSampleRate, int sampleIndex)
