@@ -272,6 +272,15 @@ void Ladder::renderControls (int numSamples)
     auto* tuneOut = params->tune.data();
     auto* feedbackOut = params->resonance4.data();
 
+    // The routing only changes between blocks: an unrouted destination is its base value.
+    bool routed[numDestinations];
+    for (int d = 0; d < numDestinations; ++d)
+        routed[d] = isDestinationModulated (context, destinations[d]);
+    const auto valueOf = [this, &routed] (Destination d, float base, int sampleIndex) noexcept
+    {
+        return routed[d] ? context->getModulatedValue (destinations[d], base, sampleIndex) : base;
+    };
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto smoothedCutoff = cutoffSmoothed.getNextValue();
@@ -280,11 +289,11 @@ void Ladder::renderControls (int numSamples)
         const auto e = contour.getNextSample();
         const auto amount = contourAmount.getNextValue();
 
-        const auto c = modulatedValue (context, destinations[freqDest], smoothedCutoff, i);
-        const auto q = modulatedValue (context, destinations[resDest], smoothedResonance, i);
-        const auto g = modulatedValue (context, destinations[driveDest], smoothedDrive, i);
-        const auto k = modulatedValue (context, destinations[keyTrackDest], baseKeyTrack, i);
-        const auto a = modulatedValue (context, destinations[contourAmountDest], amount, i);
+        const auto c = valueOf (freqDest, smoothedCutoff, i);
+        const auto q = valueOf (resDest, smoothedResonance, i);
+        const auto g = valueOf (driveDest, smoothedDrive, i);
+        const auto k = valueOf (keyTrackDest, baseKeyTrack, i);
+        const auto a = valueOf (contourAmountDest, amount, i);
 
         auto f = c + a * e * kContourRangeHz;
         if (k != baseKeyTrack)
