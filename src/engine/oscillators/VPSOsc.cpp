@@ -191,9 +191,11 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
         return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], base, sampleIndex) : base;
     };
 
+    const auto lissajousRouting = lissajous.getRouting();
+
     for (int n = 0; n < numSamples; ++n)
     {
-        lissajous.process();
+        lissajous.process (lissajousRouting);
         const float x = lissajousOutput[0];
         const float y = lissajousOutput[1];
 
@@ -250,9 +252,10 @@ void VPSOsc::advanceBypassed (int numSamples) noexcept
     if (subValue != appliedSubMode)
         applySubMode (subValue);
 
+    const auto lissajousRouting = lissajous.getRouting();
     for (int n = 0; n < numSamples; ++n)
     {
-        lissajous.process();
+        lissajous.process (lissajousRouting);
 
         if (spreadRamp.isSmoothing())
             detune = VPSLaneBank::detuneForSpread (spreadRamp.getNextValue());
