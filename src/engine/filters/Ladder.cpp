@@ -87,21 +87,6 @@ void LadderChannel::processSamples (float* samples, int numSamples) noexcept
                            shared.thermal);
 }
 
-void LadderChannel::processPair (LadderChannel& left, LadderChannel& right, float* leftSamples, float* rightSamples,
-                                 int numSamples) noexcept
-{
-    const auto& shared = *left.state;
-    const auto thermal = shared.thermal;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto d = shared.drive[(size_t) i];
-        const auto t = shared.tune[(size_t) i];
-        const auto k = shared.resonance4[(size_t) i];
-        leftSamples[i] = left.tick (leftSamples[i], d, t, k, thermal);
-        rightSamples[i] = right.tick (rightSamples[i], d, t, k, thermal);
-    }
-}
-
 //==============================================================================
 Ladder::Ladder() : params (new LadderParams<float>()) {}
 
@@ -247,7 +232,7 @@ void Ladder::computeCoefficients (float cutoffHz)
     tune = (1.0f - std::exp (-juce::MathConstants<float>::pi * w * correction)) / params->thermal;
 }
 
-void Ladder::renderControls (int numSamples)
+Ladder::ControlPass Ladder::beginControls()
 {
     const auto attackTime = modulatedValue (context, destinations[contourAttackDest], contourAttack.load(), 0);
     const auto decayTime = modulatedValue (context, destinations[contourDecayDest], contourDecay.load(), 0);
@@ -265,51 +250,63 @@ void Ladder::renderControls (int numSamples)
     }
     contour.setSustain (sustainLevel);
 
-    const auto baseKeyTrack = keyTrack.load();
-    const auto pitchOffset = (float) noteOffset + finePitch;
-    const auto maxCutoff = sampleRate * 0.25f;
+    ControlPass pass;
+    // The routing only changes between blocks: an unrouted destination is its base value.
+    for (int d = 0; d < numDestinations; ++d)
+        pass.routed[d] = isDestinationModulated (context, destinations[d]);
+    pass.baseKeyTrack = keyTrack.load();
+    pass.pitchOffset = (float) noteOffset + finePitch;
+    pass.maxCutoff = sampleRate * 0.25f;
+    return pass;
+}
+
+inline Ladder::Controls Ladder::nextControls (const ControlPass& pass, int i)
+{
+    const auto valueOf = [this, &pass] (Destination d, float base, int sampleIndex) noexcept
+    {
+        return pass.routed[d] ? context->getModulatedValue (destinations[d], base, sampleIndex) : base;
+    };
+
+    const auto smoothedCutoff = cutoffSmoothed.getNextValue();
+    const auto smoothedResonance = resonance.getNextValue();
+    const auto smoothedDrive = drive.getNextValue();
+    const auto e = contour.getNextSample();
+    const auto amount = contourAmount.getNextValue();
+
+    const auto c = valueOf (freqDest, smoothedCutoff, i);
+    const auto q = valueOf (resDest, smoothedResonance, i);
+    const auto g = valueOf (driveDest, smoothedDrive, i);
+    const auto k = valueOf (keyTrackDest, pass.baseKeyTrack, i);
+    const auto a = valueOf (contourAmountDest, amount, i);
+
+    auto f = c + a * e * kContourRangeHz;
+    if (k != pass.baseKeyTrack)
+        f = c * std::exp2 ((k - pass.baseKeyTrack) * pass.pitchOffset / 12.0f) + a * e * kContourRangeHz;
+
+    f = f >= kMinCutoff ? juce::jmin (f, kMaxModulatedCutoff) : kMinCutoff;
+    f = juce::jmin (f, pass.maxCutoff);
+
+    if (f != lastAppliedCutoff)
+        computeCoefficients (f);
+
+    resonance4 = q < 0.0f ? 0.0f : amplitudeCorrection * 4.0f * juce::jmin (1.0f, q);
+
+    return { g > 0.0f ? juce::jmin (g, kMaxDrive) : 0.0f, tune, resonance4 };
+}
+
+void Ladder::renderControls (int numSamples)
+{
+    const auto pass = beginControls();
     auto* driveOut = params->drive.data();
     auto* tuneOut = params->tune.data();
     auto* feedbackOut = params->resonance4.data();
 
-    // The routing only changes between blocks: an unrouted destination is its base value.
-    bool routed[numDestinations];
-    for (int d = 0; d < numDestinations; ++d)
-        routed[d] = isDestinationModulated (context, destinations[d]);
-    const auto valueOf = [this, &routed] (Destination d, float base, int sampleIndex) noexcept
-    {
-        return routed[d] ? context->getModulatedValue (destinations[d], base, sampleIndex) : base;
-    };
-
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto smoothedCutoff = cutoffSmoothed.getNextValue();
-        const auto smoothedResonance = resonance.getNextValue();
-        const auto smoothedDrive = drive.getNextValue();
-        const auto e = contour.getNextSample();
-        const auto amount = contourAmount.getNextValue();
-
-        const auto c = valueOf (freqDest, smoothedCutoff, i);
-        const auto q = valueOf (resDest, smoothedResonance, i);
-        const auto g = valueOf (driveDest, smoothedDrive, i);
-        const auto k = valueOf (keyTrackDest, baseKeyTrack, i);
-        const auto a = valueOf (contourAmountDest, amount, i);
-
-        auto f = c + a * e * kContourRangeHz;
-        if (k != baseKeyTrack)
-            f = c * std::exp2 ((k - baseKeyTrack) * pitchOffset / 12.0f) + a * e * kContourRangeHz;
-
-        f = f >= kMinCutoff ? juce::jmin (f, kMaxModulatedCutoff) : kMinCutoff;
-        f = juce::jmin (f, maxCutoff);
-
-        if (f != lastAppliedCutoff)
-            computeCoefficients (f);
-
-        resonance4 = q < 0.0f ? 0.0f : amplitudeCorrection * 4.0f * juce::jmin (1.0f, q);
-
-        tuneOut[i] = tune;
-        feedbackOut[i] = resonance4;
-        driveOut[i] = g > 0.0f ? juce::jmin (g, kMaxDrive) : 0.0f;
+        const auto controls = nextControls (pass, i);
+        tuneOut[i] = controls.tune;
+        feedbackOut[i] = controls.feedback;
+        driveOut[i] = controls.drive;
     }
 }
 
@@ -343,13 +340,28 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
         updateCutoffTarget();
     }
 
+    // The usual stereo pair works out each sample's controls right beside the two channel ticks:
+    // the ladder's chain is one long dependency per sample, and the control work fills the gaps.
+    if (numChannelsToProcess == 2)
+    {
+        const auto pass = beginControls();
+        auto& left = *channels.getUnchecked (0);
+        auto& right = *channels.getUnchecked (1);
+        auto* leftSamples = block.getChannelPointer (0);
+        auto* rightSamples = block.getChannelPointer (1);
+        const auto thermal = params->thermal;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto controls = nextControls (pass, i);
+            leftSamples[i] = left.tick (leftSamples[i], controls.drive, controls.tune, controls.feedback, thermal);
+            rightSamples[i] = right.tick (rightSamples[i], controls.drive, controls.tune, controls.feedback, thermal);
+        }
+        return;
+    }
+
     renderControls (numSamples);
 
-    size_t c = 0;
-    for (; c + 1 < numChannelsToProcess; c += 2)
-        LadderChannel::processPair (*channels.getUnchecked ((int) c), *channels.getUnchecked ((int) c + 1),
-                                    block.getChannelPointer (c), block.getChannelPointer (c + 1), numSamples);
-    if (c < numChannelsToProcess)
+    for (size_t c = 0; c < numChannelsToProcess; ++c)
         channels.getUnchecked ((int) c)->processSamples (block.getChannelPointer (c), numSamples);
 }
 } // namespace zyo
