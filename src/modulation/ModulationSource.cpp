@@ -5,6 +5,8 @@
 #include "services/ZYOSingleton.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -17,6 +19,37 @@ double modulationSampleRateSetting()
         return (double) juce::jlimit (kMinModulationSampleRate, kMaxModulationSampleRate,
                                       singleton->config.modulationSampleRate);
     return ModulationSource::kDefaultModulationRate;
+}
+} // namespace
+
+namespace
+{
+constexpr double kNeverReached = std::numeric_limits<double>::infinity();
+
+// How many steps of +1.0 take counter to limit or beyond, at most maxSteps (maxSteps when the
+// limit is not reached within them), provided every partial sum on the way is exact: counter is
+// a multiple of the spacing of doubles at the largest value reached. 0 when that is not certain.
+int stepsUntilLimit (double counter, double limit, int maxSteps) noexcept
+{
+    if (maxSteps < 1 || ! (counter >= 0.0) || ! (counter < 1.0e15))
+        return 0;
+
+    int exponent = 0;
+    std::frexp (counter + (double) maxSteps + 2.0, &exponent);
+    const auto spacing = std::ldexp (1.0, exponent - std::numeric_limits<double>::digits);
+    if (std::fmod (counter, spacing) != 0.0)
+        return 0;
+
+    if (! (limit - counter <= (double) maxSteps))
+        return maxSteps;
+
+    // counter + k is exact here, so these comparisons settle the first k with counter + k >= limit.
+    auto steps = juce::jmax (1, (int) std::ceil (limit - counter));
+    while (steps > 1 && counter + (double) (steps - 1) >= limit)
+        --steps;
+    while (steps < maxSteps && counter + (double) steps < limit)
+        ++steps;
+    return steps;
 }
 } // namespace
 
@@ -154,8 +187,19 @@ void ModulationSource::processBlockDecimated (int numSamples)
 
     for (int i = 0; i < numSamples; ++i)
     {
-        decimation += 1.0;
-        displayTick += 1.0;
+        // Jump straight to the next sample where a counter reaches its limit, when adding the
+        // skipped ones one by one is provably exact (then both ways give the same doubles).
+        const auto remaining = numSamples - i;
+        auto steps = stepsUntilLimit (decimation, ratio, remaining);
+        if (steps > 0)
+        {
+            const auto displaySteps = stepsUntilLimit (displayTick, publishing ? period : kNeverReached, remaining);
+            steps = displaySteps > 0 ? juce::jmin (steps, displaySteps) : 0;
+        }
+        steps = juce::jmax (1, steps);
+        i += steps - 1;
+        decimation += (double) steps;
+        displayTick += (double) steps;
 
         if (decimation >= ratio)
         {
