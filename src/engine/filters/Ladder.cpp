@@ -18,15 +18,18 @@ constexpr float kFeedbackInputScale = 0.01f;
 // approximant up to |x| = 5 and saturation beyond.
 inline float fastTanh (float x) noexcept
 {
+    // The polynomials go in pairs of terms (x^4 alongside x^2) rather than one nested chain: the
+    // ladder's stages wait on each other, so the shorter chain of dependent steps is what counts.
     const auto x2 = x * x;
+    const auto x4 = x2 * x2;
     if (x2 < 0.01f)
-        return x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f - x2 * (17.0f / 315.0f))));
+        return x * ((1.0f - x2 * (1.0f / 3.0f)) + x4 * (2.0f / 15.0f - x2 * (17.0f / 315.0f)));
     if (x >= 5.0f)
         return 1.0f;
     if (x <= -5.0f)
         return -1.0f;
-    return x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2)))
-           / (135135.0f + x2 * (62370.0f + x2 * (3150.0f + 28.0f * x2)));
+    return x * ((135135.0f + 17325.0f * x2) + x4 * (378.0f + x2))
+           / ((135135.0f + 62370.0f * x2) + x4 * (3150.0f + 28.0f * x2));
 }
 } // namespace
 
