@@ -167,6 +167,10 @@ void ModulationContext::writeBlockOutputs (ModulationSource& source, int numSamp
 
         if (m < (int) source.outputBuffers.size() && ! source.outputBuffers[(size_t) m].empty())
         {
+            // A source bound to this context has just copied its block here itself.
+            if (source.getContext() == this && ! source.bypassed)
+                continue;
+
             const auto& buffer = source.outputBuffers[(size_t) m];
             matrix->setSourceBlock (row, buffer.data(), juce::jmin (numSamples, (int) buffer.size()), 0);
         }

@@ -5,6 +5,8 @@
 #include "services/ZYOSingleton.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -17,6 +19,37 @@ double modulationSampleRateSetting()
         return (double) juce::jlimit (kMinModulationSampleRate, kMaxModulationSampleRate,
                                       singleton->config.modulationSampleRate);
     return ModulationSource::kDefaultModulationRate;
+}
+} // namespace
+
+namespace
+{
+constexpr double kNeverReached = std::numeric_limits<double>::infinity();
+
+// How many steps of +1.0 take counter to limit or beyond, at most maxSteps (maxSteps when the
+// limit is not reached within them), provided every partial sum on the way is exact: counter is
+// a multiple of the spacing of doubles at the largest value reached. 0 when that is not certain.
+int stepsUntilLimit (double counter, double limit, int maxSteps) noexcept
+{
+    if (maxSteps < 1 || ! (counter >= 0.0) || ! (counter < 1.0e15))
+        return 0;
+
+    int exponent = 0;
+    std::frexp (counter + (double) maxSteps + 2.0, &exponent);
+    const auto spacing = std::ldexp (1.0, exponent - std::numeric_limits<double>::digits);
+    if (std::fmod (counter, spacing) != 0.0)
+        return 0;
+
+    if (! (limit - counter <= (double) maxSteps))
+        return maxSteps;
+
+    // counter + k is exact here, so these comparisons settle the first k with counter + k >= limit.
+    auto steps = juce::jmax (1, (int) std::ceil (limit - counter));
+    while (steps > 1 && counter + (double) (steps - 1) >= limit)
+        --steps;
+    while (steps < maxSteps && counter + (double) steps < limit)
+        ++steps;
+    return steps;
 }
 } // namespace
 
@@ -129,32 +162,67 @@ void ModulationSource::processBlockDecimated (int numSamples)
         return;
 
     const auto ratio = sampleRate / modulationRate;
+    const auto numBuffers = juce::jmin (numOutputs, (int) outputBuffers.size());
+
+    // Between two control-rate steps every output holds one value: fill each such run in one go
+    // instead of writing every output at every sample.
+    int runStart = 0;
+    const auto fillHeldRun = [&] (int runEnd)
+    {
+        for (int j = 0; j < numBuffers; ++j)
+        {
+            auto& buffer = outputBuffers[(size_t) j];
+            const auto end = juce::jmin (runEnd, (int) buffer.size());
+            if (runStart < end)
+                std::fill (buffer.begin() + runStart, buffer.begin() + end, heldValues[(size_t) j]);
+        }
+    };
+
+    // The two counters live in registers through the loop (the calls out could alias the
+    // members otherwise) and are stored back before each call and at the end.
+    auto decimation = decimationCounter;
+    auto displayTick = displayTickCounter;
+    const auto period = displayPeriod;
+    const auto publishing = publishEnabled;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        decimationCounter += 1.0;
-        displayTickCounter += 1.0;
-
-        if (decimationCounter >= ratio)
+        // Jump straight to the next sample where a counter reaches its limit, when adding the
+        // skipped ones one by one is provably exact (then both ways give the same doubles).
+        const auto remaining = numSamples - i;
+        auto steps = stepsUntilLimit (decimation, ratio, remaining);
+        if (steps > 0)
         {
-            decimationCounter -= ratio;
+            const auto displaySteps = stepsUntilLimit (displayTick, publishing ? period : kNeverReached, remaining);
+            steps = displaySteps > 0 ? juce::jmin (steps, displaySteps) : 0;
+        }
+        steps = juce::jmax (1, steps);
+        i += steps - 1;
+        decimation += (double) steps;
+        displayTick += (double) steps;
+
+        if (decimation >= ratio)
+        {
+            fillHeldRun (i);
+            runStart = i;
+            decimation -= ratio;
+            decimationCounter = decimation;
+            displayTickCounter = displayTick;
             computeOutputs (scratch.data(), i);
             std::copy (scratch.begin(), scratch.end(), heldValues.begin());
         }
 
-        for (int j = 0; j < numOutputs && j < (int) outputBuffers.size(); ++j)
+        if (publishing && displayTick >= period)
         {
-            auto& buffer = outputBuffers[(size_t) j];
-            if (i < (int) buffer.size())
-                buffer[(size_t) i] = heldValues[(size_t) j];
-        }
-
-        if (publishEnabled && displayTickCounter >= displayPeriod)
-        {
-            displayTickCounter -= displayPeriod;
+            displayTick -= period;
+            decimationCounter = decimation;
+            displayTickCounter = displayTick;
             publishToDisplay (heldValues.data());
         }
     }
+    decimationCounter = decimation;
+    displayTickCounter = displayTick;
+    fillHeldRun (numSamples);
 }
 
 float ModulationSource::processSample (double newSampleRate, int sampleIndex)

@@ -200,3 +200,44 @@ TEST (ModulationSource, UnregisteredAndEmptySources)
     EXPECT_EQ (empty.getBufferSize(), 0);
     EXPECT_FLOAT_EQ (empty.computeFirstOutput (0), 0.0f);
 }
+
+TEST (ModulationSource, BlocksStepExactlyLikeSingleSamplesAtAnyRatio)
+{
+    // The block road may jump between control steps; it must land on the very samples, and leave
+    // the very counters, that stepping one sample at a time gives, also for ratios that are not
+    // short binary fractions and over runs long enough to cross several powers of two.
+    struct Case
+    {
+        double sampleRate;
+        double modulationRate;
+        int blockSize;
+    };
+    const Case cases[] = { { 44100.0, 1000.0, 441 }, { 48000.0, 700.0, 512 }, { 192000.0, 512.0, 2048 },
+                           { 96000.0, 333.3, 100 },  { 176400.0, 2047.0, 37 }, { 22050.0, 257.0, 1 } };
+    for (const auto& c : cases)
+    {
+        StepModulator blocks;
+        StepModulator samples;
+        for (auto* source : { &blocks, &samples })
+        {
+            source->publishEnabled = true;
+            source->prepareToPlay (c.blockSize, c.sampleRate);
+            source->modulationRate = c.modulationRate;
+        }
+
+        for (int block = 0; block < 400; ++block)
+        {
+            blocks.processBlock (c.blockSize);
+            for (int i = 0; i < c.blockSize; ++i)
+            {
+                const auto expected = samples.processSample (c.sampleRate, i);
+                ASSERT_EQ (blocks.outputBuffers[0][(size_t) i], expected)
+                    << c.sampleRate << " / " << c.modulationRate << " block " << block << " sample " << i;
+            }
+        }
+        EXPECT_EQ (blocks.computations, samples.computations) << c.modulationRate;
+        EXPECT_EQ (blocks.publicationSamples.size(), samples.publicationSamples.size()) << c.modulationRate;
+        EXPECT_EQ (blocks.decimationCounter, samples.decimationCounter) << c.modulationRate;
+        EXPECT_EQ (blocks.displayTickCounter, samples.displayTickCounter) << c.modulationRate;
+    }
+}

@@ -69,14 +69,16 @@ void VoiceGain::process (juce::dsp::AudioBlock<float> block, bool silent) noexce
     auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
     const auto baseDrive = drive.load (std::memory_order_relaxed);
     const auto baseBalance = balance.load (std::memory_order_relaxed);
-    const auto driveModulated = context != nullptr && driveDestination >= 0;
+    // The routing only changes between blocks: an unrouted drive is one gain for the whole block.
+    const auto driveModulated = isDestinationModulated (context, driveDestination);
+    const auto balanceModulated = isDestinationModulated (context, balanceDestination);
     const auto baseLevel = decibelsToGain (baseDrive);
 
     for (int k = 0; k < numSamples; ++k)
     {
         const auto level = driveModulated ? decibelsToGain (context->getModulatedValue (driveDestination, baseDrive, k))
                                           : baseLevel;
-        const auto b = modulatedValue (context, balanceDestination, baseBalance, k);
+        const auto b = balanceModulated ? context->getModulatedValue (balanceDestination, baseBalance, k) : baseBalance;
         setTargetIfChanged (levelSmoother, level);
         const auto u = levelSmoother.getNextValue();
         setTargetIfChanged (balanceSmoother, b);

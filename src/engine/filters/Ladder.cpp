@@ -18,15 +18,18 @@ constexpr float kFeedbackInputScale = 0.01f;
 // approximant up to |x| = 5 and saturation beyond.
 inline float fastTanh (float x) noexcept
 {
+    // The polynomials go in pairs of terms (x^4 alongside x^2) rather than one nested chain: the
+    // ladder's stages wait on each other, so the shorter chain of dependent steps is what counts.
     const auto x2 = x * x;
+    const auto x4 = x2 * x2;
     if (x2 < 0.01f)
-        return x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f - x2 * (17.0f / 315.0f))));
+        return x * ((1.0f - x2 * (1.0f / 3.0f)) + x4 * (2.0f / 15.0f - x2 * (17.0f / 315.0f)));
     if (x >= 5.0f)
         return 1.0f;
     if (x <= -5.0f)
         return -1.0f;
-    return x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2)))
-           / (135135.0f + x2 * (62370.0f + x2 * (3150.0f + 28.0f * x2)));
+    return x * ((135135.0f + 17325.0f * x2) + x4 * (378.0f + x2))
+           / ((135135.0f + 62370.0f * x2) + x4 * (3150.0f + 28.0f * x2));
 }
 } // namespace
 
@@ -85,21 +88,6 @@ void LadderChannel::processSamples (float* samples, int numSamples) noexcept
     for (int i = 0; i < numSamples; ++i)
         samples[i] = tick (samples[i], shared.drive[(size_t) i], shared.tune[(size_t) i], shared.resonance4[(size_t) i],
                            shared.thermal);
-}
-
-void LadderChannel::processPair (LadderChannel& left, LadderChannel& right, float* leftSamples, float* rightSamples,
-                                 int numSamples) noexcept
-{
-    const auto& shared = *left.state;
-    const auto thermal = shared.thermal;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto d = shared.drive[(size_t) i];
-        const auto t = shared.tune[(size_t) i];
-        const auto k = shared.resonance4[(size_t) i];
-        leftSamples[i] = left.tick (leftSamples[i], d, t, k, thermal);
-        rightSamples[i] = right.tick (rightSamples[i], d, t, k, thermal);
-    }
 }
 
 //==============================================================================
@@ -247,7 +235,7 @@ void Ladder::computeCoefficients (float cutoffHz)
     tune = (1.0f - std::exp (-juce::MathConstants<float>::pi * w * correction)) / params->thermal;
 }
 
-void Ladder::renderControls (int numSamples)
+Ladder::ControlPass Ladder::beginControls()
 {
     const auto attackTime = modulatedValue (context, destinations[contourAttackDest], contourAttack.load(), 0);
     const auto decayTime = modulatedValue (context, destinations[contourDecayDest], contourDecay.load(), 0);
@@ -265,42 +253,63 @@ void Ladder::renderControls (int numSamples)
     }
     contour.setSustain (sustainLevel);
 
-    const auto baseKeyTrack = keyTrack.load();
-    const auto pitchOffset = (float) noteOffset + finePitch;
-    const auto maxCutoff = sampleRate * 0.25f;
+    ControlPass pass;
+    // The routing only changes between blocks: an unrouted destination is its base value.
+    for (int d = 0; d < numDestinations; ++d)
+        pass.routed[d] = isDestinationModulated (context, destinations[d]);
+    pass.baseKeyTrack = keyTrack.load();
+    pass.pitchOffset = (float) noteOffset + finePitch;
+    pass.maxCutoff = sampleRate * 0.25f;
+    return pass;
+}
+
+inline Ladder::Controls Ladder::nextControls (const ControlPass& pass, int i)
+{
+    const auto valueOf = [this, &pass] (Destination d, float base, int sampleIndex) noexcept
+    {
+        return pass.routed[d] ? context->getModulatedValue (destinations[d], base, sampleIndex) : base;
+    };
+
+    const auto smoothedCutoff = cutoffSmoothed.getNextValue();
+    const auto smoothedResonance = resonance.getNextValue();
+    const auto smoothedDrive = drive.getNextValue();
+    const auto e = contour.getNextSample();
+    const auto amount = contourAmount.getNextValue();
+
+    const auto c = valueOf (freqDest, smoothedCutoff, i);
+    const auto q = valueOf (resDest, smoothedResonance, i);
+    const auto g = valueOf (driveDest, smoothedDrive, i);
+    const auto k = valueOf (keyTrackDest, pass.baseKeyTrack, i);
+    const auto a = valueOf (contourAmountDest, amount, i);
+
+    auto f = c + a * e * kContourRangeHz;
+    if (k != pass.baseKeyTrack)
+        f = c * std::exp2 ((k - pass.baseKeyTrack) * pass.pitchOffset / 12.0f) + a * e * kContourRangeHz;
+
+    f = f >= kMinCutoff ? juce::jmin (f, kMaxModulatedCutoff) : kMinCutoff;
+    f = juce::jmin (f, pass.maxCutoff);
+
+    if (f != lastAppliedCutoff)
+        computeCoefficients (f);
+
+    resonance4 = q < 0.0f ? 0.0f : amplitudeCorrection * 4.0f * juce::jmin (1.0f, q);
+
+    return { g > 0.0f ? juce::jmin (g, kMaxDrive) : 0.0f, tune, resonance4 };
+}
+
+void Ladder::renderControls (int numSamples)
+{
+    const auto pass = beginControls();
     auto* driveOut = params->drive.data();
     auto* tuneOut = params->tune.data();
     auto* feedbackOut = params->resonance4.data();
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto smoothedCutoff = cutoffSmoothed.getNextValue();
-        const auto smoothedResonance = resonance.getNextValue();
-        const auto smoothedDrive = drive.getNextValue();
-        const auto e = contour.getNextSample();
-        const auto amount = contourAmount.getNextValue();
-
-        const auto c = modulatedValue (context, destinations[freqDest], smoothedCutoff, i);
-        const auto q = modulatedValue (context, destinations[resDest], smoothedResonance, i);
-        const auto g = modulatedValue (context, destinations[driveDest], smoothedDrive, i);
-        const auto k = modulatedValue (context, destinations[keyTrackDest], baseKeyTrack, i);
-        const auto a = modulatedValue (context, destinations[contourAmountDest], amount, i);
-
-        auto f = c + a * e * kContourRangeHz;
-        if (k != baseKeyTrack)
-            f = c * std::exp2 ((k - baseKeyTrack) * pitchOffset / 12.0f) + a * e * kContourRangeHz;
-
-        f = f >= kMinCutoff ? juce::jmin (f, kMaxModulatedCutoff) : kMinCutoff;
-        f = juce::jmin (f, maxCutoff);
-
-        if (f != lastAppliedCutoff)
-            computeCoefficients (f);
-
-        resonance4 = q < 0.0f ? 0.0f : amplitudeCorrection * 4.0f * juce::jmin (1.0f, q);
-
-        tuneOut[i] = tune;
-        feedbackOut[i] = resonance4;
-        driveOut[i] = g > 0.0f ? juce::jmin (g, kMaxDrive) : 0.0f;
+        const auto controls = nextControls (pass, i);
+        tuneOut[i] = controls.tune;
+        feedbackOut[i] = controls.feedback;
+        driveOut[i] = controls.drive;
     }
 }
 
@@ -334,13 +343,28 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
         updateCutoffTarget();
     }
 
+    // The usual stereo pair works out each sample's controls right beside the two channel ticks:
+    // the ladder's chain is one long dependency per sample, and the control work fills the gaps.
+    if (numChannelsToProcess == 2)
+    {
+        const auto pass = beginControls();
+        auto& left = *channels.getUnchecked (0);
+        auto& right = *channels.getUnchecked (1);
+        auto* leftSamples = block.getChannelPointer (0);
+        auto* rightSamples = block.getChannelPointer (1);
+        const auto thermal = params->thermal;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto controls = nextControls (pass, i);
+            leftSamples[i] = left.tick (leftSamples[i], controls.drive, controls.tune, controls.feedback, thermal);
+            rightSamples[i] = right.tick (rightSamples[i], controls.drive, controls.tune, controls.feedback, thermal);
+        }
+        return;
+    }
+
     renderControls (numSamples);
 
-    size_t c = 0;
-    for (; c + 1 < numChannelsToProcess; c += 2)
-        LadderChannel::processPair (*channels.getUnchecked ((int) c), *channels.getUnchecked ((int) c + 1),
-                                    block.getChannelPointer (c), block.getChannelPointer (c + 1), numSamples);
-    if (c < numChannelsToProcess)
+    for (size_t c = 0; c < numChannelsToProcess; ++c)
         channels.getUnchecked ((int) c)->processSamples (block.getChannelPointer (c), numSamples);
 }
 } // namespace zyo

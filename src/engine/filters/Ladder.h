@@ -31,14 +31,8 @@ public:
     void reset() noexcept;
 
     void processSamples (float* samples, int numSamples) noexcept;
-    // Two channels in one loop: their filter chains are independent, so they run side by side.
-    static void processPair (LadderChannel& left, LadderChannel& right, float* leftSamples, float* rightSamples,
-                             int numSamples) noexcept;
-
-private:
+    // One sample through the ladder with this sample's controls.
     inline float tick (float in, float driveValue, float tuneValue, float feedback, float thermal) noexcept;
-
-public:
 
 private:
     float delay0 = 0, delay1 = 0, delay2 = 0, delay3 = 0, delay4 = 0;
@@ -96,6 +90,15 @@ private:
     void updateCutoffTarget();
     void computeCoefficients (float cutoffHz);
     void renderControls (int numSamples);
+
+    // One block's worth of fixed inputs of the control path, and one sample of its outputs.
+    struct Controls
+    {
+        float drive, tune, feedback;
+    };
+    struct ControlPass;
+    ControlPass beginControls();
+    inline Controls nextControls (const ControlPass& pass, int sampleIndex);
     void applyParameterTargets();
 
     Envelope<float, double> contour { false };
@@ -131,6 +134,12 @@ private:
         numDestinations
     };
     int destinations[numDestinations] { -1, -1, -1, -1, -1, -1, -1, -1 };
+
+    struct ControlPass
+    {
+        bool routed[numDestinations] {};
+        float baseKeyTrack = 0.0f, pitchOffset = 0.0f, maxCutoff = 0.0f;
+    };
 
     float appliedContourAttack = -1.0f, appliedContourDecay = -1.0f;
     int numChannels = 0;

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ModulationAccess.h"
 #include "engine/oscillators/LissajouGenerator.h"
 #include "modulation/CircularBuffer.h"
 #include "modulation/ModulatableModule.h"
@@ -53,9 +54,28 @@ public:
     bool isDisplayEnabled() const noexcept { return generator.isDisplayEnabled(); }
     bool shouldRetrigger() const noexcept { return retrigger.load (std::memory_order_relaxed); }
 
-    // One sample step; the new (x, y) is in getOutput().
-    void process() noexcept
+    // Which parameters the routing feeds. The routing only changes between blocks, so an owner
+    // stepping a whole block asks once and hands the answer to every step.
+    using Routing = std::array<bool, numModulatable>;
+    Routing getRouting() const noexcept
     {
+        Routing routed {};
+        for (size_t p = 0; p < routed.size(); ++p)
+            routed[p] = isDestinationModulated (context, destinations[p]);
+        return routed;
+    }
+
+    // One sample step; the new (x, y) is in getOutput().
+    void process() noexcept { process (getRouting()); }
+
+    void process (const Routing& routed) noexcept
+    {
+        const auto modulated = [this, &routed] (Parameter p) noexcept
+        {
+            const auto base = getParameterValue (p);
+            return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], base, 0) : base;
+        };
+
         const bool lfo = lfoMode.load (std::memory_order_relaxed);
         if (lfo != generator.isLfoMode())
         {
@@ -85,11 +105,6 @@ public:
     int getDestination (int parameter) const noexcept { return destinations[(size_t) parameter]; }
 
 private:
-    float modulated (Parameter p) const noexcept
-    {
-        return getModulated (destinations[(size_t) p], getParameterValue (p), 0);
-    }
-
     LissajouGenerator generator;
     std::atomic<bool> lfoMode { true };
     std::atomic<bool> retrigger { false };

@@ -1,5 +1,6 @@
 #include "engine/oscillators/VPSOsc.h"
 
+#include "engine/ModulationAccess.h"
 #include "processor/ParameterIds.h"
 
 #include <cmath>
@@ -180,25 +181,37 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
     float* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
     const bool antiAliased = aaEnabled.load (std::memory_order_relaxed);
 
+    // The routing only changes between blocks: a parameter nothing modulates is its base value.
+    std::array<bool, numModulatable> routed {};
+    for (size_t p = 0; p < routed.size(); ++p)
+        routed[p] = isDestinationModulated (context, destinations[p]);
+    const auto valueOf = [this, &routed] (Parameter p, int sampleIndex) noexcept
+    {
+        const auto base = getParameterValue (p);
+        return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], base, sampleIndex) : base;
+    };
+
+    const auto lissajousRouting = lissajous.getRouting();
+
     for (int n = 0; n < numSamples; ++n)
     {
-        lissajous.process();
+        lissajous.process (lissajousRouting);
         const float x = lissajousOutput[0];
         const float y = lissajousOutput[1];
 
-        const float d = clampOrLow (modulated (dValue, n) + modulated (modD, n) * kModDDepth * x, VPSLaneBank::kMinD, 1.0f);
-        const float vRaw = modulated (vValue, n) + modulated (modV, n) * kModVDepth * y;
+        const float d = clampOrLow (valueOf (dValue, n) + valueOf (modD, n) * kModDDepth * x, VPSLaneBank::kMinD, 1.0f);
+        const float vRaw = valueOf (vValue, n) + valueOf (modV, n) * kModVDepth * y;
         const float v = vRaw > 0.0f ? vRaw : 0.0f;
 
-        const float spreadValue = modulated (spread, n);
+        const float spreadValue = valueOf (spread, n);
         if (spreadRamp.isSmoothing() || spreadValue != spreadRamp.getCurrentValue())
         {
             spreadRamp.setCurrentAndTargetValue (spreadValue);
             detune = VPSLaneBank::detuneForSpread (spreadValue);
         }
 
-        const float mixValue = modulated (mix, n);
-        const float sizeValue = modulated (size, n);
+        const float mixValue = valueOf (mix, n);
+        const float sizeValue = valueOf (size, n);
         if (mixRamp.isSmoothing() || sizeRamp.isSmoothing() || mixValue != mixRamp.getCurrentValue()
             || sizeValue != sizeRamp.getCurrentValue())
         {
@@ -207,14 +220,14 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
             lanes.setGains (mixValue, sizeValue);
         }
 
-        const float freqValue = modulated (freq, n);
+        const float freqValue = valueOf (freq, n);
         if (frequencyRamp.isSmoothing() || freqValue != frequencyRamp.getCurrentValue())
         {
             frequencyRamp.setCurrentAndTargetValue (freqValue);
             updatePitch();
         }
 
-        const float subValue = modulated (subMode, n);
+        const float subValue = valueOf (subMode, n);
         if (subValue != appliedSubMode)
             applySubMode (subValue);
 
@@ -239,9 +252,10 @@ void VPSOsc::advanceBypassed (int numSamples) noexcept
     if (subValue != appliedSubMode)
         applySubMode (subValue);
 
+    const auto lissajousRouting = lissajous.getRouting();
     for (int n = 0; n < numSamples; ++n)
     {
-        lissajous.process();
+        lissajous.process (lissajousRouting);
 
         if (spreadRamp.isSmoothing())
             detune = VPSLaneBank::detuneForSpread (spreadRamp.getNextValue());

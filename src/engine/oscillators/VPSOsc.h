@@ -101,11 +101,6 @@ private:
         }
     };
 
-    float modulated (Parameter p, int sampleIndex) const noexcept
-    {
-        return getModulated (destinations[(size_t) p], getParameterValue (p), sampleIndex);
-    }
-
     void takeParameterTargets() noexcept;
     void updatePitch() noexcept;
     void applySubMode (float value) noexcept;
