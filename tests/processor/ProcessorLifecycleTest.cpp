@@ -88,6 +88,7 @@ TEST (ProcessorHostQueries, BypassedBlocksComeBackUntouched)
     ZYOAudioProcessor processor;
     processor.prepareToPlay (48000.0, 64);
     juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear(); // a new buffer's memory is not initialised
     for (int i = 0; i < 64; ++i)
         buffer.setSample (i % 2, i, (float) i);
     juce::AudioBuffer<float> copy (buffer);
