@@ -34,5 +34,28 @@ protected:
     int enabled = 1;
     int note = 0;
     float finePitch = 0.0f;
+
+protected:
+    // Runs a block in pieces of at most the prepared capacity, on at most the prepared channels, so that
+    // nothing grows on the audio thread: renderControls (start, count) fills the piece's control arrays,
+    // then the channels process the piece.
+    template <typename RenderControls, typename Channels>
+    static void processInPreparedPieces (juce::dsp::AudioBlock<float> block, int capacity, int preparedChannels,
+                                         RenderControls&& renderControls, Channels& channels)
+    {
+        const auto numSamples = (int) block.getNumSamples();
+        const auto numChannels = juce::jmin ((int) block.getNumChannels(), preparedChannels);
+        if (capacity <= 0 || numChannels <= 0)
+            return;
+
+        block = block.getSubsetChannelBlock (0, (size_t) numChannels);
+        for (int start = 0; start < numSamples; start += capacity)
+        {
+            const auto count = juce::jmin (capacity, numSamples - start);
+            renderControls (start, count);
+            auto piece = block.getSubBlock ((size_t) start, (size_t) count);
+            channels.process (juce::dsp::ProcessContextReplacing<float> (piece));
+        }
+    }
 };
 } // namespace zyo

@@ -67,21 +67,8 @@ void PolyvoksFilter::process (const juce::dsp::ProcessContextReplacing<float>& p
         return;
     }
 
-    const auto capacity = (int) params->capacity();
-    const auto channelsToProcess = juce::jmin ((int) block.getNumChannels(), numChannels);
-    if (capacity == 0 || channelsToProcess == 0)
-        return;
-
-    block = block.getSubsetChannelBlock (0, (size_t) channelsToProcess);
-
-    // Blocks longer than prepared run in prepared-size pieces instead of growing the arrays.
-    for (int start = 0; start < numSamples; start += capacity)
-    {
-        const auto count = juce::jmin (capacity, numSamples - start);
-        renderControls (start, count);
-        auto piece = block.getSubBlock ((size_t) start, (size_t) count);
-        channels.process (juce::dsp::ProcessContextReplacing<float> (piece));
-    }
+    processInPreparedPieces (block, (int) params->capacity(), numChannels,
+                             [this] (int start, int count) { renderControls (start, count); }, channels);
 }
 
 void PolyvoksFilter::renderControls (int startSample, int numSamples)

@@ -164,19 +164,7 @@ void WestCoastFilter::process (const juce::dsp::ProcessContextReplacing<float>& 
         return;
     }
 
-    // Never touch more channels or samples than prepare sized the state for.
-    const auto numChannels = (size_t) juce::jmin ((int) block.getNumChannels(), preparedChannels);
-    const int capacity = (int) params->drive.size();
-    if (numChannels == 0 || capacity == 0)
-        return;
-
-    auto channelBlock = block.getSubsetChannelBlock (0, numChannels);
-    for (int start = 0; start < numSamples; start += capacity)
-    {
-        const int length = juce::jmin (capacity, numSamples - start);
-        fillControls (length);
-        auto part = channelBlock.getSubBlock ((size_t) start, (size_t) length);
-        channels.process (juce::dsp::ProcessContextReplacing<float> (part));
-    }
+    processInPreparedPieces (block, (int) params->drive.size(), preparedChannels,
+                             [this] (int, int count) { fillControls (count); }, channels);
 }
 } // namespace zyo
