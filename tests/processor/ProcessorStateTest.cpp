@@ -62,6 +62,18 @@ TEST (ProcessorDefaultPreset, AFreshInstanceHoldsTheEmbeddedPreset)
     EXPECT_EQ (processor.parameters.state.getProperty ("presetName").toString(), "DevadNeutral");
 }
 
+TEST (ProcessorDefaultPreset, EachConstructionWritesItsStandardOutputLine)
+{
+    testing::internal::CaptureStdout();
+    {
+        ZYOAudioProcessor first;
+        ZYOAudioProcessor second;
+    }
+    const auto output = juce::String (testing::internal::GetCapturedStdout());
+    const juce::String line ("Perlin sample generation disabled. Set GENERATE_PERLIN_SAMPLES=true to enable.\n");
+    EXPECT_EQ (output, line + line);
+}
+
 TEST (ProcessorState, AFreshStateCarriesEveryPart)
 {
     ZYOAudioProcessor processor;
