@@ -4,6 +4,19 @@
 
 namespace zyo
 {
+// Alternates 0, 1 over the channels of one kind built on one thread: a voice's
+// duplicator builds its left and then its right channel. Each Channel type
+// keeps its own count.
+template <typename Channel>
+int nextChannelIndex() noexcept
+{
+    static thread_local int counter = 0;
+    const auto index = counter++;
+    if (index > 0)
+        counter = 0;
+    return index;
+}
+
 // tanh as a rational (Lambert continued fraction), within 1e-4 of the true
 // value and saturated beyond |x| = 5; several times cheaper than std::tanh.
 inline float fastTanh (float x) noexcept

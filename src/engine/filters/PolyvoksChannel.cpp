@@ -8,16 +8,6 @@ namespace zyo
 {
 namespace
 {
-// Alternates 0, 1 over the channels built on one thread (left, then right).
-int nextChannelIndex() noexcept
-{
-    static thread_local int counter = 0;
-    const auto index = counter++;
-    if (index > 0)
-        counter = 0;
-    return index;
-}
-
 constexpr float kInputGain = 0.5f;
 constexpr float kMaxIntegratorGain = 0.95f;
 // 2^(-14.2877121 q) is 20000^-q: resonance lowers the loop damping exponentially.
@@ -64,7 +54,7 @@ inline float PolyvoksStage::tick (float memory, float gain, float input) noexcep
 
 //==============================================================================
 PolyvoksChannel::PolyvoksChannel (PolyvoksParams<float>::Ptr stateToUse)
-    : state (std::move (stateToUse)), channelIndex (nextChannelIndex())
+    : state (std::move (stateToUse)), channelIndex (nextChannelIndex<PolyvoksChannel>())
 {
 }
 

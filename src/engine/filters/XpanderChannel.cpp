@@ -6,23 +6,8 @@
 
 namespace zyo
 {
-
-namespace
-{
-// Alternates 0, 1 over the channels built on one thread: a voice's duplicator
-// builds its left and then its right channel.
-int nextChannelIndex() noexcept
-{
-    static thread_local int counter = 0;
-    const auto index = counter++;
-    if (index > 0)
-        counter = 0;
-    return index;
-}
-} // namespace
-
 XpanderChannel::XpanderChannel (XpanderParams<float>::Ptr stateToUse)
-    : state (std::move (stateToUse)), channelIndex (nextChannelIndex())
+    : state (std::move (stateToUse)), channelIndex (nextChannelIndex<XpanderChannel>())
 {
 }
 
