@@ -1,0 +1,150 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "presets/PresetTestSupport.h"
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace zyo::test
+{
+// Runs the message loop for a while: timers, async updates and callAsync fire.
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+}
+
+// Runs the message loop until the condition holds or the time is up.
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    return true;
+}
+
+// One preset file of a test library.
+struct PresetSpec
+{
+    PresetSpec (juce::String bankName, juce::String presetName, juce::String authorName = {}, juce::String genreName = {},
+                juce::String descriptionText = {}, int oscillator = 0, int filter = 0, juce::String protectedAttribute = {},
+                float ladderCutoff = 1000.0f)
+        : bank (std::move (bankName)), name (std::move (presetName)), author (std::move (authorName)),
+          genre (std::move (genreName)), description (std::move (descriptionText)), oscType (oscillator),
+          filterType (filter), protectedFlag (std::move (protectedAttribute)), cutoff (ladderCutoff)
+    {
+    }
+
+    juce::String bank;
+    juce::String name;
+    juce::String author;
+    juce::String genre;
+    juce::String description;
+    int oscType;
+    int filterType;
+    juce::String protectedFlag;   // "1", "0" or empty for none
+    float cutoff;
+};
+
+inline juce::String presetFileText (const PresetSpec& spec)
+{
+    juce::XmlElement root ("PRESET");
+    root.setAttribute ("presetName", spec.name);
+    root.setAttribute ("Version", "1.2.6.4");
+    root.setAttribute ("Author", spec.author);
+
+    if (spec.protectedFlag.isNotEmpty())
+        root.setAttribute ("Protected", spec.protectedFlag);
+
+    root.setAttribute ("Description", spec.description);
+    root.setAttribute ("Genre", spec.genre);
+
+    auto* parameters = root.createNewChildElement ("PARAMETERS");
+    const std::pair<const char*, double> values[] { { "OSC_TYPE_", spec.oscType },
+                                                     { "FILTER_TYPE", spec.filterType },
+                                                     { "LADDER_FREQ", spec.cutoff } };
+
+    for (const auto& [id, value] : values)
+    {
+        auto* param = parameters->createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+
+    auto* modulation = root.createNewChildElement ("MODULATION_SYSTEM");
+    auto* connections = modulation->createNewChildElement ("MODULATION_CONNECTIONS");
+    connections->setAttribute ("version", "1.1");
+    connections->setAttribute ("numConnections", 0);
+    return root.toString();
+}
+
+inline juce::File presetFile (const PresetSpec& spec)
+{
+    return presetsRoot().getChildFile (spec.bank).getChildFile (spec.name.trimEnd() + ".noodle");
+}
+
+inline juce::File writePreset (const PresetSpec& spec)
+{
+    const auto file = presetFile (spec);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (presetFileText (spec));
+    return file;
+}
+
+// A library on disk, a processor with its preset manager, and nothing else.
+class BrowserTest : public PresetFolderTest
+{
+protected:
+    // Writes the specs, then builds the rig, whose manager scans them.
+    void makeLibrary (const std::vector<PresetSpec>& specs)
+    {
+        for (const auto& spec : specs)
+            writePreset (spec);
+
+        rig = std::make_unique<PresetRig>();
+    }
+
+    PresetManager& manager() { return *rig->manager; }
+
+    juce::XmlElement* itemNamed (const juce::String& name)
+    {
+        for (auto* item : manager().presetsData.getChildIterator())
+            if (item->getStringAttribute ("Name") == name)
+                return item;
+
+        return nullptr;
+    }
+
+    // Loads a preset the way a row selection does.
+    void loadPreset (const juce::File& file)
+    {
+        auto xml = juce::parseXML (file);
+        ASSERT_NE (xml, nullptr);
+        manager().currentPresetPath = file.getFullPathName();
+        manager().loadPreset (juce::ValueTree::fromXml (*xml), file.getFullPathName(), file);
+    }
+
+    std::unique_ptr<PresetRig> rig;
+};
+
+} // namespace zyo::test
