@@ -54,15 +54,18 @@ bool isControlCharacter (juce::juce_wchar c)
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
 
-const juce::String presetSuffix = "." + PresetPaths::presetFileExtension;
+juce::String presetSuffix()
+{
+    return "." + PresetPaths::presetFileExtension;
+}
 } // namespace
 
 juce::String UserPresetFiles::presetNameFromChosenFile (const juce::File& chosen)
 {
     const auto fileName = chosen.getFileName();
 
-    if (fileName.endsWithIgnoreCase (presetSuffix))
-        return fileName.dropLastCharacters (presetSuffix.length());
+    if (fileName.endsWithIgnoreCase (presetSuffix()))
+        return fileName.dropLastCharacters (presetSuffix().length());
 
     return fileName;
 }
@@ -99,7 +102,7 @@ juce::Result UserPresetFiles::saveTarget (const juce::String& name, juce::File& 
             return juce::Result::fail ("the User preset folder cannot be created: " + created.getErrorMessage());
     }
 
-    const auto candidate = user.getChildFile (name.trimEnd() + presetSuffix);
+    const auto candidate = user.getChildFile (name.trimEnd() + presetSuffix());
 
     if (candidate.getParentDirectory() != user || ! liesInsideUserFolder (candidate))
         return juce::Result::fail ("the file would lie outside the User preset folder");
@@ -113,7 +116,7 @@ juce::Result UserPresetFiles::saveTarget (const juce::String& name, juce::File& 
 
 bool UserPresetFiles::isDeletableUserPreset (const juce::File& file)
 {
-    return file != juce::File() && file.getFileExtension() == presetSuffix && isRegularFile (file)
+    return file != juce::File() && file.getFileExtension() == presetSuffix() && isRegularFile (file)
            && liesInsideUserFolder (file);
 }
 
