@@ -38,6 +38,20 @@ juce::String FontResolver::resolveFamily (const juce::String& family)
     return juce::Font::getDefaultSansSerifFontName();
 }
 
+juce::String FontResolver::concreteFamily (const juce::String& family)
+{
+    if (family != "default" && ! isPlaceholder (family) && isInstalled (family))
+        return family;
+
+    static const juce::String defaultSans = []
+    {
+        const juce::Font font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
+        auto* typeface = font.getTypefacePtr().get();
+        return typeface != nullptr ? typeface->getName() : juce::String();
+    }();
+    return defaultSans;
+}
+
 juce::Font FontResolver::makeFont (const juce::String& family, float height, int styleFlags)
 {
     ensureFallbackFont();

@@ -25,6 +25,10 @@ public:
     // "default" and JUCE's placeholder names also give the default sans-serif name.
     static juce::String resolveFamily (const juce::String& family);
 
+    // An installed family name for text that names its font itself (SVG lettering): family when
+    // installed, else the real name of the default sans-serif face.
+    static juce::String concreteFamily (const juce::String& family);
+
     // A font of the resolved family; styleFlags are juce::Font's (bold 1, italic 2).
     static juce::Font makeFont (const juce::String& family, float height, int styleFlags = juce::Font::plain);
 
