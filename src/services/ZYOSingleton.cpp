@@ -63,34 +63,50 @@ void ZYOSingleton::logMessage (juce::String message, bool useGeneralLog)
         generalLog->logMessage (message);
 }
 
+juce::LookAndFeel* ZYOSingleton::getLookAndFeel (LookAndFeelSlot slot) const noexcept
+{
+    const auto index = static_cast<std::size_t> (slot);
+    return index < lookAndFeels.size() ? lookAndFeels[index].get() : nullptr;
+}
+
+void ZYOSingleton::setLookAndFeel (LookAndFeelSlot slot, std::unique_ptr<juce::LookAndFeel> lookAndFeel)
+{
+    const auto index = static_cast<std::size_t> (slot);
+    if (index < lookAndFeels.size())
+        lookAndFeels[index] = std::move (lookAndFeel);
+}
+
+bool ZYOSingleton::hasLookAndFeels() const noexcept
+{
+    return getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel) != nullptr;
+}
+
 void ZYOSingleton::deleteLookAndFeels()
 {
     // The order in which the processor creates them.
-    juce::LookAndFeel** const slots[] = {
-        &defaultLookAndFeel,
-        &zyoscLookAndFeel,
-        &voiceSelectorLookAndFeel,
-        &ladderLookAndFeel,
-        &xpanderFilterLookAndFeel,
-        &westCoastFilterLookAndFeel,
-        &outLookAndFeel,
-        &vpsLookAndFeel,
-        &vcaLookAndFeel,
-        &mpeInputLookAndFeel,
-        &lfoLookAndFeel,
-        &pim2LookAndFeel,
-        &presetExplorerLookAndFeel,
-        &dualSlopeLookAndFeel,
-        &syncTempoDrawerLookAndFeel,
-        &spacerLookAndFeel,
-        &menuBarLookAndFeel,
-        &presetManagerUILookAndFeel,
-        &settingsLookAndFeel,
+    constexpr LookAndFeelSlot order[] = {
+        LookAndFeelSlot::defaultLookAndFeel,
+        LookAndFeelSlot::zyoscLookAndFeel,
+        LookAndFeelSlot::voiceSelectorLookAndFeel,
+        LookAndFeelSlot::ladderLookAndFeel,
+        LookAndFeelSlot::xpanderFilterLookAndFeel,
+        LookAndFeelSlot::westCoastFilterLookAndFeel,
+        LookAndFeelSlot::outLookAndFeel,
+        LookAndFeelSlot::vpsLookAndFeel,
+        LookAndFeelSlot::vcaLookAndFeel,
+        LookAndFeelSlot::mpeInputLookAndFeel,
+        LookAndFeelSlot::lfoLookAndFeel,
+        LookAndFeelSlot::pim2LookAndFeel,
+        LookAndFeelSlot::presetExplorerLookAndFeel,
+        LookAndFeelSlot::dualSlopeLookAndFeel,
+        LookAndFeelSlot::syncTempoDrawerLookAndFeel,
+        LookAndFeelSlot::spacerLookAndFeel,
+        LookAndFeelSlot::menuBarLookAndFeel,
+        LookAndFeelSlot::presetManagerUILookAndFeel,
+        LookAndFeelSlot::settingsLookAndFeel,
     };
+    static_assert (std::size (order) == numLookAndFeelSlots);
 
-    for (auto* slot : slots)
-    {
-        delete *slot;
-        *slot = nullptr;
-    }
+    for (const auto slot : order)
+        lookAndFeels[static_cast<std::size_t> (slot)].reset();
 }

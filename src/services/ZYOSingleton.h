@@ -2,9 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <memory>
 
 #include "services/ConfigFile.h"
+#include "services/LookAndFeelSlot.h"
 #include "services/XpanderFilterMode.h"
 
 // The one object per process that holds the settings, the two file logs, the
@@ -36,33 +38,20 @@ public:
     // read without a lock (also on the audio thread).
     std::unique_ptr<juce::Array<XpanderFilterMode>> filterModes;
 
-    // Look-and-feels of the panels, owned; filled by the first processor and
-    // rebuilt on theme changes (message thread only).
-    juce::LookAndFeel* defaultLookAndFeel = nullptr;
-    juce::LookAndFeel* zyoscLookAndFeel = nullptr;
-    juce::LookAndFeel* voiceSelectorLookAndFeel = nullptr;
-    juce::LookAndFeel* ladderLookAndFeel = nullptr;
-    juce::LookAndFeel* xpanderFilterLookAndFeel = nullptr;
-    juce::LookAndFeel* westCoastFilterLookAndFeel = nullptr;
-    juce::LookAndFeel* outLookAndFeel = nullptr;
-    juce::LookAndFeel* pim2LookAndFeel = nullptr;
-    juce::LookAndFeel* vpsLookAndFeel = nullptr;
-    juce::LookAndFeel* vcaLookAndFeel = nullptr;
-    juce::LookAndFeel* mpeInputLookAndFeel = nullptr;
-    juce::LookAndFeel* lfoLookAndFeel = nullptr;
-    juce::LookAndFeel* presetExplorerLookAndFeel = nullptr;
-    juce::LookAndFeel* dualSlopeLookAndFeel = nullptr;
-    juce::LookAndFeel* syncTempoDrawerLookAndFeel = nullptr;
-    juce::LookAndFeel* spacerLookAndFeel = nullptr;
-    juce::LookAndFeel* menuBarLookAndFeel = nullptr;
-    juce::LookAndFeel* presetManagerUILookAndFeel = nullptr;
-    juce::LookAndFeel* settingsLookAndFeel = nullptr;
+    // The look-and-feels of the panels, owned; filled by the first processor and rebuilt as a
+    // set on theme changes. Message thread only; users never keep one past a theme change.
+    juce::LookAndFeel* getLookAndFeel (LookAndFeelSlot slot) const noexcept;
+    void setLookAndFeel (LookAndFeelSlot slot, std::unique_ptr<juce::LookAndFeel> lookAndFeel);
+    // True when the default slot is filled (the set has been built).
+    bool hasLookAndFeels() const noexcept;
 
 private:
     ZYOSingleton();
 
     void openLogs();
     void loadCustomFilterBanks();
+
+    std::array<std::unique_ptr<juce::LookAndFeel>, numLookAndFeelSlots> lookAndFeels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOSingleton)
 };

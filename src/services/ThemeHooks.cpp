@@ -1,0 +1,7 @@
+#include "services/ThemeHooks.h"
+
+ThemeHooks& ThemeHooks::get()
+{
+    static ThemeHooks hooks;
+    return hooks;
+}
