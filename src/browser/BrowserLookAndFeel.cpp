@@ -1,26 +1,23 @@
 #include "browser/BrowserLookAndFeel.h"
 
 #include "services/ZYOSingleton.h"
+#include "themes/CustomLookAndFeel.h"
+#include "themes/FontResolver.h"
 
 namespace zyo
 {
-juce::LookAndFeel* presetExplorerLookAndFeel()
+namespace
+{
+juce::LookAndFeel* singletonLookAndFeel (LookAndFeelSlot slot)
 {
     auto* singleton = ZYOSingleton::getInstance();
-    return singleton != nullptr ? singleton->presetExplorerLookAndFeel : nullptr;
+    return singleton != nullptr ? singleton->getLookAndFeel (slot) : nullptr;
 }
+} // namespace
 
-juce::LookAndFeel* presetManagerUILookAndFeel()
-{
-    auto* singleton = ZYOSingleton::getInstance();
-    return singleton != nullptr ? singleton->presetManagerUILookAndFeel : nullptr;
-}
-
-juce::LookAndFeel* defaultLookAndFeel()
-{
-    auto* singleton = ZYOSingleton::getInstance();
-    return singleton != nullptr ? singleton->defaultLookAndFeel : nullptr;
-}
+juce::LookAndFeel* presetExplorerLookAndFeel() { return singletonLookAndFeel (LookAndFeelSlot::presetExplorerLookAndFeel); }
+juce::LookAndFeel* presetManagerUILookAndFeel() { return singletonLookAndFeel (LookAndFeelSlot::presetManagerUILookAndFeel); }
+juce::LookAndFeel* defaultLookAndFeel() { return singletonLookAndFeel (LookAndFeelSlot::defaultLookAndFeel); }
 
 bool godModeEnabled()
 {
@@ -40,20 +37,33 @@ juce::Colour lookAndFeelColour (const juce::Component& component, int colourId)
 
 juce::Font browserFont (float height, int styleFlags)
 {
+    FontResolver::ensureFallbackFont();
     return juce::Font (height, styleFlags);
 }
 
-void drawThemedFilterIcon (juce::LookAndFeel&, juce::Graphics&, float, float, float, juce::Colour)
+void drawThemedFilterIcon (juce::LookAndFeel& lookAndFeel, juce::Graphics& g, float top, float width, float height,
+                           juce::Colour colour)
 {
+    if (dynamic_cast<CustomLookAndFeel*> (&lookAndFeel) != nullptr)
+        CustomLookAndFeel::drawFilterIcon (g, top, width, height, colour);
 }
 
-juce::Image padlockImage (int, int, int)
+juce::Image padlockImage (PadlockUse use, int width, int height)
 {
-    return {};
-}
+    auto* custom = dynamic_cast<CustomLookAndFeel*> (defaultLookAndFeel());
 
-void paintBrowserBackground (juce::Graphics& g, juce::Component& component)
-{
-    g.fillAll (lookAndFeelColour (component, juce::ResizableWindow::backgroundColourId));
+    if (custom == nullptr)
+    {
+        juce::Image image;
+        createLockIconImage (width, height, 1, image);
+        return image;
+    }
+
+    auto& cache = use == PadlockUse::tableCell ? custom->presetTableLockIconCache : custom->presetEditorLockIconCache;
+
+    if (! cache.isValid() || cache.getWidth() != width || cache.getHeight() != height)
+        createLockIconImage (width, height, custom->lockStyle, cache);
+
+    return cache;
 }
 } // namespace zyo

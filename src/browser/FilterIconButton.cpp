@@ -1,6 +1,7 @@
 #include "browser/FilterIconButton.h"
 
 #include "browser/BrowserLookAndFeel.h"
+#include "themes/CustomLookAndFeel.h"
 #include "browser/FilterChip.h"
 
 namespace zyo
@@ -42,14 +43,14 @@ void FilterIconButton::paint (juce::Graphics& g)
     g.setColour (findColour (juce::TableHeaderComponent::outlineColourId));
     g.fillRect (0.0f, h - 1.0f, w, 1.0f);
 
-    const auto funnel = filtersActive ? lookAndFeelColour (*this, BrowserColourIds::selectedRowColourId)
+    const auto funnel = filtersActive ? lookAndFeelColour (*this, CustomLookAndFeel::selectedRowColourId)
                                       : findColour (juce::TableHeaderComponent::textColourId);
     drawThemedFilterIcon (getLookAndFeel(), g, 0.25f * h, 0.5f * h, 0.5f * h, funnel);
 
     if (isMouseOver())
     {
         const auto H = h - 1.0f;
-        g.setColour (lookAndFeelColour (*this, BrowserColourIds::selectedRowColourId));
+        g.setColour (lookAndFeelColour (*this, CustomLookAndFeel::selectedRowColourId));
         strokeDoubleChevron (g, w - 7.0f - 0.35f * H, w - 4.0f - 0.175f * H, H, true);
     }
 }

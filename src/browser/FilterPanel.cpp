@@ -1,6 +1,7 @@
 #include "browser/FilterPanel.h"
 
 #include "browser/BrowserLookAndFeel.h"
+#include "themes/CustomLookAndFeel.h"
 #include "browser/FilterColours.h"
 #include "browser/FilterIconButton.h"
 #include "browser/PresetsExplorer.h"
@@ -447,7 +448,7 @@ void FilterPanel::paint (juce::Graphics& g)
     g.setColour (lookAndFeelColour (*this, juce::TableHeaderComponent::outlineColourId));
     g.fillRect (0, d - 1, W, 1);
 
-    const auto funnel = explorer.anyFilterActive() ? lookAndFeelColour (*this, BrowserColourIds::selectedRowColourId)
+    const auto funnel = explorer.anyFilterActive() ? lookAndFeelColour (*this, CustomLookAndFeel::selectedRowColourId)
                                                    : lookAndFeelColour (*this, juce::TableHeaderComponent::textColourId);
     drawThemedFilterIcon (getLookAndFeel(), g, 0.25f * h, 0.5f * h, 0.5f * h, funnel);
 
@@ -459,7 +460,7 @@ void FilterPanel::paint (juce::Graphics& g)
 
     if (headerHovered)
     {
-        g.setColour (lookAndFeelColour (*this, BrowserColourIds::selectedRowColourId));
+        g.setColour (lookAndFeelColour (*this, CustomLookAndFeel::selectedRowColourId));
         strokeDoubleChevron (g, (float) W - 8.0f, (float) W - 11.0f - 0.35f * h + 0.175f * h, h, false);
     }
 

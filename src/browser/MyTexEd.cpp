@@ -33,7 +33,7 @@ void MyTexEd::paintOverChildren (juce::Graphics& g)
     if (! locked)
         return;
 
-    const auto image = padlockImage (0, (int) lockWidth, (int) lockHeight);
+    const auto image = padlockImage (PadlockUse::detailsBox, (int) lockWidth, (int) lockHeight);
 
     if (image.isValid())
         g.drawImageAt (image, (int) lockPosition.x, (int) lockPosition.y);

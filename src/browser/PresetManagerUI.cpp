@@ -3,10 +3,12 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "browser/BrowserLookAndFeel.h"
+#include "themes/CustomLookAndFeel.h"
 #include "browser/FilterColours.h"
 #include "browser/IntermediatePresetExplorer.h"
 #include "browser/PresetBarIcons.h"
 #include "browser/UserPresetFiles.h"
+#include "controls/CustomPopupMenu.h"
 #include "presets/PresetPaths.h"
 
 namespace zyo
@@ -42,9 +44,9 @@ PresetManagerUI::PresetManagerUI (PresetManager& manager)
     saveButton.onRightClick = [this] { showPopupMenuCustom(); };
 
     for (auto* button : { static_cast<juce::ShapeButton*> (&saveButton), &deleteButton, &nextButton, &prevButton })
-        setShapeButtonColours (*button, BrowserColourIds::buttonNormal, BrowserColourIds::buttonOver, BrowserColourIds::buttonPressed);
+        setShapeButtonColours (*button, CustomLookAndFeel::buttonNormal, CustomLookAndFeel::buttonOver, CustomLookAndFeel::buttonPressed);
 
-    const auto background = lookAndFeelColour (*this, BrowserColourIds::presetButtonBackground);
+    const auto background = lookAndFeelColour (*this, CustomLookAndFeel::presetButtonBackground);
     presetNameButton.setColour (juce::TextButton::buttonColourId, background);
     presetNameButton.setColour (juce::TextButton::buttonOnColourId, brighterShade (background, pressedBrightening));
     presetNameButton.setColour (juce::TextButton::textColourOffId, lookAndFeelColour (*this, juce::TextButton::textColourOffId));
@@ -152,12 +154,12 @@ void PresetManagerUI::updateDeleteButton()
 
     if (active)
     {
-        setShapeButtonColours (deleteButton, BrowserColourIds::buttonNormal, BrowserColourIds::buttonOver, BrowserColourIds::buttonPressed);
+        setShapeButtonColours (deleteButton, CustomLookAndFeel::buttonNormal, CustomLookAndFeel::buttonOver, CustomLookAndFeel::buttonPressed);
         deleteButton.setInterceptsMouseClicks (true, false);
     }
     else
     {
-        setShapeButtonColours (deleteButton, BrowserColourIds::buttonInactive, BrowserColourIds::buttonInactive, BrowserColourIds::buttonInactive);
+        setShapeButtonColours (deleteButton, CustomLookAndFeel::buttonInactive, CustomLookAndFeel::buttonInactive, CustomLookAndFeel::buttonInactive);
         deleteButton.setInterceptsMouseClicks (false, false);
     }
 
@@ -199,13 +201,12 @@ void PresetManagerUI::stepPreset (int delta)
 //==============================================================================
 void PresetManagerUI::showPopupMenuCustom()
 {
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&getLookAndFeel());
-    menu.addItem (1, "Soft Save", true, false);
+    auto* menu = new CustomPopupMenu();   // deletes itself after its result
+    menu->setMenuLookAndFeel (&getLookAndFeel());
+    menu->addItem (1, "Soft Save", true, false);
 
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ (int) mouse.x, (int) mouse.y, 1, 1 }),
-                        [safeThis = juce::Component::SafePointer<PresetManagerUI> (this)] (int result)
+    menu->show ({ (int) mouse.x, (int) mouse.y }, [safeThis = juce::Component::SafePointer<PresetManagerUI> (this)] (int result)
     {
         if (result == 1 && safeThis != nullptr)
             safeThis->savePreset (true);

@@ -1,6 +1,8 @@
 #include "browser/PresetsExplorer.h"
 
 #include "browser/BrowserLookAndFeel.h"
+#include "themes/ThemedBackground.h"
+#include "themes/CustomLookAndFeel.h"
 #include "browser/FilterPanel.h"
 #include "browser/PresetSortOrder.h"
 #include "browser/PresetsExplorerCells.h"
@@ -264,11 +266,11 @@ void PresetsExplorer::paintRowBackground (juce::Graphics& g, int row, int, int, 
 {
     if (selected)
     {
-        g.fillAll (lookAndFeelColour (*this, BrowserColourIds::selectedRowColourId));
+        g.fillAll (lookAndFeelColour (*this, CustomLookAndFeel::selectedRowColourId));
         return;
     }
 
-    const auto base = lookAndFeelColour (*this, BrowserColourIds::listBoxCellBackground);
+    const auto base = lookAndFeelColour (*this, CustomLookAndFeel::listBoxCellBackground);
     g.fillAll (row % 2 == 0 ? base : base.interpolatedWith (lookAndFeelColour (*this, juce::ListBox::textColourId), oddRowTint));
 }
 
@@ -505,7 +507,7 @@ void PresetsExplorer::setEntryField (int row, const juce::String& field, const j
 //==============================================================================
 void PresetsExplorer::paint (juce::Graphics& g)
 {
-    paintBrowserBackground (g, *this);
+    paintThemedBackground (g, *this);
 
     const auto right = table.getRight();
     const auto W = getWidth();

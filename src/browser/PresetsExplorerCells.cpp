@@ -13,7 +13,7 @@ void PresetsExplorer::LockCustomComponent::paint (juce::Graphics& g)
         return;
 
     const auto s = (float) getHeight() - 4.0f;
-    const auto image = padlockImage (1, (int) (s * 2.0f / 3.0f), (int) s);
+    const auto image = padlockImage (PadlockUse::tableCell, (int) (s * 2.0f / 3.0f), (int) s);
 
     if (image.isValid())
         g.drawImageAt (image, (int) ((float) (getWidth() / 2) - s / 3.0f), 2);
