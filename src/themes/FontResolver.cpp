@@ -62,8 +62,10 @@ juce::String FontResolver::cjkFallbackFamily()
 {
     static const juce::String family = []
     {
-        for (const auto* candidate : { "Noto Sans CJK JP", "Noto Sans CJK SC", "Noto Sans CJK TC",
-                                       "Noto Sans CJK KR", "Noto Sans CJK HK", "Noto Serif CJK JP" })
+        // JUCE 7 reads no font collections (.ttc), which is how Debian ships Noto CJK, so a
+        // single-file family comes first.
+        for (const auto* candidate : { "Droid Sans Fallback", "Noto Sans CJK JP", "IPAGothic", "VL Gothic",
+                                       "WenQuanYi Micro Hei", "Noto Sans CJK SC" })
             if (isInstalled (candidate))
                 return juce::String (candidate);
 

@@ -32,8 +32,9 @@ public:
     // A font of the resolved family; styleFlags are juce::Font's (bold 1, italic 2).
     static juce::Font makeFont (const juce::String& family, float height, int styleFlags = juce::Font::plain);
 
-    // The fallback family for missing glyphs: the first installed of the Noto CJK families,
-    // else empty. Installed as JUCE's fallback font name by ensureFallbackFont().
+    // The fallback family for missing glyphs: the first installed CJK-capable family that
+    // JUCE can read (Droid Sans Fallback; JUCE 7 skips .ttc collections such as Debian's
+    // Noto CJK), else empty. Installed as JUCE's fallback font name by ensureFallbackFont().
     static juce::String cjkFallbackFamily();
 
     // Makes the CJK family JUCE's fallback font (once per process; later calls do nothing).

@@ -61,7 +61,7 @@ TEST (FontResolver, InstalledFamiliesStayMissingOnesBecomeTheDefaultSans)
 
 TEST (FontResolver, JapaneseAndGreekTextRender)
 {
-    ASSERT_TRUE (FontResolver::cjkFallbackFamily().isNotEmpty()) << "fonts-noto-cjk is needed";
+    ASSERT_TRUE (FontResolver::cjkFallbackFamily().isNotEmpty()) << "a CJK font that JUCE can read is needed (fonts-droid-fallback)";
     FontResolver::ensureFallbackFont();
     EXPECT_EQ (juce::Font::getFallbackFontName(), FontResolver::cjkFallbackFamily());
 

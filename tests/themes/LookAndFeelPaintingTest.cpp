@@ -145,12 +145,12 @@ TEST_F (KnobFixture, ComboBoxArrowPadlockAndLabel)
     const auto locked = paint();
     EXPECT_EQ (lf->lockIconCache.getWidth(), 20);
     EXPECT_EQ (lf->lockIconCache.getHeight(), 24);
-    EXPECT_EQ (pixel (locked, 92, 24), 0xffe5e7e9u);    // padlock body at (90, 3)
-    EXPECT_EQ (pixel (locked, 88, 24), 0xff000000u);
+    EXPECT_EQ (pixel (locked, 94, 18), 0xffe5e7e9u);    // padlock body; the padlock sits at (90, 3)
+    EXPECT_EQ (pixel (locked, 88, 18), 0xff000000u);
     EXPECT_EQ (labelBounds(), juce::Rectangle<int> (6, 1, 84, 28));
 
     box.getProperties().remove ("HIDE_ARROW");
-    EXPECT_EQ (pixel (paint(), 92, 24), 0xffe5e7e9u);
+    EXPECT_EQ (pixel (paint(), 94, 18), 0xffe5e7e9u);
     box.setLookAndFeel (nullptr);
 }
 
@@ -255,7 +255,7 @@ TEST (PresetExplorerLookAndFeel, TextEditorsCombosAndCallOuts)
 
     juce::TextEditor editor;
     editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::red);
-    editor.setColour (juce::TextEditor::outlineColourId, juce::Colours::green);
+    editor.setColour (juce::TextEditor::outlineColourId, juce::Colours::lime);
 
     const auto outlineAt = [&] (juce::TextEditor& e, int x, int y)
     {
@@ -275,7 +275,7 @@ TEST (PresetExplorerLookAndFeel, TextEditorsCombosAndCallOuts)
     alert.addTextEditor ("e", "x");
     auto* inAlert = alert.getTextEditor ("e");
     inAlert->setColour (juce::TextEditor::backgroundColourId, juce::Colours::red);
-    inAlert->setColour (juce::TextEditor::outlineColourId, juce::Colours::green);
+    inAlert->setColour (juce::TextEditor::outlineColourId, juce::Colours::lime);
     EXPECT_EQ (outlineAt (*inAlert, 20, 0).getAlpha(), 0);
 
     juce::Image filled (juce::Image::ARGB, 40, 20, true);
