@@ -4,7 +4,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
-#include <dlfcn.h>
 #include <functional>
 #include <thread>
 
@@ -42,41 +41,6 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2
     }
 
     return true;
-}
-
-// A bare X server (xvfb) has none of the window-manager atoms that JUCE looks up
-// once, when it first talks to the display, and then uses without checking.
-// Creates them first; call before anything in the process touches the desktop.
-inline bool prepareBareXServer()
-{
-    static const bool ready = []
-    {
-        auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-
-        if (x11 == nullptr || juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-            return false;
-
-        using OpenDisplay = void* (*) (const char*);
-        using InternAtom = unsigned long (*) (void*, const char*, int);
-        using Sync = int (*) (void*, int);
-        auto* openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
-        auto* internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
-        auto* sync = reinterpret_cast<Sync> (::dlsym (x11, "XSync"));
-        auto* display = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
-
-        if (display == nullptr || internAtom == nullptr || sync == nullptr)
-            return false;
-
-        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
-                            "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_MOTIF_WM_HINTS",
-                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO" })
-            internAtom (display, name, 0);
-
-        sync (display, 0);
-        return true;   // the connection stays open, so the atoms stay
-    }();
-
-    return ready;
 }
 
 // One preset file of a test library.

@@ -262,7 +262,7 @@ TEST_F (PresetDetailsTest, ReturnStartsANewLineOnlyInTheDescription)
 // The real thing on a desktop window: focus moves away and the edit reaches the file.
 TEST_F (PresetDetailsTest, PressOutsideAFocusedBoxEndsTheEditAndWritesTheFile)
 {
-    if (! prepareBareXServer())
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs an X display";
 
     const auto file = writePreset ({ "User", "Gentle", "", "Pad" });
