@@ -74,7 +74,7 @@ protected:
     void openBrowser()
     {
         bar->presetNameButton.triggerClick();
-        ASSERT_TRUE (pumpUntil ([this] { return bar->browserModal != nullptr; }, 1000));
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return bar->browserModal != nullptr; }, 1000));
     }
 
     juce::Component* panel() const { return bar->browserModal->getContent(); }
@@ -218,7 +218,7 @@ TEST_F (BrowserOverlayTest, DeletePromptLayout)
     loadPreset (userFile);
     bar->updateDeleteButton();
     bar->deleteButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([this] { return bar->deletePrompt != nullptr; }, 1000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return bar->deletePrompt != nullptr; }, 1000));
 
     auto& prompt = *bar->deletePrompt;
     EXPECT_EQ (prompt.getParentComponent(), bar.get());

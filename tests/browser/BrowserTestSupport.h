@@ -3,46 +3,14 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "presets/PresetTestSupport.h"
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "services/ZYOSingleton.h"
+#include "support/MessageLoop.h"
+#include "themes/LookAndFeelSet.h"
+#include "themes/ThemeManager.h"
 
 namespace zyo::test
 {
-// Runs the message loop for a while: timers, async updates and callAsync fire.
-inline void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-}
-
-// Runs the message loop until the condition holds or the time is up.
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-
-    return true;
-}
-
 // One preset file of a test library.
 struct PresetSpec
 {
@@ -151,4 +119,30 @@ protected:
     std::unique_ptr<PresetRig> rig;
 };
 
+// The built-in theme's look-and-feels in the singleton's slots, for as long as
+// this lives. Declare it before the components that use them.
+struct ThemedLookAndFeels
+{
+    ThemedLookAndFeels()
+    {
+        ThemeManager::getInstance().loadThemes();
+        buildLookAndFeelSet (*ZYOSingleton::getInstance());
+    }
+
+    ~ThemedLookAndFeels() { ZYOSingleton::getInstance()->deleteLookAndFeels(); }
+};
+
+// Where screenshots go when ZYO_SCREENSHOT_DIR names a folder; nothing is written otherwise.
+inline void saveScreenshot (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("ZYO_SCREENSHOT_DIR", {});
+
+    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
+        return;
+
+    const auto file = juce::File (folder).getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
 } // namespace zyo::test

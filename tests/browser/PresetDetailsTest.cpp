@@ -109,7 +109,7 @@ TEST_F (PresetDetailsTest, TypingCommitsToTheIndexAfter100msAndTheFileOnFocusLos
     EXPECT_TRUE (explorer->editCommitPending);
     EXPECT_EQ (itemNamed ("Gentle")->getStringAttribute ("Genre"), "Pad");
 
-    pumpUntil ([this] { return ! explorer->editCommitPending; }, 1000);
+    pumpMessagesUntil ([this] { return ! explorer->editCommitPending; }, 1000);
     EXPECT_EQ (itemNamed ("Gentle")->getStringAttribute ("Genre"), "Drone");
     EXPECT_EQ (explorer->entries[0].genre, "Drone");
     EXPECT_EQ (manager().browserEditPath, file.getFullPathName());
@@ -275,7 +275,7 @@ TEST_F (PresetDetailsTest, PressOutsideAFocusedBoxEndsTheEditAndWritesTheFile)
     auto& editor = explorer->genreBox.editor;
     editor.grabKeyboardFocus();
 
-    if (! pumpUntil ([&editor] { return editor.hasKeyboardFocus (false); }, 2000))
+    if (! pumpMessagesUntil ([&editor] { return editor.hasKeyboardFocus (false); }, 2000))
         GTEST_SKIP() << "no keyboard focus on this display";
 
     editor.moveCaretToEnd();
@@ -290,7 +290,7 @@ TEST_F (PresetDetailsTest, PressOutsideAFocusedBoxEndsTheEditAndWritesTheFile)
     editor.mouseDown (press.getEventRelativeTo (&editor));
 
     EXPECT_FALSE (editor.hasKeyboardFocus (false));
-    pumpUntil ([&file] { return readRoot (file)->getStringAttribute ("Genre") != "Pad"; }, 1000);   // focus loss is reported async
+    pumpMessagesUntil ([&file] { return readRoot (file)->getStringAttribute ("Genre") != "Pad"; }, 1000);   // focus loss is reported async
     EXPECT_EQ (readRoot (file)->getStringAttribute ("Genre"), "Pad!");
     explorer->removeFromDesktop();
 }

@@ -101,11 +101,11 @@ TEST_F (PresetManagerUITest, NameShowsModifiedMarkAndEmptyName)
     const auto loadedCutoff = rig->processor.plainValue ("LADDER_FREQ");
     rig->processor.setPlainValue ("LADDER_FREQ", 500.0f);
     rig->flush();
-    EXPECT_TRUE (pumpUntil ([this] { return shownName() == "Warm*"; }, 100 + 50));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return shownName() == "Warm*"; }, 100 + 50));
 
     rig->processor.setPlainValue ("LADDER_FREQ", loadedCutoff);
     rig->flush();
-    EXPECT_TRUE (pumpUntil ([this] { return shownName() == "Warm"; }, 150));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return shownName() == "Warm"; }, 150));
 
     manager().presetNameValue = juce::String();
     tick();

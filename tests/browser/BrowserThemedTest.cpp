@@ -1,0 +1,154 @@
+#include "BrowserTestSupport.h"
+
+#include "browser/BrowserLookAndFeel.h"
+#include "browser/FilterColours.h"
+#include "browser/FilterPanel.h"
+#include "browser/PresetManagerUI.h"
+#include "browser/PresetsExplorerCells.h"
+#include "controls/CustomPopupMenu.h"
+#include "themes/CustomLookAndFeel.h"
+
+using namespace zyo;
+using namespace zyo::test;
+
+namespace
+{
+juce::Image paintComponent (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    component.paint (g);
+    return image;
+}
+
+juce::Rectangle<int> opaqueArea (const juce::Image& image)
+{
+    juce::Rectangle<int> area;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
+
+    return area;
+}
+} // namespace
+
+class BrowserThemedTest : public BrowserTest
+{
+protected:
+    ThemedLookAndFeels looks;
+};
+
+TEST_F (BrowserThemedTest, FunnelIsDrawnInTheHeaderTextColourOrLitWhenFiltering)
+{
+    makeLibrary ({});
+    PresetsExplorer explorer (manager(), [] {});
+    explorer.setSize (1000, 400);
+    auto& button = explorer.filterIconButton;
+    ASSERT_NE (dynamic_cast<CustomLookAndFeel*> (&button.getLookAndFeel()), nullptr);
+
+    // The funnel's neck at x 8 + 0.25 h, just below its middle.
+    const auto neck = juce::Point<int> (8 + 7, 17);
+    EXPECT_EQ (paintComponent (button).getPixelAt (neck.x, neck.y),
+               button.findColour (juce::TableHeaderComponent::textColourId));
+
+    button.filtersActive = true;
+    EXPECT_EQ (paintComponent (button).getPixelAt (neck.x, neck.y),
+               lookAndFeelColour (button, CustomLookAndFeel::selectedRowColourId));
+}
+
+TEST_F (BrowserThemedTest, LockCellShowsAPadlockCentredBelowTheTop)
+{
+    makeLibrary ({});
+    PresetsExplorer explorer (manager(), [] {});
+    PresetsExplorer::LockCustomComponent cell (explorer);
+    cell.setSize (40, 28);
+
+    EXPECT_TRUE (opaqueArea (paintComponent (cell)).isEmpty());
+
+    cell.locked = true;
+    const auto drawn = opaqueArea (paintComponent (cell));
+    EXPECT_TRUE (juce::Rectangle<int> (12, 2, 16, 24).contains (drawn)) << drawn.toString();
+    EXPECT_GE (drawn.getHeight(), 20);
+}
+
+TEST_F (BrowserThemedTest, LockedDetailsBoxesShowTheirPadlock)
+{
+    makeLibrary ({ { "Factory", "Bells ", "", "Keys", "", 0, 0, "1" } });
+    PresetsExplorer explorer (manager(), [] {});
+    explorer.setSize (1000, 400);
+    explorer.selectedRow = 0;
+    explorer.selectedItem = explorer.entries[0].item;
+    explorer.showPresetDetails (0);
+
+    auto& box = explorer.nameBox;
+    juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        box.paintOverChildren (g);
+    }
+
+    const auto drawn = opaqueArea (image);
+    const juce::Rectangle<int> padlock ((int) box.lockPosition.x, (int) box.lockPosition.y, 13, 20);
+    EXPECT_FALSE (drawn.isEmpty());
+    EXPECT_TRUE (padlock.contains (drawn)) << drawn.toString() << " in " << padlock.toString();
+}
+
+TEST_F (BrowserThemedTest, BarTakesItsColoursFromItsLookAndFeel)
+{
+    makeLibrary ({});
+    PresetManagerUI bar (manager());
+    auto* look = presetManagerUILookAndFeel();
+    ASSERT_EQ (&bar.getLookAndFeel(), look);
+
+    const auto background = lookAndFeelColour (*look, CustomLookAndFeel::presetButtonBackground);
+    EXPECT_EQ (bar.presetNameButton.findColour (juce::TextButton::buttonColourId), background);
+    EXPECT_EQ (bar.presetNameButton.findColour (juce::TextButton::buttonOnColourId), brighterShade (background, 0.15f));
+}
+
+// The save button's right-click menu is a desktop window: the editor stand-in goes on the desktop.
+TEST_F (BrowserThemedTest, RightClickMenuOffersOnlySoftSaveWhichOpensTheSaveDialog)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+
+    makeLibrary ({});
+    juce::Component host;
+    PresetManagerUI bar (manager());
+    int dialogs = 0;
+    bar.chooseSaveFile = [&dialogs] (std::function<void (const juce::File&)>) { ++dialogs; };
+    host.setBounds (100, 100, 600, 200);
+    host.addAndMakeVisible (bar);
+    bar.setBounds (0, 0, 500, 35);
+    host.setWantsKeyboardFocus (true);
+    host.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    host.setVisible (true);
+    host.toFront (true);
+    pumpMessages (100);
+
+    bar.saveButton.onRightClick();
+    CustomPopupMenu* menu = nullptr;
+    pumpMessagesUntil ([&menu]
+    {
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+            if (auto* m = dynamic_cast<CustomPopupMenu*> (juce::Desktop::getInstance().getComponent (i)))
+                menu = m;
+
+        return menu != nullptr;
+    }, 1000);
+
+    ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (menu->getNumItems(), 1);
+
+    // The menu opens at the pointer; the pointer then rests elsewhere, so only the keys choose.
+    juce::Desktop::setMousePosition (menu->getScreenBounds().getBottomRight() + juce::Point<int> (200, 200));
+    pumpMessages (100);
+
+    host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    pumpMessages (20);
+    host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_TRUE (pumpMessagesUntil ([&dialogs] { return dialogs == 1; }, 1000));
+
+    host.removeFromDesktop();
+}
