@@ -37,7 +37,13 @@ public:
     // Noto CJK), else empty. Installed as JUCE's fallback font name by ensureFallbackFont().
     static juce::String cjkFallbackFamily();
 
-    // Makes the CJK family JUCE's fallback font (once per process; later calls do nothing).
+    // The typeface for a font: its family resolved, with CJK characters drawn from the fallback
+    // family (see FallbackTypeface). The look-and-feels' getTypefaceForFont.
+    static juce::Typeface::Ptr typefaceForFont (const juce::Font& font);
+
+    // Makes every font of the program go through typefaceForFont: JUCE asks only its default
+    // look-and-feel for typefaces, so unless a CustomLookAndFeel already is the default, a plain
+    // LookAndFeel_V4 that resolves fonts becomes it (until JUCE shuts down). Message thread.
     static void ensureFallbackFont();
 };
 

@@ -2,6 +2,7 @@
 
 #include "controls/CustomPopupMenu.h"
 #include "support/MessageLoop.h"
+#include "support/TestDisplay.h"
 #include "themes/FontResolver.h"
 #include "themes/ThemeTestSupport.h"
 #include "themes/lookandfeel/LookAndFeels.h"
@@ -85,6 +86,7 @@ struct MenuFixture : ::testing::Test
 
     static juce::Point<int> rowCentre (CustomPopupMenu& menu, int localY) { return { menu.getWidth() / 2, localY }; }
 
+    zyo::test::ScopedPointerLock pointerLock;
     juce::Component host;
     juce::Component::SafePointer<CustomPopupMenu> open;
     std::vector<int> results;

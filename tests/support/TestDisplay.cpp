@@ -1,7 +1,14 @@
 #include "support/TestDisplay.h"
 
 #include <cstdlib>
+#include <cctype>
+#include <cerrno>
+#include <string>
+
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace zyo::test
 {
@@ -28,5 +35,26 @@ void prepareDisplayForWindows()
         if (void* display = openDisplay (displayName))
             for (const auto* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE", "_NET_WM_PING" })
                 internAtom (display, name, 0);
+}
+
+ScopedPointerLock::ScopedPointerLock()
+{
+    const char* displayName = std::getenv ("DISPLAY");
+    std::string path = "/tmp/zyo-test-pointer";
+    for (const char* c = displayName != nullptr ? displayName : ""; *c != 0; ++c)
+        path += std::isalnum ((unsigned char) *c) ? *c : '_';
+
+    fd = ::open ((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        while (::flock (fd, LOCK_EX) != 0 && errno == EINTR) {}
+}
+
+ScopedPointerLock::~ScopedPointerLock()
+{
+    if (fd >= 0)
+    {
+        ::flock (fd, LOCK_UN);
+        ::close (fd);
+    }
 }
 } // namespace zyo::test

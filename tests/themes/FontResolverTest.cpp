@@ -8,31 +8,48 @@ using namespace zyo;
 
 namespace
 {
-// Paints text and checks that every character's glyph box holds drawn pixels.
+juce::Image paintCharacter (juce::juce_wchar c, const juce::Font& font)
+{
+    juce::Image image (juce::Image::ARGB, 48, 48, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::white);
+    g.setFont (font);
+    g.drawSingleLineText (juce::String::charToString (c), 8, 36);
+    return image;
+}
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+// Every character draws something, and no two draw the same picture: a face without the
+// character draws its "missing glyph" box, which is the same for all of them.
 void expectEveryGlyphDrawn (const juce::String& text, const juce::Font& font)
 {
-    juce::Image image (juce::Image::ARGB, 400, 60, true);
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (font, text, 10.0f, 40.0f);
-    {
-        juce::Graphics g (image);
-        g.setColour (juce::Colours::white);
-        glyphs.draw (g);
-    }
+    std::vector<std::pair<juce::juce_wchar, juce::Image>> drawn;
 
-    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
-        const auto& glyph = glyphs.getGlyph (i);
-        if (glyph.isWhitespace())
+        const auto c = p.getAndAdvance();
+        if (c == ' ')
             continue;
 
-        const auto box = glyph.getBounds().getSmallestIntegerContainer().getIntersection (image.getBounds());
-        int drawn = 0;
-        for (int y = box.getY(); y < box.getBottom(); ++y)
-            for (int x = box.getX(); x < box.getRight(); ++x)
-                drawn = juce::jmax (drawn, (int) image.getPixelAt (x, y).getAlpha());
+        auto image = paintCharacter (c, font);
+        int brightest = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                brightest = juce::jmax (brightest, (int) image.getPixelAt (x, y).getAlpha());
+        EXPECT_GT (brightest, 128) << "U+" << juce::String::toHexString ((int) c) << " in " << font.getTypefaceName();
 
-        EXPECT_GT (drawn, 128) << "glyph " << i << " of \"" << text << "\" in " << font.getTypefaceName();
+        for (const auto& [other, otherImage] : drawn)
+            EXPECT_FALSE (sameImage (image, otherImage)) << "U+" << juce::String::toHexString ((int) c) << " looks like U+"
+                                                         << juce::String::toHexString ((int) other) << " in " << font.getTypefaceName();
+        drawn.emplace_back (c, image);
     }
 }
 } // namespace
@@ -63,7 +80,6 @@ TEST (FontResolver, JapaneseAndGreekTextRender)
 {
     ASSERT_TRUE (FontResolver::cjkFallbackFamily().isNotEmpty()) << "a CJK font that JUCE can read is needed (fonts-droid-fallback)";
     FontResolver::ensureFallbackFont();
-    EXPECT_EQ (juce::Font::getFallbackFontName(), FontResolver::cjkFallbackFamily());
 
     for (const auto* family : { "Arial", "default", "Segoe UI" })
     {
@@ -71,6 +87,7 @@ TEST (FontResolver, JapaneseAndGreekTextRender)
         expectEveryGlyphDrawn (juce::String (juce::CharPointer_UTF8 ("\xe7\x99\xba\xe6\x8c\xaf\xe5\x99\xa8\xe3\x81\x95\xe3\x82\x93")), font); // 発振器さん
         expectEveryGlyphDrawn (juce::String (juce::CharPointer_UTF8 ("\xcf\x86 \xcf\x81 \xce\xb4 \xce\xb8")), font);               // φ ρ δ θ
         expectEveryGlyphDrawn (juce::String (juce::CharPointer_UTF8 ("\xe6\x9d\xb1 \xe8\xa5\xbf \xe5\x8c\x97 \xe5\x8d\x97")), font); // 東 西 北 南
+        expectEveryGlyphDrawn (juce::String (juce::CharPointer_UTF8 ("\xe3\x82\xab\xe3\x82\xaa\xe3\x82\xb9 pZ")), font);              // カオス
     }
 }
 
@@ -88,10 +105,19 @@ TEST (FontResolver, AJapaneseCaptionPaintsThroughALookAndFeel)
     caption.setBounds (0, 0, 200, 40);
 
     const auto image = caption.createComponentSnapshot (caption.getLocalBounds(), true, 1.0f);
-    int lit = 0;
+
+    // The same caption with characters no face has: three "missing glyph" boxes.
+    caption.setText (juce::String (juce::CharPointer_UTF8 ("\xee\x80\x80\xee\x80\x81\xee\x80\x82")), juce::dontSendNotification);
+    const auto boxes = caption.createComponentSnapshot (caption.getLocalBounds(), true, 1.0f);
+
+    int lit = 0, different = 0;
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
-            lit = juce::jmax (lit, (int) image.getPixelAt (x, y).getBrightness() * 255);
+        {
+            lit = juce::jmax (lit, (int) image.getPixelAt (x, y).getAlpha());
+            different += image.getPixelAt (x, y) != boxes.getPixelAt (x, y) ? 1 : 0;
+        }
     EXPECT_GT (lit, 200);
+    EXPECT_GT (different, 0);
     caption.setLookAndFeel (nullptr);
 }
