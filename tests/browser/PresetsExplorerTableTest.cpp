@@ -3,6 +3,7 @@
 #include "browser/FilterPanel.h"
 #include "browser/PresetSortOrder.h"
 #include "browser/PresetsExplorer.h"
+#include "browser/PresetsExplorerCells.h"
 
 using namespace zyo;
 using namespace zyo::test;
@@ -274,4 +275,40 @@ TEST_F (PresetsExplorerTableTest, RescanPointsTheTableAtTheNewIndex)
     EXPECT_EQ (explorer->getNumRows(), 2);
     ASSERT_EQ (explorer->filterPanel->sections.back().title, "Author");
     EXPECT_EQ (explorer->filterPanel->sections.back().chips.size(), 2u);
+}
+
+TEST_F (PresetsExplorerTableTest, TwoRowsWithOnePathSelectTheLaterOne)
+{
+    const auto file = writePreset ({ "User", "Twin" });
+    makeLibrary ({});
+    manager().presetsData.addChildElement (new juce::XmlElement (*manager().presetsData.getFirstChildElement()));
+    loadPreset (file);
+    makeExplorer();
+
+    EXPECT_EQ (explorer->getNumRows(), 2);
+    EXPECT_EQ (explorer->selectedRow, 1);
+}
+
+TEST_F (PresetsExplorerTableTest, EditableColumnsGetEditableCellsThatChangeOnlyTheIndex)
+{
+    const auto file = writePreset ({ "User", "Cell", "", "Pad" });
+    makeLibrary ({});
+    manager().headers.getChildByAttribute ("name", "Genre")->setAttribute ("editable", "1");
+    makeExplorer();
+    const auto text = file.loadFileAsString();
+
+    std::unique_ptr<juce::Component> lock (explorer->refreshComponentForCell (0, 1, false, nullptr));
+    EXPECT_NE (dynamic_cast<PresetsExplorer::LockCustomComponent*> (lock.get()), nullptr);
+    EXPECT_EQ (explorer->refreshComponentForCell (0, 2, false, nullptr), nullptr);   // painted, not a component
+
+    std::unique_ptr<juce::Component> cell (explorer->refreshComponentForCell (0, 7, false, nullptr));
+    auto* editable = dynamic_cast<PresetsExplorer::EditableTextCustomComponent*> (cell.get());
+    ASSERT_NE (editable, nullptr);
+    EXPECT_EQ (editable->getText(), "Pad");
+
+    editable->setText ("Drone", juce::sendNotificationSync);
+    editable->textWasEdited();
+    EXPECT_EQ (itemNamed ("Cell")->getStringAttribute ("Genre"), "Drone");
+    EXPECT_EQ (explorer->entries[0].genre, "Drone");
+    EXPECT_EQ (file.loadFileAsString(), text);
 }
