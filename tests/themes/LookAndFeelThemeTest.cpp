@@ -186,7 +186,7 @@ TEST (LookAndFeelTheme, TheSetBuildsFromTheBuiltInThemeIntoTheSingleton)
                                             "PIM2", "VPS", "VCA", "MPEInput", "LFO", "PresetExplorer", "DualSlope",
                                             "SyncTempoDrawer", "Spacer", "MenuBar", "PresetManagerUI", "Settings" };
     std::vector<const juce::LookAndFeel*> first;
-    for (size_t i = 0; i < numLookAndFeelSlots; ++i)
+    for (size_t i = 0; i < kNumLookAndFeelSlots; ++i)
     {
         auto* lf = dynamic_cast<CustomLookAndFeel*> (singleton.getLookAndFeel ((LookAndFeelSlot) i));
         ASSERT_NE (lf, nullptr) << i;
@@ -209,11 +209,11 @@ TEST (LookAndFeelTheme, TheSetBuildsFromTheBuiltInThemeIntoTheSingleton)
     // A theme change replaces every object of the set.
     singleton.deleteLookAndFeels();
     EXPECT_FALSE (singleton.hasLookAndFeels());
-    for (size_t i = 0; i < numLookAndFeelSlots; ++i)
+    for (size_t i = 0; i < kNumLookAndFeelSlots; ++i)
         EXPECT_EQ (singleton.getLookAndFeel ((LookAndFeelSlot) i), nullptr);
 
     buildLookAndFeelSet (singleton);
-    for (size_t i = 0; i < numLookAndFeelSlots; ++i)
+    for (size_t i = 0; i < kNumLookAndFeelSlots; ++i)
         EXPECT_NE (singleton.getLookAndFeel ((LookAndFeelSlot) i), nullptr);
     singleton.deleteLookAndFeels();
 }
