@@ -5,5 +5,5 @@
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     zyo::installThemeSystem();
-    return new ZYOAudioProcessor();
+    return new zyo::ZYOAudioProcessor();
 }

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-// The singleton's look-and-feel slots, in declaration order. The builders create the set in a
-// slightly different order (PIM2 after LFO); deletion follows the build order.
+namespace zyo
+{
+// The singleton's look-and-feel slots, one per kind of panel, in declaration order.
 enum class LookAndFeelSlot
 {
     defaultLookAndFeel,
@@ -28,4 +29,5 @@ enum class LookAndFeelSlot
     count
 };
 
-constexpr std::size_t numLookAndFeelSlots = static_cast<std::size_t> (LookAndFeelSlot::count);
+inline constexpr std::size_t kNumLookAndFeelSlots = (std::size_t) LookAndFeelSlot::count;
+} // namespace zyo

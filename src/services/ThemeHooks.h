@@ -8,6 +8,8 @@
 
 #include "services/ZYOSingleton.h"
 
+namespace zyo
+{
 // What the processor needs of the theme system, which lives in a layer above it. The theme
 // system installs these once at start-up; until then a processor builds no look-and-feels and
 // its modulation sources take no theme colours. Message thread only.
@@ -27,3 +29,4 @@ struct ThemeHooks
 
     static ThemeHooks& get();
 };
+} // namespace zyo

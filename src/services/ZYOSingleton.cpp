@@ -1,9 +1,11 @@
 #include "services/ZYOSingleton.h"
 
+#include "common/LazyInstance.h"
 #include "services/FilterBankLoader.h"
-#include "services/LazyInstance.h"
 #include "services/ZYOPaths.h"
 
+namespace zyo
+{
 namespace
 {
 constexpr juce::int64 kMaxLogFileBytes = 128 * 1024;
@@ -63,50 +65,52 @@ void ZYOSingleton::logMessage (juce::String message, bool useGeneralLog)
         generalLog->logMessage (message);
 }
 
-juce::LookAndFeel* ZYOSingleton::getLookAndFeel (LookAndFeelSlot slot) const noexcept
+juce::LookAndFeel* ZYOSingleton::getLookAndFeel (LookAndFeelSlot slot) const
 {
-    const auto index = static_cast<std::size_t> (slot);
+    const auto index = (std::size_t) slot;
     return index < lookAndFeels.size() ? lookAndFeels[index].get() : nullptr;
 }
 
 void ZYOSingleton::setLookAndFeel (LookAndFeelSlot slot, std::unique_ptr<juce::LookAndFeel> lookAndFeel)
 {
-    const auto index = static_cast<std::size_t> (slot);
+    const auto index = (std::size_t) slot;
     if (index < lookAndFeels.size())
         lookAndFeels[index] = std::move (lookAndFeel);
 }
 
-bool ZYOSingleton::hasLookAndFeels() const noexcept
+bool ZYOSingleton::hasLookAndFeels() const
 {
     return getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel) != nullptr;
 }
 
 void ZYOSingleton::deleteLookAndFeels()
 {
-    // The order in which the processor creates them.
-    constexpr LookAndFeelSlot order[] = {
-        LookAndFeelSlot::defaultLookAndFeel,
-        LookAndFeelSlot::zyoscLookAndFeel,
-        LookAndFeelSlot::voiceSelectorLookAndFeel,
-        LookAndFeelSlot::ladderLookAndFeel,
-        LookAndFeelSlot::xpanderFilterLookAndFeel,
-        LookAndFeelSlot::westCoastFilterLookAndFeel,
-        LookAndFeelSlot::outLookAndFeel,
-        LookAndFeelSlot::vpsLookAndFeel,
-        LookAndFeelSlot::vcaLookAndFeel,
-        LookAndFeelSlot::mpeInputLookAndFeel,
-        LookAndFeelSlot::lfoLookAndFeel,
-        LookAndFeelSlot::pim2LookAndFeel,
-        LookAndFeelSlot::presetExplorerLookAndFeel,
-        LookAndFeelSlot::dualSlopeLookAndFeel,
-        LookAndFeelSlot::syncTempoDrawerLookAndFeel,
-        LookAndFeelSlot::spacerLookAndFeel,
-        LookAndFeelSlot::menuBarLookAndFeel,
-        LookAndFeelSlot::presetManagerUILookAndFeel,
-        LookAndFeelSlot::settingsLookAndFeel,
+    // The order in which the processor creates them: PIM2 after the LFO.
+    using Slot = LookAndFeelSlot;
+    static constexpr Slot creationOrder[] = {
+        Slot::defaultLookAndFeel,
+        Slot::zyoscLookAndFeel,
+        Slot::voiceSelectorLookAndFeel,
+        Slot::ladderLookAndFeel,
+        Slot::xpanderFilterLookAndFeel,
+        Slot::westCoastFilterLookAndFeel,
+        Slot::outLookAndFeel,
+        Slot::vpsLookAndFeel,
+        Slot::vcaLookAndFeel,
+        Slot::mpeInputLookAndFeel,
+        Slot::lfoLookAndFeel,
+        Slot::pim2LookAndFeel,
+        Slot::presetExplorerLookAndFeel,
+        Slot::dualSlopeLookAndFeel,
+        Slot::syncTempoDrawerLookAndFeel,
+        Slot::spacerLookAndFeel,
+        Slot::menuBarLookAndFeel,
+        Slot::presetManagerUILookAndFeel,
+        Slot::settingsLookAndFeel,
     };
-    static_assert (std::size (order) == numLookAndFeelSlots);
+    static_assert (std::size (creationOrder) == kNumLookAndFeelSlots);
 
-    for (const auto slot : order)
-        lookAndFeels[static_cast<std::size_t> (slot)].reset();
+    for (auto slot : creationOrder)
+        lookAndFeels[(std::size_t) slot].reset();
 }
+} // namespace zyo

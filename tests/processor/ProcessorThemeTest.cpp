@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "modulation/ModulationSystem.h"
+#include "modulation/editing/ModulationSystem.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ThemeHooks.h"
 #include "services/ZYOPaths.h"
@@ -44,7 +44,7 @@ TEST (ProcessorTheme, TheFirstProcessorBuildsTheThemeSystemAndTheLookAndFeels)
     EXPECT_EQ (themeLines (logLines ("genLog.txt")), juce::StringArray ("Look and feel initialization completed successfully"));
 
     ASSERT_TRUE (singleton->hasLookAndFeels());
-    for (size_t i = 0; i < numLookAndFeelSlots; ++i)
+    for (size_t i = 0; i < kNumLookAndFeelSlots; ++i)
         EXPECT_NE (dynamic_cast<CustomLookAndFeel*> (singleton->getLookAndFeel ((LookAndFeelSlot) i)), nullptr) << i;
     EXPECT_EQ (singleton->getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel)->findColour (juce::ResizableWindow::backgroundColourId).getARGB(),
                0xFF282A36u);

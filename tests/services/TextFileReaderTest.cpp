@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+using namespace zyo;
+
 TEST (TextFileReader, ReadsRegularFilesWithinTheCapOnly)
 {
     const auto folder = juce::File (zyo::test::temporaryHomePath()).getChildFile ("reader");

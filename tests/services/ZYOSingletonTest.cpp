@@ -6,6 +6,8 @@
 
 #include <thread>
 
+using namespace zyo;
+
 using zyo::test::loadingLogFile;
 using zyo::test::generalLogFile;
 using zyo::test::writeFile;
@@ -238,10 +240,11 @@ TEST_F (ZYOSingletonTest, DeleteLookAndFeelsDeletesInCreationOrderAndNullsEveryS
         services->setLookAndFeel (slot.slot, std::make_unique<RecordingLookAndFeel> (deleted, slot.name));
         expectedOrder.add (slot.name);
     }
-    EXPECT_TRUE (services->hasLookAndFeels());
 
+    EXPECT_TRUE (services->hasLookAndFeels());
     services->deleteLookAndFeels();
     EXPECT_EQ (deleted, expectedOrder);
+    EXPECT_FALSE (services->hasLookAndFeels());
 
     for (const auto& slot : slots)
         EXPECT_EQ (services->getLookAndFeel (slot.slot), nullptr) << slot.name;
