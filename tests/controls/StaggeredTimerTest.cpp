@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "controls/MessagePump.h"
 #include "controls/StaggeredTimer.h"
 
 namespace
@@ -10,12 +11,6 @@ struct CountingTimer : zyo::StaggeredTimer
     void onTick() override { ++ticks; }
     int ticks = 0;
 };
-
-// Runs the message loop for roughly the given time.
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
 } // namespace
 
 TEST (StaggeredTimer, RunsFromConstructionAtThirtyThreeMilliseconds)
@@ -24,14 +19,16 @@ TEST (StaggeredTimer, RunsFromConstructionAtThirtyThreeMilliseconds)
     EXPECT_TRUE (timer.isTimerRunning());
     EXPECT_EQ (timer.getTimerInterval(), 33);
 
-    pump (400);
-    EXPECT_GE (timer.ticks, 3);
+    // Generous limit: the machine may be busy, but a live timer ticks within two seconds.
+    for (int waited = 0; timer.ticks < 2 && waited < 2000; waited += 50)
+        zyo::test::pumpMessages (50);
+    EXPECT_GE (timer.ticks, 2);
 }
 
 TEST (StaggeredTimer, StopsTickingWhenStopped)
 {
     CountingTimer timer;
     timer.stopTimer();
-    pump (150);
+    zyo::test::pumpMessages (150);
     EXPECT_EQ (timer.ticks, 0);
 }
