@@ -7,21 +7,12 @@
 #include "modulation/ModulationUndoActions.h"
 #include "processor/LockableFloatParameter.h"
 #include "processor/SharedDataObject.h"
-#include "services/ZYOSingleton.h"
+#include "controls/SharedLookAndFeels.h"
 
 #include <cmath>
 
 namespace zyo
 {
-namespace
-{
-bool glowSettingOn()
-{
-    auto* singleton = ZYOSingleton::getInstance();
-    return singleton == nullptr || singleton->config.sparksAndGlitter;
-}
-} // namespace
-
 MyRotarySlider::CustomGlowSlider::CustomGlowSlider (MyRotarySlider& ownerKnob)
     : trackPainter (std::make_unique<MyRotarySliderFilledTracks>()),
       bubble (std::make_unique<CustomSliderPopup>()),
@@ -29,7 +20,7 @@ MyRotarySlider::CustomGlowSlider::CustomGlowSlider (MyRotarySlider& ownerKnob)
       millisecondClock ([] { return juce::Time::getMillisecondCounterHiRes(); })
 {
     glow.setGlowProperties (6.0f, findColour (juce::Slider::trackColourId).brighter (0.4f), {});
-    glowEnabledAtConstruction = glowSettingOn();
+    glowEnabledAtConstruction = isGlowEnabled();
     if (glowEnabledAtConstruction)
         trackPainter->setComponentEffect (&glow);
 

@@ -1,13 +1,13 @@
 #include "controls/MyRotarySlider.h"
 
 #include "controls/ControlMenu.h"
-#include "controls/LookAndFeelAccess.h"
 #include "controls/ModulationEditing.h"
 #include "controls/MyRotarySliderFilledTracks.h"
 #include "controls/ThreadRandom.h"
 #include "modulation/ModulationSystem.h"
 #include "modulation/ModulationUIManager.h"
 #include "processor/LockableFloatParameter.h"
+#include "themes/CustomLookAndFeel.h"
 
 #include <cmath>
 
@@ -22,9 +22,8 @@ bool MyRotarySlider::CustomGlowSlider::isSourceSelected() const
 bool MyRotarySlider::CustomGlowSlider::isOnRing (juce::Point<float> position) const
 {
     auto factor = 0.35f;
-    auto& laf = const_cast<CustomGlowSlider*> (this)->getLookAndFeel();
-    if (isCustomLookAndFeel (laf))
-        factor = 0.5f * getKnobValue (laf, KnobValue::relativeDiameter).value_or (1.0f);
+    if (auto* laf = dynamic_cast<CustomLookAndFeel*> (&const_cast<CustomGlowSlider*> (this)->getLookAndFeel()))
+        factor = 0.5f * laf->getFloatValue (CustomLookAndFeel::knobRelativeDiameterId).value_or (1.0f);
 
     return position.getDistanceFrom (knobSquare.getCentre()) > factor * knobDiameter;
 }

@@ -1,11 +1,11 @@
 #include "controls/MyRotarySlider.h"
 
-#include "controls/LookAndFeelAccess.h"
+#include "controls/SharedLookAndFeels.h"
 #include "controls/ModulationEditing.h"
 #include "controls/MyRotarySliderFilledTracks.h"
 #include "modulation/ModulationSystem.h"
 #include "processor/LockableFloatParameter.h"
-#include "services/ZYOSingleton.h"
+#include "themes/CustomLookAndFeel.h"
 
 #include <cmath>
 
@@ -13,12 +13,6 @@ namespace zyo
 {
 namespace
 {
-bool glowSettingOn()
-{
-    auto* singleton = ZYOSingleton::getInstance();
-    return singleton == nullptr || singleton->config.sparksAndGlitter;
-}
-
 const juce::Colour kMutedGrey { 0xff808080 };
 } // namespace
 
@@ -36,24 +30,24 @@ void MyRotarySlider::CustomGlowSlider::paint (juce::Graphics& g)
 {
     refreshLockIcon();
 
-    trackPainter->rotaryStartAngle = getRotaryParameters().startAngleRadians;
-    trackPainter->rotaryEndAngle = getRotaryParameters().endAngleRadians;
-    trackPainter->stopAtEnd = getRotaryParameters().stopAtEnd;
+    const auto rotary = getRotaryParameters();
+    trackPainter->rotaryStartAngle = rotary.startAngleRadians;
+    trackPainter->rotaryEndAngle = rotary.endAngleRadians;
+    trackPainter->stopAtEnd = rotary.stopAtEnd;
     trackPainter->valueProportion = valueProportion;
     trackPainter->mainTickProportion = tickMarks.getMainTickProportion();
 
-    const auto glowOn = glowSettingOn();
-    auto& laf = getLookAndFeel();
-    const auto rotary = getRotaryParameters();
+    const auto glowOn = isGlowEnabled();
+    auto* laf = dynamic_cast<CustomLookAndFeel*> (&getLookAndFeel());
 
-    if (! isCustomLookAndFeel (laf))
+    if (laf == nullptr)
     {
         if (glowOn)
-            refreshGlow (laf.findColour (juce::Slider::trackColourId));
+            refreshGlow (getLookAndFeel().findColour (juce::Slider::trackColourId));
 
-        laf.drawRotarySlider (g, (int) knobSquare.getX(), (int) knobSquare.getY(), (int) knobSquare.getWidth(),
-                                      (int) knobSquare.getHeight(), valueProportion, rotary.startAngleRadians,
-                                      rotary.endAngleRadians, *this);
+        getLookAndFeel().drawRotarySlider (g, (int) knobSquare.getX(), (int) knobSquare.getY(),
+                                           (int) knobSquare.getWidth(), (int) knobSquare.getHeight(), valueProportion,
+                                           rotary.startAngleRadians, rotary.endAngleRadians, *this);
         return;
     }
 
@@ -64,25 +58,25 @@ void MyRotarySlider::CustomGlowSlider::paint (juce::Graphics& g)
             wanted = isSourceMuted (getModulationSystem (sharedData), getSelectedSourceId (sharedData)) ? kMutedGrey
                                                                                                        : sourceColour;
         else if (tickMarks.getMainTickProportion() >= valueProportion)
-            wanted = laf.findColour (negativeSliderFillerColourId());
+            wanted = laf->findColour (CustomLookAndFeel::negativeSliderFillerTrackId);
         else
-            wanted = laf.findColour (juce::Slider::trackColourId);
+            wanted = laf->findColour (juce::Slider::trackColourId);
 
         if (mouseOverRing)
             wanted = wanted.brighter (0.2f);
         refreshGlow (wanted);
     }
 
-    const auto diameterFactor = getKnobValue (laf, KnobValue::relativeDiameter).value_or (1.0f);
-    const auto spacing = getKnobValue (laf, KnobValue::relativeSpacing).value_or (1.0f);
-    const auto thickness = getKnobValue (laf, KnobValue::relativeTrackThickness).value_or (1.0f);
+    const auto diameterFactor = laf->getFloatValue (CustomLookAndFeel::knobRelativeDiameterId).value_or (1.0f);
+    const auto spacing = laf->getFloatValue (CustomLookAndFeel::KnobRelativeSpacingId).value_or (1.0f);
+    const auto thickness = laf->getFloatValue (CustomLookAndFeel::KnobRelativeTrackThicknessId).value_or (1.0f);
     const bool nonModulatable = getProperties()["isNonModulatable"];
 
-    drawKnobBody (laf, g, sliderCentre, knobDiameter, diameterFactor, rotary.startAngleRadians,
-                  rotary.endAngleRadians, valueProportion, nonModulatable);
-    drawKnobTrackBackground (laf, g, sliderCentre.x, sliderCentre.y, knobDiameter * 0.5f * thickness,
-                             knobDiameter * 0.5f * (diameterFactor + spacing + thickness * 0.5f),
-                             rotary.startAngleRadians, rotary.endAngleRadians);
+    laf->drawKnobBody (g, sliderCentre, knobDiameter, diameterFactor, rotary.startAngleRadians, rotary.endAngleRadians,
+                       valueProportion, nonModulatable);
+    laf->drawKnobTrackBackground (g, sliderCentre.x, sliderCentre.y, knobDiameter * 0.5f * thickness,
+                                  knobDiameter * 0.5f * (diameterFactor + spacing + thickness * 0.5f),
+                                  rotary.startAngleRadians, rotary.endAngleRadians);
 }
 
 //==============================================================================

@@ -142,6 +142,8 @@ public:
     juce::StringArray getModulatingSourceIds() const;
     bool isOnRing (juce::Point<float> position) const;
     bool isMouseOverRing() const;
+    // The hover state last seen by the mouse handlers.
+    bool isMouseOverRingFlag() const noexcept { return mouseOverRing; }
 
     // The right-click menu: its rows for the current state, the handler of a chosen id, and both
     // together on the desktop.
