@@ -138,6 +138,7 @@ if(ZYO_PRESENT_UI_FOLDERS)
         SOURCES ${ui_sources}
         VIEW ${ZYO_TOP_VIEW}
         LINKS zyo_processor)
+    target_link_libraries(zyo_ui PRIVATE ZYOBinaryData)
     set(ZYO_TOP_LAYER zyo_ui)
 endif()
 

@@ -1,0 +1,409 @@
+#include "editor/PluginEditorContent.h"
+
+#include "common/ParameterIds.h"
+#include "controls/IParameterControl.h"
+#include "controls/ModulationEditing.h"
+#include "editor/ZYOAudioProcessorEditor.h"
+#include "processor/ZYOAudioProcessor.h"
+#include "services/ZYOSingleton.h"
+
+#include <cmath>
+
+namespace zyo
+{
+int readChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID)
+{
+    auto* parameter = state.getParameter (parameterID);
+    if (parameter == nullptr)
+        return 0;
+    return (int) parameter->convertFrom0to1 (parameter->getValue());
+}
+
+std::optional<float> sanitiseScreenScale (float stored)
+{
+    if (! std::isfinite (stored) || stored <= 0.0f)
+        return std::nullopt;
+    return juce::jlimit (0.5f, 1.5f, stored);
+}
+
+PluginEditorContent::OverlayFactory& PluginEditorContent::overlayFactory()
+{
+    static OverlayFactory factory;
+    return factory;
+}
+
+PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYOAudioProcessorEditor* editorToUse)
+    : processor (processorToUse),
+      editor (editorToUse),
+      menu (*processorToUse.presetManager),
+      selectorRow (&processorToUse.sharedData, editorToUse),
+      sourceRow (processorToUse.parameters, &processorToUse.sharedData)
+{
+    auto* singleton = ZYOSingleton::getInstance();
+    if (singleton != nullptr)
+        singleton->logMessage ("Building editor content", true);
+
+    // 1. Children without a look-and-feel of their own use the default one.
+    if (singleton != nullptr)
+        setLookAndFeel (singleton->getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel));
+
+    // 2. The user-interface scale; a broken value from a hand-edited file is not applied.
+    if (singleton != nullptr)
+        if (auto scale = sanitiseScreenScale (singleton->config.screenScale))
+            juce::Desktop::getInstance().setGlobalScaleFactor (*scale);
+
+    const auto expanded = processor.sharedData.modulationControlsExpanded.load();
+    sourceRow.setVisible (expanded);
+
+    addAndMakeVisible (menu);
+    menu.addMouseListener (this, false);
+
+    menu.onSettingsClicked = [this] { showSettings(); };
+    menu.onMpeToggled = [this] (bool on) { setMpeEnabled (on); };
+
+    menu.mpeEnabled = singleton != nullptr && singleton->config.mpeMode.load();
+    updateMpeButton (menu);
+
+    if (singleton != nullptr && singleton->config.mpeMode.load() && ! singleton->config.dontShowMpePopup)
+    {
+        juce::Component::SafePointer<PluginEditorContent> self (this);
+        juce::Timer::callAfterDelay (kMpePopupDelayMs, [self]
+        {
+            if (self == nullptr || self->mpePopupShown)
+                return;
+            self->showMpeInfoPopup();
+            if (self != nullptr)
+                self->mpePopupShown = true;
+        });
+    }
+
+    menu.onOverlayModeChanged = [this] (int mode) { setOverlayMode (mode); };
+    menu.overlayMode = 0;
+    updateOverlayButton (menu);
+
+    if (singleton != nullptr)
+    {
+        settingsMenu = std::make_unique<SettingsMenu> (singleton->config);
+        settingsMenu->onClose = [this] { hideSettings(); };
+        settingsMenu->onSettingsSaved = [this] { onSettingsSaved(); };
+    }
+
+    currentOscillatorType = readChoiceIndex (processor.parameters, ids::OSC_TYPE_);
+    currentFilterType = readChoiceIndex (processor.parameters, ids::FILTER_TYPE);
+
+    for (auto* panel : oscillatorPanels (currentOscillatorType))
+        addAndMakeVisible (panel);
+    addAndMakeVisible (voicesSelector);
+    if (auto* panel = filterPanel (currentFilterType))
+        addAndMakeVisible (panel);
+    addAndMakeVisible (vcaGui);
+    addAndMakeVisible (outGui);
+    addAndMakeVisible (selectorRow);
+    addChildComponent (sourceRow);
+    sourceRow.setVisible (expanded);
+
+    processor.parameters.addParameterListener (ids::OSC_TYPE_, this);
+    processor.parameters.addParameterListener (ids::FILTER_TYPE, this);
+
+    auto& frozen = menu.presetManagerUi.frozenViews;
+    frozen.noiseFieldPanel = &sourceRow.pim2Gui;
+    frozen.lissajousPanel = &lissajouModUi;
+    frozen.chaosGraph = nullptr;   // the main oscillator panel's graph, once that panel has one
+    frozen.showStaticImage = [] (juce::Component& panel, bool still)
+    {
+        if (auto* placeholder = dynamic_cast<PanelPlaceholder*> (&panel))
+            placeholder->showStaticImage (still);
+    };
+
+    modules = { &zyoGui, &vpsUi, &lissajouModUi, &vcaGui, &outGui, &ladderGui, &xpanderFilterGui, &westCoastFilterGui,
+                &polyvoksFilterGui };
+
+    if (auto& makeOverlay = overlayFactory())
+        connectionOverlay = makeOverlay (&processor.sharedData, selectorRow, *this);
+
+    if (connectionOverlay != nullptr)
+    {
+        addAndMakeVisible (connectionOverlay->getOverlayComponent());
+        connectionOverlay->registerHighlightListeners();
+    }
+}
+
+PluginEditorContent::~PluginEditorContent()
+{
+    processor.parameters.removeParameterListener (ids::OSC_TYPE_, this);
+    processor.parameters.removeParameterListener (ids::FILTER_TYPE, this);
+    menu.removeMouseListener (this);
+    setLookAndFeel (nullptr);
+}
+
+std::vector<juce::Component*> PluginEditorContent::oscillatorPanels (int type)
+{
+    switch (type)
+    {
+        case 0: return { &zyoGui };
+        case 1: return { &vpsUi, &lissajouModUi, &spacerPanel };
+        case 2: return { &noiseOscUi };
+        default: return {};
+    }
+}
+
+juce::Component* PluginEditorContent::filterPanel (int type)
+{
+    switch (type)
+    {
+        case 0: return &ladderGui;
+        case 1: return &xpanderFilterGui;
+        case 2: return &westCoastFilterGui;
+        case 3: return &polyvoksFilterGui;
+        default: return nullptr;
+    }
+}
+
+PluginEditorContent::Module* PluginEditorContent::currentFilterModule() const
+{
+    auto& self = const_cast<PluginEditorContent&> (*this);
+    return dynamic_cast<Module*> (self.filterPanel (currentFilterType));
+}
+
+std::vector<IParameterControl*> PluginEditorContent::currentFilterControls() const
+{
+    if (auto* module = currentFilterModule())
+        return module->getControls();
+    return {};
+}
+
+//==============================================================================
+void PluginEditorContent::paint (juce::Graphics& g)
+{
+    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+}
+
+void PluginEditorContent::resized()
+{
+    const auto W = getWidth(), H = getHeight();
+    const auto T = juce::jmin (H, kTopBarHeight);
+    const auto rest = H - T;
+    const auto expanded = processor.sharedData.modulationControlsExpanded.load();
+    const auto r = expanded ? (double) H * 0.5 - 57.5 : (double) (H - 115);
+    const auto R = juce::jmin (rest, (int) r);
+    const auto rest2 = rest - R;
+
+    auto x = W;
+    auto w = juce::jmin (x, kOutWidth);
+    x -= w;
+    outGui.setBounds (x, T, w, R);
+    w = juce::jmin (x, kEnvelopeWidth);
+    x -= w;
+    vcaGui.setBounds (x, T, w, R);
+    w = juce::jmin (x, kFilterWidth);
+    x -= w;
+    for (auto* panel : { &ladderGui, &xpanderFilterGui, &westCoastFilterGui, &polyvoksFilterGui })
+        panel->setBounds (x, T, w, R);
+    const auto v = juce::jmin (x, kVoicesWidth);
+    voicesSelector.setBounds (0, T, v, R);
+    const auto A = x - v;
+
+    zyoGui.setBounds (v, T, A, R);
+    const auto a = juce::jmin (A, R);
+    vpsUi.setBounds (v, T, A - a, R);
+    const auto l = juce::jmin (a, kLissajousWidth);
+    lissajouModUi.setBounds (v + A - a, T, l, R);
+    spacerPanel.setBounds (v + A - a + l, T, a - l, R);
+    noiseOscUi.setBounds (v, T, A, R);
+
+    menu.presetBarCentreX = (float) (W / 2);
+    menu.setBounds (0, 0, W, T);
+
+    const auto s = juce::jmin (rest2, kSelectorRowHeight);
+    selectorRow.setBounds (0, T + R, W, s);
+
+    if (expanded && sourceRow.isVisible())
+        sourceRow.setBounds (0, T + R + s, W, rest2 - s);
+
+    if (connectionOverlay != nullptr)
+    {
+        auto& overlay = connectionOverlay->getOverlayComponent();
+        overlay.setBounds (0, 0, W, H);
+        overlay.repaint();
+    }
+}
+
+//==============================================================================
+void PluginEditorContent::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID != ids::OSC_TYPE_ && parameterID != ids::FILTER_TYPE)
+        return;
+
+    // The switch changes the component tree: message thread only, in the order of the changes.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        juce::Component::SafePointer<PluginEditorContent> self (this);
+        juce::MessageManager::callAsync ([self, parameterID, newValue]
+        {
+            if (self != nullptr)
+                self->parameterChanged (parameterID, newValue);
+        });
+        return;
+    }
+
+    if (parameterID == ids::OSC_TYPE_)
+        switchOscillator ((int) newValue);
+    else
+        switchFilter ((int) newValue);
+}
+
+void PluginEditorContent::switchOscillator (int type)
+{
+    if (type >= 3)
+        type = 1;
+    if (type == currentOscillatorType)
+        return;
+
+    for (auto* panel : oscillatorPanels (currentOscillatorType))
+        removeChildComponent (panel);
+    currentOscillatorType = type;
+    for (auto* panel : oscillatorPanels (currentOscillatorType))
+        addAndMakeVisible (panel);
+
+    if (connectionOverlay == nullptr)
+        return;
+    connectionOverlay->getOverlayComponent().toFront (false);
+    refreshOverlayAfterSwitch();
+}
+
+void PluginEditorContent::switchFilter (int type)
+{
+    if (type == currentFilterType)
+        return;
+
+    if (auto* panel = filterPanel (currentFilterType))
+        removeChildComponent (panel);
+    currentFilterType = type;
+    if (auto* panel = filterPanel (currentFilterType))
+        addAndMakeVisible (panel);
+
+    if (connectionOverlay != nullptr)
+        connectionOverlay->getOverlayComponent().toFront (false);
+    resized();
+    refreshOverlayAfterSwitch();
+}
+
+void PluginEditorContent::refreshOverlayAfterSwitch()
+{
+    if (connectionOverlay == nullptr)
+        return;
+    if (connectionOverlay->isOverlayEnabled())
+    {
+        connectionOverlay->markRoutesDirty();
+        connectionOverlay->getOverlayComponent().repaint();
+    }
+    connectionOverlay->registerHighlightListeners();
+}
+
+//==============================================================================
+bool PluginEditorContent::areAllModulesLocked() const
+{
+    auto all = true;
+    for (auto* module : modules)
+        all = module->isModuleFullyLocked() && all;
+
+    auto filter = true;
+    for (auto* control : currentFilterControls())
+        if (! control->isLocked())
+        {
+            filter = false;
+            break;
+        }
+
+    auto sources = true;
+    for (auto* module : sourceRow.sourceModules)
+        if (! module->isModuleFullyLocked())
+        {
+            sources = false;
+            break;
+        }
+
+    return all && filter && sources;
+}
+
+bool PluginEditorContent::isAnyModuleLocked() const
+{
+    auto any = false;
+    for (auto* module : modules)
+        any = module->isAnyControlLocked() || any;
+    if (any)
+        return true;
+
+    for (auto* control : currentFilterControls())
+        if (control->isLocked())
+            return true;
+
+    for (auto* module : sourceRow.sourceModules)
+        if (module->isAnyControlLocked())
+            return true;
+    return false;
+}
+
+void PluginEditorContent::setAllModulesLocked (bool locked)
+{
+    for (auto* module : modules)
+        module->setModuleLocked (locked);
+    for (auto* control : currentFilterControls())
+        control->setLocked (locked);
+    for (auto* module : sourceRow.sourceModules)
+        module->setModuleLocked (locked);
+}
+
+void PluginEditorContent::randomizeAll()
+{
+    for (auto* module : modules)
+        module->randomizeModule();
+    for (auto* control : currentFilterControls())
+        if (! control->isLocked())
+            control->randomize();
+    for (auto* module : sourceRow.sourceModules)
+        module->randomizeModule();
+}
+
+ControlMenu PluginEditorContent::buildContextMenu() const
+{
+    ControlMenu menuRows;
+    menuRows.addItem (kRandomizeAllId, "Randomize All", ! areAllModulesLocked());
+    menuRows.addItem (kLockAllId, "Lock All", ! areAllModulesLocked());
+    menuRows.addItem (kUnlockAllId, "Unlock All", isAnyModuleLocked());
+    menuRows.addSeparator();
+    menuRows.addItem (kSettingsId, "Settings");
+    return menuRows;
+}
+
+void PluginEditorContent::handleContextMenuResult (int result)
+{
+    switch (result)
+    {
+        case kRandomizeAllId: randomizeAll(); break;
+        case kLockAllId: setAllModulesLocked (true); break;
+        case kUnlockAllId: setAllModulesLocked (false); break;
+        case kSettingsId: showSettings(); break;
+        default: break;
+    }
+}
+
+void PluginEditorContent::mouseDown (const juce::MouseEvent& e)
+{
+    const auto p = e.getPosition();
+    if (p.x < 0 || p.x >= menu.getWidth() || p.y < 0 || p.y >= menu.getHeight() || ! e.mods.isRightButtonDown())
+        return;
+    showPopupMenuCustom();
+}
+
+void PluginEditorContent::showPopupMenuCustom()
+{
+    // A theme change may replace this content while the menu is open.
+    juce::Component::SafePointer<PluginEditorContent> self (this);
+    showControlMenu (buildContextMenu(), &getLookAndFeel(), getMenuPosition(), [self] (int result)
+    {
+        if (self != nullptr)
+            self->handleContextMenuResult (result);
+    });
+}
+} // namespace zyo

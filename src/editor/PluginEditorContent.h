@@ -1,0 +1,128 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/ModuleTexts.h"
+#include "controls/ControlMenu.h"
+#include "controls/ModulationSelectorRow.h"
+#include "editor/IConnectionOverlay.h"
+#include "editor/Menu.h"
+#include "editor/ModulationSourceRow.h"
+#include "editor/PanelPlaceholder.h"
+#include "editor/SettingsMenu.h"
+#include "editor/Spacer.h"
+
+namespace zyo
+{
+class ZYOAudioProcessor;
+class ZYOAudioProcessorEditor;
+class IParameterControl;
+
+// The editor window's one child: the top bar, every module panel, the selector and source rows,
+// the connection overlay, the settings panel and the tooltip window. Built anew when the editor
+// opens and after every theme change.
+class PluginEditorContent : public juce::Component,
+                            public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    using Module = PanelPlaceholder;
+    using OverlayFactory = std::function<std::unique_ptr<IConnectionOverlay> (SharedDataObject*, ModulationSelectorRow&,
+                                                                              PluginEditorContent&)>;
+
+    static constexpr int kEditorWidth = 1670;
+    static constexpr int kTopBarHeight = 35;
+    static constexpr int kSelectorRowHeight = 80;
+    static constexpr int kOutWidth = 110;
+    static constexpr int kEnvelopeWidth = 180;
+    static constexpr int kFilterWidth = 300;
+    static constexpr int kVoicesWidth = 40;
+    static constexpr int kLissajousWidth = 260;
+    static constexpr int kMpePopupDelayMs = 100;
+    static constexpr int kRandomizeAllId = 1, kLockAllId = 2, kUnlockAllId = 3, kSettingsId = 4;
+
+    PluginEditorContent (ZYOAudioProcessor& processor, ZYOAudioProcessorEditor* editor);
+    ~PluginEditorContent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Whole-editor commands and the lock queries behind the context menu.
+    bool areAllModulesLocked() const;
+    bool isAnyModuleLocked() const;
+    void setAllModulesLocked (bool locked);
+    void randomizeAll();
+    ControlMenu buildContextMenu() const;
+    void handleContextMenuResult (int result);
+
+    // Callbacks of the top bar and the settings panel.
+    void showSettings();
+    void hideSettings();
+    void setMpeEnabled (bool on);
+    void showMpeInfoPopup();
+    void setOverlayMode (int mode);
+    void onSettingsSaved();
+
+    // Recolour the top bar's MPE button and overlay-cycle icon from its look-and-feel.
+    static void updateMpeButton (Menu& bar);
+    static void updateOverlayButton (Menu& bar);
+
+    // The panels shown in the oscillator area for a type, in order (none for unknown types).
+    std::vector<juce::Component*> oscillatorPanels (int type);
+    juce::Component* filterPanel (int type);
+
+    // How an overlay is made; empty until the overlay's class exists (the content then has none).
+    static OverlayFactory& overlayFactory();
+
+    ZYOAudioProcessor& processor;
+    ZYOAudioProcessorEditor* editor;
+    Menu menu;
+    PanelPlaceholder zyoGui { texts::zyoscName, LookAndFeelSlot::zyoscLookAndFeel };
+    PanelPlaceholder vpsUi { texts::vpsOscillatorTitle, LookAndFeelSlot::vpsLookAndFeel };
+    PanelPlaceholder noiseOscUi { texts::noiseOscillatorTitle, LookAndFeelSlot::vpsLookAndFeel };
+    PanelPlaceholder lissajouModUi { texts::lissajouTitle, LookAndFeelSlot::vpsLookAndFeel };
+    PanelPlaceholder voicesSelector { "Voices", LookAndFeelSlot::voiceSelectorLookAndFeel };
+    PanelPlaceholder ladderGui { texts::ladderTitle, LookAndFeelSlot::ladderLookAndFeel };
+    PanelPlaceholder xpanderFilterGui { texts::xpanderTitle, LookAndFeelSlot::xpanderFilterLookAndFeel };
+    PanelPlaceholder westCoastFilterGui { texts::westCoastTitle, LookAndFeelSlot::westCoastFilterLookAndFeel };
+    PanelPlaceholder polyvoksFilterGui { "Polyvoks Filter", LookAndFeelSlot::ladderLookAndFeel };
+    PanelPlaceholder vcaGui { texts::envelopeTitle, LookAndFeelSlot::vcaLookAndFeel };
+    PanelPlaceholder outGui { texts::outTitle, LookAndFeelSlot::outLookAndFeel };
+    spacer spacerPanel;
+    ModulationSelectorRow selectorRow;
+    ModulationSourceRow sourceRow;
+    std::unique_ptr<SettingsMenu> settingsMenu;
+    std::unique_ptr<IConnectionOverlay> connectionOverlay;
+    int currentOscillatorType = 0;
+    int currentFilterType = 0;
+    std::vector<Module*> modules;
+    int collapsedHeight = 537, expandedHeight = 960;
+    bool mpePopupShown = false;
+    juce::TooltipWindow tooltipWindow { this, 500 };
+
+private:
+    void switchOscillator (int type);
+    void switchFilter (int type);
+    void refreshOverlayAfterSwitch();
+    void applyClassicPitchBend();
+    void showPopupMenuCustom();
+    std::vector<IParameterControl*> currentFilterControls() const;
+    Module* currentFilterModule() const;
+
+    // Set while the settings panel hides the main oscillator's graph.
+    bool chaosGraphHiddenForSettings = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditorContent)
+};
+
+// The plain choice index of a type parameter, as the content reads it at construction.
+int readChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID);
+// The user-interface scale to apply from the settings value; nothing for a value that is not
+// finite or not above 0 (a hand-edited file), else the value limited to the panel's 0.5 to 1.5.
+std::optional<float> sanitiseScreenScale (float stored);
+} // namespace zyo
