@@ -21,12 +21,13 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    // The module commands of a panel.
-    void randomizeModule() {}
-    void setModuleLocked (bool) {}
-    bool isModuleFullyLocked() const { return true; }
-    bool isAnyControlLocked() const { return false; }
-    std::vector<IParameterControl*> getControls() const { return {}; }
+    // The module commands of a panel over its control list (empty unless a control is added).
+    void randomizeModule();
+    void setModuleLocked (bool locked);
+    bool isModuleFullyLocked() const;
+    bool isAnyControlLocked() const;
+    std::vector<IParameterControl*> getControls() const { return controls; }
+    void addControl (IParameterControl* control);
 
     // Live views of the real panels that the settings panel and the browser freeze.
     void showStaticImage (bool still) { staticImageShown = still; }
@@ -35,6 +36,7 @@ public:
     const juce::String title;
 
 private:
+    std::vector<IParameterControl*> controls;
     bool staticImageShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelPlaceholder)

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "controls/ControlsTestRig.h"
+#include "editor/PluginEditorContent.h"
+#include "editor/ZYOAudioProcessorEditor.h"
+#include "processor/ZYOAudioProcessor.h"
+#include "services/UpdateCheck.h"
+#include "services/ZYOSingleton.h"
+#include "support/BareXServer.h"
+#include "support/MessageLoop.h"
+#include "themes/ThemeManager.h"
+#include "themes/ThemeSystem.h"
+
+#include <fstream>
+
+namespace zyo::test
+{
+// A real processor built with the theme system and the editor installed, as the plug-in entry
+// point does, so the look-and-feel set exists and createEditor makes the program's editor.
+struct EditorRig
+{
+    static bool install()
+    {
+        installThemeSystem();
+        installEditor();
+        return true;
+    }
+
+    ConfigFile& config() { return ZYOSingleton::getInstance()->config; }
+    void setParameter (const juce::String& id, float plain)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    }
+
+    bool installed = install();
+    bool desktopReady = prepareBareXServer();
+    ZYOAudioProcessor processor;
+};
+
+// A headless content at a window size.
+struct ContentRig : EditorRig
+{
+    explicit ContentRig (int height = 537)
+    {
+        content.setSize (PluginEditorContent::kEditorWidth, height);
+    }
+    PluginEditorContent content { processor, nullptr };
+};
+
+// Writes the update cache with a version and an address (empty strings leave a key out).
+inline void writeUpdateCache (const std::string& latest, const std::string& url, const std::string& date = "2027-01-02",
+                              const std::string& notes = "Fixes.")
+{
+    juce::DynamicObject::Ptr response = new juce::DynamicObject();
+    if (! latest.empty()) response->setProperty ("latest_version", juce::String (latest));
+    if (! url.empty()) response->setProperty ("download_url", juce::String (url));
+    if (! date.empty()) response->setProperty ("release_date", juce::String (date));
+    if (! notes.empty()) response->setProperty ("release_notes", juce::String (notes));
+    juce::DynamicObject::Ptr root = new juce::DynamicObject();
+    root->setProperty ("server_response", juce::var (response.get()));
+    root->setProperty ("last_check", juce::Time::currentTimeMillis());
+
+    const juce::File file (juce::String (version::getVersionFilePath()));
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (juce::JSON::toString (juce::var (root.get())));
+}
+
+inline void removeUpdateCache()
+{
+    juce::File (juce::String (version::getVersionFilePath())).deleteFile();
+}
+} // namespace zyo::test
