@@ -280,9 +280,16 @@ TEST (EditorWindow, BackgroundMenuIsOneSizeAndEscapeChoosesNothing)
     const auto area = juce::Desktop::getInstance().getDisplays().getDisplayForRect (popup->getScreenBounds())->userArea;
     EXPECT_TRUE (area.contains (popup->getScreenBounds()));
 
+    // A theme reload while the menu is open replaces the content and the look-and-feel the menu
+    // was given; the menu keeps drawing, and its answer reaches no deleted content.
+    editor->changeListenerCallback (&ThemeManager::getInstance());
+    juce::Image image (juce::Image::ARGB, popup->getWidth(), popup->getHeight(), true);
+    juce::Graphics g (image);
+    popup->paintEntireComponent (g, false);
+
     juce::Component::SafePointer<juce::Component> alive (popup);
     EXPECT_TRUE (popup->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     pumpMessages (50);
     EXPECT_EQ (alive, nullptr);
-    EXPECT_FALSE (content.settingsMenu->isVisible());
+    EXPECT_EQ (editor->getContent()->settingsMenu->getParentComponent(), nullptr);
 }
