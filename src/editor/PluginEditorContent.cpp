@@ -108,7 +108,7 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
     auto& frozen = menu.presetManagerUi.frozenViews;
     frozen.noiseFieldPanel = &sourceRow.pim2Gui;
     frozen.lissajousPanel = &lissajouModUi;
-    frozen.chaosGraph = nullptr;   // the main oscillator panel's graph, once that panel has one
+    frozen.chaosGraph = chaosGraph;
     frozen.showStaticImage = [] (juce::Component& panel, bool still)
     {
         if (auto* placeholder = dynamic_cast<PanelPlaceholder*> (&panel))

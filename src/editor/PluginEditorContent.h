@@ -114,7 +114,9 @@ private:
     std::vector<IParameterControl*> currentFilterControls() const;
     Module* currentFilterModule() const;
 
-    // Set while the settings panel hides the main oscillator's graph.
+    // The main oscillator panel's graph (none while that panel is a placeholder), hidden while
+    // the settings panel covers it.
+    juce::Component* chaosGraph = nullptr;
     bool chaosGraphHiddenForSettings = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditorContent)

@@ -121,8 +121,11 @@ void PluginEditorContent::showSettings()
 
     sourceRow.pim2Gui.showStaticImage (true);
     lissajouModUi.showStaticImage (true);
-    if (! chaosGraphHiddenForSettings)
+    if (chaosGraph != nullptr && ! chaosGraphHiddenForSettings)
+    {
         chaosGraphHiddenForSettings = true;
+        chaosGraph->setVisible (false);
+    }
 
     if (settingsMenu->getParentComponent() != this)
         addAndMakeVisible (*settingsMenu);
@@ -135,8 +138,12 @@ void PluginEditorContent::hideSettings()
 {
     sourceRow.pim2Gui.showStaticImage (false);
     lissajouModUi.showStaticImage (false);
-    if (chaosGraphHiddenForSettings)
+    if (chaosGraph != nullptr && chaosGraphHiddenForSettings)
+    {
         chaosGraphHiddenForSettings = false;
+        chaosGraph->setVisible (true);
+        chaosGraph->repaint();
+    }
 }
 
 void PluginEditorContent::setOverlayMode (int mode)
