@@ -73,7 +73,8 @@ public:
     juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
                                            juce::Rectangle<int> parentArea) override;
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&) override;
-    // Families that are not installed become the default sans-serif face.
+    // Families that are not installed become the default sans-serif face; CJK characters come
+    // from the CJK fallback family (FontResolver::typefaceForFont).
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
     //==============================================================================

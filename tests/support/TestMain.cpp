@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "support/TestDisplay.h"
 #include "support/TestEnvironment.h"
+
+using namespace zyo;
 
 namespace
 {
@@ -33,6 +36,7 @@ int main (int argc, char** argv)
 {
     const auto home = makeTemporaryHome();
     zyo::test::temporaryHomePath() = home.string();
+    zyo::test::prepareDisplayForWindows();
 
     int result = 0;
     {
