@@ -22,4 +22,23 @@ void placeExtended (Extender& control, juce::Rectangle<int> cell, int minTop)
 {
     control.setExtendedBounds (cell.withY (juce::jmax (cell.getY(), minTop)));
 }
+juce::Grid makeEvenGrid (int columns, int rows)
+{
+    using Track = juce::Grid::TrackInfo;
+    juce::Grid grid;
+    for (int c = 0; c < columns; ++c)
+        grid.templateColumns.add (Track (juce::Grid::Fr (1)));
+    for (int r = 0; r < rows; ++r)
+        grid.templateRows.add (Track (juce::Grid::Fr (1)));
+    grid.autoFlow = juce::Grid::AutoFlow::row;
+    return grid;
+}
+
+juce::GridItem sideMarginItem (juce::Component& component, bool withMargin)
+{
+    juce::GridItem item (component);
+    if (withMargin)
+        item.margin = juce::GridItem::Margin (0.0f, 13.0f, 0.0f, 13.0f);
+    return item;
+}
 } // namespace zyo

@@ -27,6 +27,12 @@ struct PanelTitleLayout
 // minTop, grown by the control's extensions on every side (sizes never below 0).
 void placeExtended (Extender& control, juce::Rectangle<int> cell, int minTop);
 
+// A grid of equal columns and rows (one fraction each), no gaps, items placed row by row.
+juce::Grid makeEvenGrid (int columns, int rows);
+
+// A grid item for a control with the panels' side margins (13 px left and right), or none.
+juce::GridItem sideMarginItem (juce::Component& component, bool withMargin = true);
+
 // Single-precision product truncated toward zero, as the panel layouts take their proportions.
 inline int truncatedProduct (int value, float factor) noexcept
 {
