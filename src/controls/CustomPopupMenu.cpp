@@ -13,26 +13,22 @@ constexpr int kWindowFlags = juce::ComponentPeer::windowIsTemporary | juce::Comp
 constexpr int kPollMilliseconds = 50;
 constexpr juce::uint32 kSubmenuDelayMilliseconds = 200;
 
+// The user area of the display found, else of the main display.
+juce::Rectangle<int> userAreaOf (const juce::Displays::Display* display)
+{
+    if (display == nullptr)
+        display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
+
 juce::Rectangle<int> userAreaForPoint (juce::Point<int> point)
 {
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-
-    if (const auto* display = displays.getDisplayForPoint (point))
-        return display->userArea;
-    if (const auto* primary = displays.getPrimaryDisplay())
-        return primary->userArea;
-    return {};
+    return userAreaOf (juce::Desktop::getInstance().getDisplays().getDisplayForPoint (point));
 }
 
 juce::Rectangle<int> userAreaForRect (juce::Rectangle<int> rect)
 {
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-
-    if (const auto* display = displays.getDisplayForRect (rect))
-        return display->userArea;
-    if (const auto* primary = displays.getPrimaryDisplay())
-        return primary->userArea;
-    return {};
+    return userAreaOf (juce::Desktop::getInstance().getDisplays().getDisplayForRect (rect));
 }
 
 bool insideTriangle (juce::Point<float> p, juce::Point<float> a, juce::Point<float> b, juce::Point<float> c)

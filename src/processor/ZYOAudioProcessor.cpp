@@ -11,7 +11,6 @@
 #include "modulation/TempoSyncManager.h"
 #include "modulation/editing/ModulationSystem.h"
 #include "presets/PresetManager.h"
-#include "common/ParameterIds.h"
 #include "services/ThemeHooks.h"
 #include "services/ThreadSafeLogger.h"
 #include "services/UpdateCheckRunner.h"

@@ -96,6 +96,10 @@ public:
     // Sorted by id, one entry per id.
     std::vector<FloatValue> floatValues;
 
+protected:
+    // The call-out's drop shadow of shape, black with alpha 0xB2, radius 8, offset (0, 2).
+    static void drawCallOutShadow (const juce::CallOutBox& box, juce::Graphics& g, const juce::Path& shape, juce::Image& cachedImage);
+
 private:
     void applyColourMap (const std::map<int, juce::Colour>& colours, const juce::String& logPrefix, bool log);
     void applyFloatMap (const std::map<int, float>& values);

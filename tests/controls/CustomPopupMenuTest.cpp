@@ -78,9 +78,10 @@ struct MenuFixture : ::testing::Test
         const auto now = juce::Time::currentTimeMillis();
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
-        if (window.getPeer() != nullptr)
-            window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, juce::ModifierKeys(),
-                                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now + 10);
+        // The button is released even when the click closed the window it went down on.
+        auto* releasePeer = window.getPeer() != nullptr ? window.getPeer() : host.getPeer();
+        releasePeer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, juce::ModifierKeys(),
+                                       juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now + 10);
         zyo::test::pumpMessages (20);
     }
 

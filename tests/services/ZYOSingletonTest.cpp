@@ -240,7 +240,6 @@ TEST_F (ZYOSingletonTest, DeleteLookAndFeelsDeletesInCreationOrderAndNullsEveryS
         services->setLookAndFeel (slot.slot, std::make_unique<RecordingLookAndFeel> (deleted, slot.name));
         expectedOrder.add (slot.name);
     }
-    EXPECT_TRUE (services->hasLookAndFeels());
 
     EXPECT_TRUE (services->hasLookAndFeels());
     services->deleteLookAndFeels();

@@ -10,8 +10,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-using namespace zyo;
-
 namespace zyo::test
 {
 void prepareDisplayForWindows()

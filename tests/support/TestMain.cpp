@@ -8,8 +8,6 @@
 #include "support/TestDisplay.h"
 #include "support/TestEnvironment.h"
 
-using namespace zyo;
-
 namespace
 {
 // Runs before JUCE looks up any folder: the whole run sees a fresh, temporary

@@ -262,3 +262,36 @@ TEST (LookAndFeelTheme, ButtonFontsAndBubblePlacement)
     EXPECT_EQ (vps.getSliderPopupPlacement (slider), 8);
     EXPECT_EQ (bare.getSliderPopupPlacement (slider), 8);
 }
+
+TEST (LookAndFeelTheme, TheWholeSetFromATestThemeFollowsSectionPrecedence)
+{
+    ThemeFolder folder;
+    useTheme (R"(<defaultModule><Colors><padXColour value="#00000a"/></Colors></defaultModule>
+                 <defaultSystemGUI><Colors><padXColour value="#00000b"/></Colors></defaultSystemGUI>
+                 <Ladder><Colors><padXColour value="#00000c"/></Colors></Ladder>
+                 <Settings><Colors><padXColour value="#00000d"/></Colors></Settings>
+                 <SyncTempoDrawer><Colors><padXColour value="#00000e"/></Colors></SyncTempoDrawer>)");
+
+    auto& singleton = *ZYOSingleton::getInstance();
+    buildLookAndFeelSet (singleton);
+
+    for (size_t i = 0; i < kNumLookAndFeelSlots; ++i)
+    {
+        const auto slot = (LookAndFeelSlot) i;
+        const auto* lf = dynamic_cast<CustomLookAndFeel*> (singleton.getLookAndFeel (slot));
+        ASSERT_NE (lf, nullptr);
+
+        juce::uint32 expected = 0xff00000a; // theme-wide
+        if (slot == LookAndFeelSlot::ladderLookAndFeel)
+            expected = 0xff00000c;
+        else if (slot == LookAndFeelSlot::settingsLookAndFeel)
+            expected = 0xff00000d;
+        else if (slot == LookAndFeelSlot::menuBarLookAndFeel || slot == LookAndFeelSlot::presetManagerUILookAndFeel
+                 || slot == LookAndFeelSlot::presetExplorerLookAndFeel)
+            expected = 0xff00000b;
+
+        EXPECT_EQ (argb (*lf, CustomLookAndFeel::padXColour), expected) << lf->moduleName;
+    }
+
+    singleton.deleteLookAndFeels();
+}
