@@ -1,0 +1,20 @@
+#include "visuals/ViewTheme.h"
+
+namespace zyo::viewtheme
+{
+std::optional<std::pair<juce::Colour, juce::Colour>> backgroundGradient (const juce::Component&)
+{
+    return std::nullopt;
+}
+
+juce::Font font (const juce::String& family, float height, int styleFlags)
+{
+    static const auto installed = juce::Font::findAllTypefaceNames();
+    return installed.contains (family) ? juce::Font (family, height, styleFlags) : defaultFont (height).withStyle (styleFlags);
+}
+
+juce::Font defaultFont (float height)
+{
+    return juce::Font ("Noto Sans CJK JP", height, juce::Font::plain);
+}
+} // namespace zyo::viewtheme
