@@ -2,6 +2,12 @@
 
 namespace zyo::viewtheme
 {
+juce::Colour withAlpha (juce::Colour colour, float alpha) noexcept
+{
+    const auto byte = alpha <= 0.0f ? 0 : (alpha >= 1.0f ? 255 : juce::roundToInt (alpha * 255.0f));
+    return colour.withAlpha ((juce::uint8) byte);
+}
+
 std::optional<std::pair<juce::Colour, juce::Colour>> backgroundGradient (const juce::Component&)
 {
     return std::nullopt;

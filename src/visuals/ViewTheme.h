@@ -14,6 +14,10 @@ enum ColourId : int
     graphXAxis = 5475,
 };
 
+// The colour with its alpha set from a proportion: 0 at or below 0, 255 at or above 1, otherwise
+// the nearest byte (JUCE's own withAlpha truncates).
+juce::Colour withAlpha (juce::Colour colour, float alpha) noexcept;
+
 // The two stops of the view's themed background gradient, when its look-and-feel is a themed
 // one that holds a gradient and has it switched on.
 std::optional<std::pair<juce::Colour, juce::Colour>> backgroundGradient (const juce::Component& view);

@@ -1,5 +1,7 @@
 #include "visuals/support/ScreenGrab.h"
 
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -22,6 +24,29 @@ void prepareBareXServer()
         XInternAtom (keeper, name, False);
     XSync (keeper, False);
 }
+
+namespace
+{
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Before main, as a host or JUCE's standalone wrapper would do it: Xlib thread support (the
+// render threads and the message thread share JUCE's connection), errors that do not end the
+// process (JUCE sends some requests that a bare server refuses), and the missing atoms.
+const struct XClientPreparation
+{
+    XClientPreparation()
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            return;
+        XInitThreads();
+        XSetErrorHandler (ignoreXError);
+        prepareBareXServer();
+    }
+} xClientPreparation;
+} // namespace
 
 juce::Image grabScreenArea (const juce::Component& component)
 {

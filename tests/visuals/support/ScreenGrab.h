@@ -7,8 +7,8 @@ namespace zyo::test
 // What the X server shows in a component's screen area (OpenGL child windows included),
 // as an RGB image; invalid when there is no display. Message thread.
 // A bare X server (Xvfb without a window manager) lacks atoms that JUCE looks up "only if they
-// exist" and then uses anyway; this creates them on a connection kept open for the process,
-// before the first window. Message thread.
+// exist" and then uses anyway; this creates them on a connection kept open for the process.
+// The test runner does it before main when DISPLAY is set.
 void prepareBareXServer();
 
 juce::Image grabScreenArea (const juce::Component& component);
