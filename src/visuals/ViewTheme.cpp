@@ -13,6 +13,11 @@ std::optional<std::pair<juce::Colour, juce::Colour>> backgroundGradient (const j
     return std::nullopt;
 }
 
+juce::Array<juce::Colour> texturePadColours()
+{
+    return {};
+}
+
 juce::Font font (const juce::String& family, float height, int styleFlags)
 {
     static const auto installed = juce::Font::findAllTypefaceNames();

@@ -22,6 +22,9 @@ juce::Colour withAlpha (juce::Colour colour, float alpha) noexcept;
 // one that holds a gradient and has it switched on.
 std::optional<std::pair<juce::Colour, juce::Colour>> backgroundGradient (const juce::Component& view);
 
+// The current theme's colour ramp for the noise texture pad (possibly empty).
+juce::Array<juce::Colour> texturePadColours();
+
 // Font for a family name, through the program's one resolver (a family that is not installed
 // draws nothing in JUCE 7).
 juce::Font font (const juce::String& family, float height, int styleFlags = juce::Font::plain);
