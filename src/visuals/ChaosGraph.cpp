@@ -171,5 +171,6 @@ void ChaosGraph::renderOpenGL()
     }
 
     effect.draw (picture, frame.get());
+    ++renderedFrames;
 }
 } // namespace zyo

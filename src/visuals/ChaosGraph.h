@@ -39,6 +39,7 @@ public:
     void requestFrame();
 
     double getFrameInterval() const noexcept { return pacer.getInterval(); }
+    int getRenderedFrameCount() const noexcept { return renderedFrames.load(); }
 
     // Set by the settings page and the preset browser while they cover the graph (they hide it
     // as well); stops the ticks and the render passes.
@@ -71,6 +72,7 @@ private:
     std::atomic<int> wantedWidth { 0 }, wantedHeight { 0 };
     std::atomic<bool> pictureStale { true };
     std::atomic<bool> contextLive { false };
+    std::atomic<int> renderedFrames { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChaosGraph)
 };

@@ -271,22 +271,28 @@ juce::Image PerlinTexturePad::getTextureCopy() const
 //==============================================================================
 void PerlinTexturePad::paint (juce::Graphics& g)
 {
+    paintContent (g, getWidth(), getHeight());
+}
+
+void PerlinTexturePad::paintContent (juce::Graphics& g, int width, int height)
+{
     const juce::ScopedLock sl (lock);
+    const auto w = (float) width, h = (float) height;
 
     if (flipVertically)
-        g.addTransform (juce::AffineTransform::verticalFlip ((float) getHeight()));
+        g.addTransform (juce::AffineTransform::verticalFlip (h));
 
     if (textureImage.isValid())
-        g.drawImage (textureImage, getLocalBounds().toFloat(),
+        g.drawImage (textureImage, { 0.0f, 0.0f, w, h },
                      juce::RectanglePlacement (juce::RectanglePlacement::fillDestination | juce::RectanglePlacement::centred));
 
     const auto s = viewScale;
     if (s <= 0.0f)
         return;
 
-    paintGrid (g, (float) getWidth(), (float) getHeight(), viewOffset, s);
-    paintProbes (g);
-    paintInfoBox (g);
+    paintGrid (g, w, h, viewOffset, s);
+    paintProbes (g, w, h);
+    paintInfoBox (g, w);
 }
 
 void PerlinTexturePad::paintGrid (juce::Graphics& g, float w, float h, juce::Point<float> offset, float s)
@@ -330,14 +336,13 @@ void PerlinTexturePad::paintGrid (juce::Graphics& g, float w, float h, juce::Poi
     drawLines (0.01 * s * (double) offset.y, false);
 }
 
-void PerlinTexturePad::paintProbes (juce::Graphics& g) const
+void PerlinTexturePad::paintProbes (juce::Graphics& g, float w, float h) const
 {
     std::array<int, kNumProbes> byOrder { 0, 1, 2, 3 };
     std::stable_sort (byOrder.begin(), byOrder.end(),
                       [this] (int a, int b) { return probes[(size_t) a].order < probes[(size_t) b].order; });
 
     const auto labelFont = viewtheme::font ("Arial", 14.0f, juce::Font::bold);
-    const auto w = (float) getWidth(), h = (float) getHeight();
 
     for (auto i : byOrder)
     {
@@ -385,9 +390,8 @@ juce::StringArray PerlinTexturePad::infoLinesLocked() const
                                       (double) (viewOffset.y + kSurveySpan * s * probe.y)) };
 }
 
-void PerlinTexturePad::paintInfoBox (juce::Graphics& g) const
+void PerlinTexturePad::paintInfoBox (juce::Graphics& g, float w) const
 {
-    const auto w = (float) getWidth();
     const juce::Rectangle<float> box { w - 128.0f, 8.0f, 120.0f, 30.0f };
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x99));
     g.fillRoundedRectangle (box, 4.0f);

@@ -56,6 +56,10 @@ public:
     std::atomic<bool> flipVertically { true };
 
     void paint (juce::Graphics&) override;
+
+    // Any thread: the whole picture for a pad of the given size, under the pad's lock (the
+    // OpenGL texture pad draws it on its render thread at the size it last stored).
+    void paintContent (juce::Graphics&, int width, int height);
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -83,8 +87,8 @@ public:
 private:
     juce::Point<float> normalisedPosition (const juce::MouseEvent&) const;
     void rebuildCurve (float contrast);
-    void paintProbes (juce::Graphics&) const;
-    void paintInfoBox (juce::Graphics&) const;
+    void paintProbes (juce::Graphics&, float width, float height) const;
+    void paintInfoBox (juce::Graphics&, float width) const;
     juce::StringArray infoLinesLocked() const;
 
     juce::Image textureImage;
