@@ -144,7 +144,7 @@ struct LiveGraph
                 data.chaosGraphBuffer.push ({ std::sin (i * 0.05f), std::cos (i * 0.031f), std::sin (i * 0.02f), 0.0f });
         graph = std::make_unique<ChaosGraph> (data);
         colours.applyTo (*graph);
-        host = std::make_unique<test::DesktopHost> (*graph, kW, kH, 20, colours.panel);
+        host = std::make_unique<test::DesktopHost> (*graph, kW, kH, 20);
     }
 
     ~LiveGraph()
@@ -202,8 +202,9 @@ TEST (ChaosGraph, HidingRemovesTheOpenGLWindowAndShowingBringsItBack)
     // What an overlay does before it covers the editor: pause and hide.
     live.graph->renderingPaused = true;
     live.graph->setVisible (false);
+    // The host window's own colour shows where the graph was.
     EXPECT_TRUE (test::waitForScreen (*live.graph, [&] (const juce::Image& image)
-                                      { return test::coloursClose (image.getPixelAt (kW / 2, kH / 2), live.colours.panel); }));
+                                      { return test::coloursClose (image.getPixelAt (kW / 2, kH / 2), juce::Colours::darkgrey); }));
 
     live.graph->renderingPaused = false;
     live.graph->setVisible (true);
@@ -223,12 +224,15 @@ TEST (ChaosGraph, ForcedCompileFailureShowsOnlyTheBackground)
     ASSERT_TRUE (test::pumpMessagesUntil ([&] { return log.contains ("ChaosGraph: VERTEX SHADER COMPILATION FAILED!"); }));
     EXPECT_TRUE (log.contains ("Vertex shader error log: "));
     EXPECT_FALSE (log.contains ("Vertex shader source:"));  // the chaos graph does not log its sources
-    test::pumpMessagesFor (300);
-
-    const auto image = test::grabScreenArea (*live.graph);
-    test::saveScreenshot (image, "chaos_graph_gl_compile_failure");
-    for (auto [x, y] : { std::pair { 0, 0 }, { kW / 2, kH / 2 }, { 150, 120 }, { kW - 1, kH - 1 } })
-        EXPECT_TRUE (test::coloursClose (image.getPixelAt (x, y), live.colours.panel, 1)) << x << ", " << y;
+    const auto onlyBackground = [&] (const juce::Image& image)
+    {
+        for (auto [x, y] : { std::pair { 0, 0 }, { kW / 2, kH / 2 }, { 150, 120 }, { kW - 1, kH - 1 } })
+            if (! test::coloursClose (image.getPixelAt (x, y), live.colours.panel, 1))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (test::waitForScreen (*live.graph, onlyBackground));
+    test::saveScreenshot (test::grabScreenArea (*live.graph), "chaos_graph_gl_compile_failure");
     ::unsetenv ("MESA_GL_VERSION_OVERRIDE");
 }
 } // namespace

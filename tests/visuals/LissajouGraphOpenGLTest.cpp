@@ -109,7 +109,7 @@ TEST (LissajouGraphOpenGL, ShowsTheFormulaThenTheTraceThroughThePostEffect)
     test::ViewColours colours;
     LissajouGraphOpenGL graph (data);
     colours.applyTo (graph);
-    test::DesktopHost host (graph, 300, 220, 20, colours.panel);
+    test::DesktopHost host (graph, 300, 220, 20);
 
     // The formula in the track colour around the middle.
     const auto formulaShown = [&] (const juce::Image& image)
@@ -148,14 +148,18 @@ TEST (LissajouGraphOpenGL, FailedCompileLogsTheShaderSource)
     test::ViewColours colours;
     LissajouGraphOpenGL graph (data);
     colours.applyTo (graph);
-    test::DesktopHost host (graph, 300, 220, 20, colours.panel);
+    test::DesktopHost host (graph, 300, 220, 20);
 
     ASSERT_TRUE (test::pumpMessagesUntil ([&] { return log.contains ("LissajouGraphOpenGL: VERTEX SHADER COMPILATION FAILED!"); }));
     EXPECT_TRUE (log.contains ("Vertex shader source:\n#version 110\n"));
-    test::pumpMessagesFor (300);
-    const auto image = test::grabScreenArea (graph);
-    for (auto [x, y] : { std::pair { 0, 0 }, { 150, 110 }, { 299, 219 } })
-        EXPECT_TRUE (test::coloursClose (image.getPixelAt (x, y), colours.panel, 1)) << x << ", " << y;
+    const auto onlyBackground = [&] (const juce::Image& image)
+    {
+        for (auto [x, y] : { std::pair { 0, 0 }, { 150, 110 }, { 299, 219 } })
+            if (! test::coloursClose (image.getPixelAt (x, y), colours.panel, 1))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (test::waitForScreen (graph, onlyBackground));
     ::unsetenv ("MESA_GL_VERSION_OVERRIDE");
 }
 } // namespace

@@ -104,7 +104,7 @@ TEST (OpenGLTexturePad, RendersThroughThePostEffectAtTheTickRate)
     colours.applyTo (view);
     // Contrast 0 gives a flat map in the ramp's middle colour, so the info box stands out.
     view.getPad().generateTexture (1.0f, 2, { 40.0f, 10.0f }, 3, 0.0f);
-    test::DesktopHost host (view, kSize, kSize, 20, colours.panel);
+    test::DesktopHost host (view, kSize, kSize, 20);
 
     // The info box (dark) at the top right, the map elsewhere, the panel in the corners.
     const auto infoBoxShown = [&] (const juce::Image& image)
