@@ -1,5 +1,7 @@
 #include "services/TextFileReader.h"
 
+namespace zyo
+{
 bool TextFileReader::read (const juce::File& file, juce::int64 maxBytes, juce::String& text)
 {
     text.clear();
@@ -23,3 +25,4 @@ bool TextFileReader::read (const juce::File& file, juce::int64 maxBytes, juce::S
     text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
     return true;
 }
+} // namespace zyo

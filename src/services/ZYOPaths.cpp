@@ -1,5 +1,7 @@
 #include "services/ZYOPaths.h"
 
+namespace zyo
+{
 juce::File ZYOPaths::rootFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
@@ -16,3 +18,4 @@ juce::File ZYOPaths::applicationDataFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 }
+} // namespace zyo

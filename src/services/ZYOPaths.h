@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace zyo
+{
 // Where ZYO keeps its files. Settings, logs, filter banks and presets live in
 // quorlex/ZYO under the user's documents folder (the common documents folder
 // is /opt on Linux and not writable by users); themes and caches live in the
@@ -18,3 +20,4 @@ public:
     static juce::File presetsFolder();          // <root>/Presets
     static juce::File applicationDataFolder();  // the user application-data folder
 };
+} // namespace zyo
