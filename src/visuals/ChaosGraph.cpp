@@ -1,6 +1,6 @@
 #include "visuals/ChaosGraph.h"
 
-#include "processor/ModuleTexts.h"
+#include "common/ModuleTexts.h"
 #include "services/ZYOSingleton.h"
 
 namespace zyo
@@ -37,7 +37,7 @@ double now()
 }
 } // namespace
 
-ChaosGraph::ChaosGraph (::SharedDataObject& sharedData)
+ChaosGraph::ChaosGraph (SharedDataObject& sharedData)
     : openGLEnabled (openGLSetting()),
       ring (displayRingOf (sharedData)),
       level (displayLevelOf (sharedData)),

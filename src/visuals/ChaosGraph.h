@@ -19,7 +19,7 @@ namespace zyo
 class ChaosGraph : public juce::Component, public juce::OpenGLRenderer, public StaggeredTimer
 {
 public:
-    explicit ChaosGraph (::SharedDataObject& sharedData);
+    explicit ChaosGraph (SharedDataObject& sharedData);
     ~ChaosGraph() override;
 
     void mouseDown (const juce::MouseEvent&) override;

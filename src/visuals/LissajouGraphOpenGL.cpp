@@ -15,7 +15,7 @@ int refreshRateSetting()
 juce::LookAndFeel* vpsLookAndFeel()
 {
     auto* singleton = ZYOSingleton::getInstance();
-    return singleton != nullptr ? singleton->vpsLookAndFeel : nullptr;
+    return singleton != nullptr ? singleton->getLookAndFeel (LookAndFeelSlot::vpsLookAndFeel) : nullptr;
 }
 
 juce::Image blackPicture (int w, int h)
@@ -26,7 +26,7 @@ juce::Image blackPicture (int w, int h)
 }
 } // namespace
 
-LissajouGraphOpenGL::LissajouGraphOpenGL (::SharedDataObject& sharedData)
+LissajouGraphOpenGL::LissajouGraphOpenGL (SharedDataObject& sharedData)
     : ring (displayRingOf (sharedData)), pacer (refreshRateSetting())
 {
     if (auto* laf = vpsLookAndFeel())

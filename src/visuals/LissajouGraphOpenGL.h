@@ -19,7 +19,7 @@ namespace zyo
 class LissajouGraphOpenGL : public juce::Component, public juce::OpenGLRenderer, public StaggeredTimer
 {
 public:
-    explicit LissajouGraphOpenGL (::SharedDataObject& sharedData);
+    explicit LissajouGraphOpenGL (SharedDataObject& sharedData);
     ~LissajouGraphOpenGL() override;
 
     void mouseDown (const juce::MouseEvent&) override;

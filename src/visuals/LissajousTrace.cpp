@@ -1,6 +1,6 @@
 #include "visuals/LissajousTrace.h"
 
-#include "processor/ModuleTexts.h"
+#include "common/ModuleTexts.h"
 #include "services/ZYOSingleton.h"
 #include "visuals/ViewTheme.h"
 

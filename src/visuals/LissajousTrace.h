@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "visuals/DisplayData.h"
+#include "visuals/DisplayRingAccess.h"
 
 namespace zyo
 {

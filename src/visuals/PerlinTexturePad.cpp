@@ -2,7 +2,7 @@
 
 #include "modulation/PerlimModulator.h"
 #include "modulation/noise/PerlinNoise.h"
-#include "processor/ModuleTexts.h"
+#include "common/ModuleTexts.h"
 #include "visuals/ViewTheme.h"
 
 #include <cmath>

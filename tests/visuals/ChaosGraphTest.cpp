@@ -36,7 +36,7 @@ struct SoftwareGraph
         graph->mouseDown (e);
     }
 
-    ::SharedDataObject data { 1000 };
+    SharedDataObject data { 1000 };
     test::ViewColours colours;
     std::unique_ptr<ChaosGraph> graph;
 };
@@ -153,7 +153,7 @@ struct LiveGraph
         graph.reset();
     }
 
-    ::SharedDataObject data { 1000 };
+    SharedDataObject data { 1000 };
     test::ViewColours colours;
     std::unique_ptr<ChaosGraph> graph;
     std::unique_ptr<test::DesktopHost> host;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/ModuleTexts.h"
+#include "common/ModuleTexts.h"
 #include "visuals/LissajouGraphOpenGL.h"
 #include "visuals/support/DesktopHost.h"
 #include "visuals/support/StderrCapture.h"
@@ -78,7 +78,7 @@ juce::MouseEvent clickAt (juce::Component& target, juce::Point<float> at)
 
 TEST (LissajouGraphOpenGL, ClickSwitchesBetweenFormulaAndTrace)
 {
-    ::SharedDataObject data (100);
+    SharedDataObject data (100);
     LissajouGraphOpenGL graph (data);
     graph.setSize (200, 150);
     EXPECT_EQ (graph.getShowTrace(), 0);
@@ -101,7 +101,7 @@ TEST (LissajouGraphOpenGL, ShowsTheFormulaThenTheTraceThroughThePostEffect)
     test::StderrCapture log;
     test::settingsRecord().chaosGraphAlpha = 0.6f;
 
-    ::SharedDataObject data (1000);
+    SharedDataObject data (1000);
     // A circle: s0, s1 half-amplitude cosines, s2 the intensity 1.
     for (int i = 0; i < 1000; ++i)
         data.chaosGraphBuffer.push ({ 0.5f * std::cos (0.02f * i), 0.5f * std::sin (0.02f * i), 1.0f, 0.0f });
@@ -144,7 +144,7 @@ TEST (LissajouGraphOpenGL, FailedCompileLogsTheShaderSource)
     ZYO_REQUIRE_DISPLAY();
     ::setenv ("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
     test::StderrCapture log;
-    ::SharedDataObject data (100);
+    SharedDataObject data (100);
     test::ViewColours colours;
     LissajouGraphOpenGL graph (data);
     colours.applyTo (graph);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "modulation/PerlimModulator.h"
-#include "processor/ModuleTexts.h"
+#include "common/ModuleTexts.h"
 #include "processor/SharedDataObject.h"
 #include "support/HeadlessProcessor.h"
 #include "visuals/PerlinTexturePad.h"
@@ -108,7 +108,7 @@ TEST (PerlinTexturePad, PadAndModulatorAgreeAtTheSameLatticePoint)
         std::array<float, 4> out {};
         field.computeOutputs (out.data(), 0);
 
-        ::SharedDataObject shared (16);
+        SharedDataObject shared (16);
         field.sharedData = &shared;
         field.voiceIndex = 0;
         field.publishToDisplay (out.data());

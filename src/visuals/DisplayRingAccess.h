@@ -6,15 +6,15 @@ namespace zyo
 {
 // The display ring that the monitored voice's oscillators fill on the audio thread, and its
 // smoothed level. Views read both without a lock and never write them.
-using DisplaySample = ::SharedDataObject::ChaosGraphSample;
+using DisplaySample = DisplayData::ChaosGraphSample;
 using DisplayRing = CircularBuffer<DisplaySample>;
 
-inline const DisplayRing* displayRingOf (const ::SharedDataObject& data) noexcept
+inline const DisplayRing* displayRingOf (const SharedDataObject& data) noexcept
 {
     return &data.chaosGraphBuffer;
 }
 
-inline const float* displayLevelOf (const ::SharedDataObject& data) noexcept
+inline const float* displayLevelOf (const SharedDataObject& data) noexcept
 {
     return &data.chaosGraphLevel;
 }
