@@ -7,6 +7,8 @@
 
 #include <thread>
 
+using namespace zyo;
+
 using namespace zyo::test;
 using zyo::BeatDivisionComboBox;
 

@@ -5,6 +5,8 @@
 #include "controls/ProcessorRig.h"
 #include "common/ChoiceLists.h"
 
+using namespace zyo;
+
 using namespace zyo::test;
 using zyo::MyComboBox;
 

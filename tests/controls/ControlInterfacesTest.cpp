@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace zyo;
+
 namespace
 {
 struct Recorder : zyo::IParameterControl::HighlightListener

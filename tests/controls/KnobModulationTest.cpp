@@ -6,6 +6,8 @@
 #include "controls/MyRotarySliderFilledTracks.h"
 #include "controls/ProcessorRig.h"
 
+using namespace zyo;
+
 using namespace zyo::test;
 using zyo::MyRotarySlider;
 

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using namespace zyo;
+
 using namespace zyo::test;
 using zyo::MyRotarySlider;
 

@@ -4,6 +4,8 @@
 #include "controls/MyRotarySlider.h"
 #include "controls/MyRotarySliderFilledTracks.h"
 
+using namespace zyo;
+
 using namespace zyo::test;
 using zyo::MyRotarySlider;
 

@@ -4,6 +4,8 @@
 #include "controls/MessagePump.h"
 #include "controls/StaggeredTimer.h"
 
+using namespace zyo;
+
 namespace
 {
 struct CountingTimer : zyo::StaggeredTimer

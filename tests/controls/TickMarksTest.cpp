@@ -2,6 +2,8 @@
 
 #include "controls/TickMarks.h"
 
+using namespace zyo;
+
 using zyo::TickMarks;
 
 namespace

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "controls/Snapshot.h"
+#include "panels/LadderGUI.h"
+#include "panels/PanelTestRig.h"
+
+using namespace zyo;
+using namespace zyo::test;
+
+namespace
+{
+// Each panel at its editor size, painted and saved for a look (build/tests/screenshots).
+template <typename Panel>
+juce::Image shoot (PanelRig& rig, int width, int height, const juce::String& name)
+{
+    Panel panel (rig.state(), rig.shared());
+    panel.setSize (width, height);
+    auto image = paintToImage (panel);
+    saveScreenshot (image, name);
+    return image;
+}
+
+// Some pixels differ from the background colour at the top-left corner.
+int differentPixels (const juce::Image& image)
+{
+    const auto background = image.getPixelAt (2, image.getHeight() - 2);
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = 0; x < image.getWidth(); x += 2)
+            count += colourDistance (image.getPixelAt (x, y), background) > 40 ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST (PanelScreenshots, EveryPanelPaintsItsControls)
+{
+    PanelRig rig;
+    EXPECT_GT (differentPixels (shoot<LadderGUI> (rig, 300, 422, "panel-ladder")), 500);
+}
