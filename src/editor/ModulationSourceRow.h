@@ -16,8 +16,6 @@ class SharedDataObject;
 class ModulationSourceRow : public juce::Component
 {
 public:
-    using Module = PanelPlaceholder;
-
     static constexpr int kMpeInputsWidth = 170;
     static constexpr int kLfoWidth = 170;
     static constexpr int kNoiseFieldWidth = 740;
@@ -34,7 +32,7 @@ public:
     PanelPlaceholder lfo2Gui { texts::lfo2Title, LookAndFeelSlot::lfoLookAndFeel };
     PanelPlaceholder pim2Gui { texts::noiseFieldName + " " + texts::noiseFieldTitleRest, LookAndFeelSlot::pim2LookAndFeel };
     PanelPlaceholder dualSlopeGui { texts::dualSlopeName, LookAndFeelSlot::dualSlopeLookAndFeel };
-    std::vector<Module*> sourceModules;
+    std::vector<IGUIModule*> sourceModules;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationSourceRow)

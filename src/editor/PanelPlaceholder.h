@@ -2,18 +2,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <vector>
-
+#include "panels/IGUIModule.h"
 #include "services/LookAndFeelSlot.h"
 
 namespace zyo
 {
-class IParameterControl;
-
 // Stands in for a module panel whose class has not landed yet: the panel's look-and-feel,
-// themed background and title, and the module commands over an empty control list. The editor
-// lays it out and switches it exactly like the real panel.
-class PanelPlaceholder : public juce::Component
+// themed background and title, and the module commands over its (empty) control list. The
+// editor lays it out and switches it exactly like the real panel.
+class PanelPlaceholder : public juce::Component,
+                         public IGUIModule
 {
 public:
     PanelPlaceholder (const juce::String& title, LookAndFeelSlot lookAndFeelSlot);
@@ -21,13 +19,8 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    // The module commands of a panel over its control list (empty unless a control is added).
-    void randomizeModule();
-    void setModuleLocked (bool locked);
-    bool isModuleFullyLocked() const;
-    bool isAnyControlLocked() const;
-    std::vector<IParameterControl*> getControls() const { return controls; }
-    void addControl (IParameterControl* control);
+    // Tests hand a placeholder the controls its panel will have.
+    using IGUIModule::addControl;
 
     // Live views of the real panels that the settings panel and the browser freeze.
     void showStaticImage (bool still) { staticImageShown = still; }
@@ -36,7 +29,6 @@ public:
     const juce::String title;
 
 private:
-    std::vector<IParameterControl*> controls;
     bool staticImageShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelPlaceholder)

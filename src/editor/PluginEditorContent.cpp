@@ -36,6 +36,10 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
     : processor (processorToUse),
       editor (editorToUse),
       menu (*processorToUse.presetManager),
+      noiseOscUi (processorToUse.parameters, &processorToUse.sharedData),
+      ladderGui (processorToUse.parameters, &processorToUse.sharedData),
+      xpanderFilterGui (processorToUse.parameters, &processorToUse.sharedData),
+      westCoastFilterGui (processorToUse.parameters, &processorToUse.sharedData),
       selectorRow (&processorToUse.sharedData, editorToUse),
       sourceRow (processorToUse.parameters, &processorToUse.sharedData)
 {
@@ -159,10 +163,10 @@ juce::Component* PluginEditorContent::filterPanel (int type)
     }
 }
 
-PluginEditorContent::Module* PluginEditorContent::currentFilterModule() const
+IGUIModule* PluginEditorContent::currentFilterModule() const
 {
     auto& self = const_cast<PluginEditorContent&> (*this);
-    return dynamic_cast<Module*> (self.filterPanel (currentFilterType));
+    return dynamic_cast<IGUIModule*> (self.filterPanel (currentFilterType));
 }
 
 std::vector<IParameterControl*> PluginEditorContent::currentFilterControls() const
@@ -197,7 +201,8 @@ void PluginEditorContent::resized()
     vcaGui.setBounds (x, T, w, R);
     w = juce::jmin (x, kFilterWidth);
     x -= w;
-    for (auto* panel : { &ladderGui, &xpanderFilterGui, &westCoastFilterGui, &polyvoksFilterGui })
+    for (auto* panel : std::initializer_list<juce::Component*> { &ladderGui, &xpanderFilterGui, &westCoastFilterGui,
+                                                                  &polyvoksFilterGui })
         panel->setBounds (x, T, w, R);
     const auto v = juce::jmin (x, kVoicesWidth);
     voicesSelector.setBounds (0, T, v, R);

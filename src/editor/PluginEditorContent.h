@@ -15,6 +15,10 @@
 #include "editor/PanelPlaceholder.h"
 #include "editor/SettingsMenu.h"
 #include "editor/Spacer.h"
+#include "panels/LadderGUI.h"
+#include "panels/NoiseOscUI.h"
+#include "panels/WestCoastFilterGUI.h"
+#include "panels/XpanderFilterGUI.h"
 
 namespace zyo
 {
@@ -29,7 +33,6 @@ class PluginEditorContent : public juce::Component,
                             public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    using Module = PanelPlaceholder;
     using OverlayFactory = std::function<std::unique_ptr<IConnectionOverlay> (SharedDataObject*, ModulationSelectorRow&,
                                                                               PluginEditorContent&)>;
 
@@ -84,12 +87,12 @@ public:
     Menu menu;
     PanelPlaceholder zyoGui { texts::zyoscName, LookAndFeelSlot::zyoscLookAndFeel };
     PanelPlaceholder vpsUi { texts::vpsOscillatorTitle, LookAndFeelSlot::vpsLookAndFeel };
-    PanelPlaceholder noiseOscUi { texts::noiseOscillatorTitle, LookAndFeelSlot::vpsLookAndFeel };
+    NoiseOscUI noiseOscUi;
     PanelPlaceholder lissajouModUi { texts::lissajouTitle, LookAndFeelSlot::vpsLookAndFeel };
     PanelPlaceholder voicesSelector { "Voices", LookAndFeelSlot::voiceSelectorLookAndFeel };
-    PanelPlaceholder ladderGui { texts::ladderTitle, LookAndFeelSlot::ladderLookAndFeel };
-    PanelPlaceholder xpanderFilterGui { texts::xpanderTitle, LookAndFeelSlot::xpanderFilterLookAndFeel };
-    PanelPlaceholder westCoastFilterGui { texts::westCoastTitle, LookAndFeelSlot::westCoastFilterLookAndFeel };
+    LadderGUI ladderGui;
+    XpanderFilterGUI xpanderFilterGui;
+    WestCoastFilterGUI westCoastFilterGui;
     PanelPlaceholder polyvoksFilterGui { "Polyvoks Filter", LookAndFeelSlot::ladderLookAndFeel };
     PanelPlaceholder vcaGui { texts::envelopeTitle, LookAndFeelSlot::vcaLookAndFeel };
     PanelPlaceholder outGui { texts::outTitle, LookAndFeelSlot::outLookAndFeel };
@@ -100,7 +103,7 @@ public:
     std::unique_ptr<IConnectionOverlay> connectionOverlay;
     int currentOscillatorType = 0;
     int currentFilterType = 0;
-    std::vector<Module*> modules;
+    std::vector<IGUIModule*> modules;
     int collapsedHeight = 537, expandedHeight = 960;
     bool mpePopupShown = false;
     juce::TooltipWindow tooltipWindow { this, 500 };
@@ -112,7 +115,7 @@ private:
     void applyClassicPitchBend();
     void showPopupMenuCustom();
     std::vector<IParameterControl*> currentFilterControls() const;
-    Module* currentFilterModule() const;
+    IGUIModule* currentFilterModule() const;
 
     // The main oscillator panel's graph (none while that panel is a placeholder), hidden while
     // the settings panel covers it.

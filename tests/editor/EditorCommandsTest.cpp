@@ -9,16 +9,14 @@ using namespace zyo::test;
 
 namespace
 {
-// A content whose envelope, ladder and MPE-input panels carry one bound knob each, and whose
-// noise oscillator panel (left out of "Randomize All") carries one too.
+// A content whose envelope and MPE-input panels (placeholders still) carry one bound knob each;
+// the ladder filter and the noise oscillator (left out of "Randomize All") are the real panels.
 struct CommandsRig : ContentRig
 {
     CommandsRig()
     {
         bind (envelope, ids::ADSR_ATTACK, content.vcaGui);
-        bind (filter, ids::LADDER_FREQ, content.ladderGui);
         bind (source, ids::MPE_ENV_ATTACK, content.sourceRow.mpeInputGui);
-        bind (noise, ids::NOISE_LEVEL_, content.noiseOscUi);
     }
 
     void bind (MyRotarySlider& knob, const char* id, PanelPlaceholder& panel)
@@ -34,7 +32,7 @@ struct CommandsRig : ContentRig
     }
 
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> attachments;
-    MyRotarySlider envelope, filter, source, noise;
+    MyRotarySlider envelope, source;
 };
 
 std::vector<bool> enabledRows (const ControlMenu& menu)
@@ -63,18 +61,19 @@ TEST (EditorCommands, MenuRowsFollowTheLocks)
     EXPECT_EQ (enabledRows (c.buildContextMenu()), (std::vector<bool> { true, true, true, true }));
 
     c.handleContextMenuResult (PluginEditorContent::kLockAllId);
-    EXPECT_TRUE (rig.envelope.isLocked() && rig.filter.isLocked() && rig.source.isLocked());
-    EXPECT_FALSE (rig.noise.isLocked());
+    EXPECT_TRUE (rig.envelope.isLocked() && rig.source.isLocked());
+    EXPECT_TRUE (c.ladderGui.isModuleFullyLocked() && c.westCoastFilterGui.isModuleFullyLocked());
+    EXPECT_FALSE (c.noiseOscUi.isAnyControlLocked());
     EXPECT_EQ (enabledRows (c.buildContextMenu()), (std::vector<bool> { false, false, true, true }));
 
     c.handleContextMenuResult (PluginEditorContent::kUnlockAllId);
-    EXPECT_FALSE (rig.envelope.isLocked() || rig.filter.isLocked() || rig.source.isLocked());
+    EXPECT_FALSE (rig.envelope.isLocked() || rig.source.isLocked() || c.ladderGui.isAnyControlLocked());
 }
 
 TEST (EditorCommands, RandomizeAllSkipsLockedControlsAndTheNoisePanel)
 {
     CommandsRig rig;
-    rig.filter.setLocked (true);
+    rig.content.ladderGui.setModuleLocked (true);
     const auto filterBefore = rig.value (ids::LADDER_FREQ);
     const auto noiseBefore = rig.value (ids::NOISE_LEVEL_);
 

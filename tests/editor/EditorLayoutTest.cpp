@@ -148,7 +148,7 @@ TEST (EditorPanels, FilterTypeShowsItsPanelOrNone)
     EXPECT_TRUE (shown (c.polyvoksFilterGui));
     EXPECT_FALSE (shown (c.ladderGui));
     c.parameterChanged (ids::FILTER_TYPE, 4.0f);
-    for (auto* panel : { &c.ladderGui, &c.xpanderFilterGui, &c.westCoastFilterGui, &c.polyvoksFilterGui })
+    for (auto* panel : std::initializer_list<juce::Component*> { &c.ladderGui, &c.xpanderFilterGui, &c.westCoastFilterGui, &c.polyvoksFilterGui })
         EXPECT_FALSE (shown (*panel));
     c.parameterChanged (ids::FILTER_TYPE, 1.0f);
     EXPECT_TRUE (shown (c.xpanderFilterGui));
@@ -164,7 +164,7 @@ TEST (EditorPanels, ParameterChangeFromAnotherThreadSwitchesOnTheMessageThread)
     std::thread host ([&rig] { rig.setParameter (ids::FILTER_TYPE, 2.0f); });
     host.join();
     EXPECT_EQ (c.currentFilterType, 0);   // posted, not run on the host thread
-    EXPECT_TRUE (pumpMessagesUntil ([&c] { return c.currentFilterType == 2; }, 2000));
+    EXPECT_TRUE (pumpUntil ([&c] { return c.currentFilterType == 2; }, 2000));
     EXPECT_EQ (c.westCoastFilterGui.getParentComponent(), &c);
 }
 

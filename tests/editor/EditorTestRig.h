@@ -9,7 +9,6 @@
 #include "services/UpdateCheck.h"
 #include "services/ZYOSingleton.h"
 #include "support/BareXServer.h"
-#include "support/MessageLoop.h"
 #include "themes/ThemeManager.h"
 #include "themes/ThemeSystem.h"
 
@@ -49,6 +48,16 @@ struct ContentRig : EditorRig
     }
     PluginEditorContent content { processor, nullptr };
 };
+
+// Runs the message loop until done() holds or the time is up; returns done().
+template <typename Predicate>
+bool pumpUntil (Predicate&& done, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+        pumpMessages (5);
+    return done();
+}
 
 // Writes the update cache with a version and an address (empty strings leave a key out).
 inline void writeUpdateCache (const std::string& latest, const std::string& url, const std::string& date = "2027-01-02",

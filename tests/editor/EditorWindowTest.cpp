@@ -4,6 +4,7 @@
 #include "editor/EditorTestRig.h"
 #include "processor/ProcessorTestRig.h"
 #include "services/ConfigFile.h"
+#include "support/TestDisplay.h"
 #include "themes/LookAndFeelSet.h"
 
 #include <atomic>
@@ -158,8 +159,7 @@ TEST (EditorWindow, ThemeChangeDeletesTheContentBeforeItsLookAndFeels)
     EXPECT_TRUE (watch.setAliveAtDeletion);   // the content went first
     EXPECT_EQ (oldDefault.get(), nullptr);    // then the set was replaced
     ASSERT_NE (editor->getContent(), nullptr);
-    EXPECT_EQ (editor->getContent()->getLookAndFeel().getWeakReference().get(),
-               singleton->getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel));
+    EXPECT_EQ (&editor->getContent()->getLookAndFeel(), singleton->getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel));
     EXPECT_EQ (editor->getHeight(), 960);
     EXPECT_EQ (editor->getContent()->settingsMenu->getParentComponent(), nullptr);   // a fresh content
     EXPECT_EQ (editor->getContent()->menu.overlayMode, 0);
@@ -299,130 +299,6 @@ TEST (EditorWindow, BackgroundMenuIsOneSizeAndEscapeChoosesNothing)
     alive = popup;
     EXPECT_TRUE (popup->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));   // the last row: "Settings"
     EXPECT_TRUE (popup->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-    pumpMessages (50);
-    EXPECT_EQ (alive, nullptr);
-    EXPECT_EQ (editor->getContent()->settingsMenu->getParentComponent(), nullptr);
-}
-
-TEST (EditorWindow, SeveralEditorsShareTheLookAndFeelSet)
-{
-    EditorRig first;
-    ZYOAudioProcessor second;
-    auto a = openEditor (first.processor);
-    auto b = openEditor (second);
-    auto* singleton = ZYOSingleton::getInstance();
-
-    ThemeManager::getInstance().sendSynchronousChangeMessage();
-    pumpMessages (50);
-    auto* set = singleton->getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel);
-    for (auto* editor : { a.get(), b.get() })
-    {
-        ASSERT_NE (editor->getContent(), nullptr);
-        EXPECT_EQ (&editor->getContent()->getLookAndFeel(), set);
-        EXPECT_EQ (&editor->getContent()->menu.getLookAndFeel(),
-                   singleton->getLookAndFeel (LookAndFeelSlot::menuBarLookAndFeel));
-    }
-    a.reset();
-    ThemeManager::getInstance().sendSynchronousChangeMessage();   // the closed editor hears nothing
-    pumpMessages (50);
-    EXPECT_EQ (&b->getContent()->getLookAndFeel(), singleton->getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel));
-}
-
-TEST (EditorWindow, OpensAndClosesFiftyTimesWhileNotesPlay)
-{
-    EditorRig rig;
-    rig.config().mpeMode = true;   // the 100 ms popup timer outlives some of the editors
-    rig.config().dontShowMpePopup = false;
-    PlayingNotes notes (rig.processor);
-
-    for (int round = 0; round < 50; ++round)
-    {
-        auto editor = openEditor (rig.processor);
-        ASSERT_NE (editor, nullptr);
-        if (round % 5 == 0)
-        {
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-        }
-        if (round % 7 == 3)
-            editor->getContent()->showSettings();
-        if (round % 10 == 9)
-            editor->changeListenerCallback (&ThemeManager::getInstance());
-        pumpMessages (round % 4 == 0 ? 120 : 5);
-        editor.reset();
-        // An MPE popup that opened belongs to no editor: close it like a user would.
-        while (auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0))
-            modal->exitModalState (0);
-    }
-    pumpMessages (150);
-    EXPECT_TRUE (notes.finite.load());
-    EXPECT_GT (notes.blocks.load(), 0);
-}
-
-TEST (EditorWindow, MpePopupOffersDontShowAgainOnce)
-{
-    EditorRig rig;
-    rig.config().mpeMode = false;
-    rig.config().dontShowMpePopup = false;
-    rig.processor.synth.setMpeMode (false);
-    auto editor = openEditor (rig.processor);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    auto& content = *editor->getContent();
-
-    content.setMpeEnabled (true);
-    auto* alert = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
-    ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getName(), "MPE Mode Enabled");
-    EXPECT_EQ (alert->getNumButtons(), 2);
-    const auto corner = content.menu.mpeButton.getScreenBounds().getBottomRight();
-    EXPECT_EQ (alert->getScreenBounds().getRight(), corner.x);
-    EXPECT_EQ (alert->getScreenY(), corner.y + 5);
-    EXPECT_TRUE (rig.processor.synth.isMpeMode());
-
-    alert->exitModalState (2);   // "Don't show again"
-    pumpMessages (50);
-    EXPECT_TRUE (rig.config().dontShowMpePopup);
-    auto xml = juce::parseXML (rig.config().getConfigFilePath());
-    ASSERT_NE (xml, nullptr);
-    auto* entry = xml->getChildByName ("Dont_Show_MPE_Popup");
-    ASSERT_NE (entry, nullptr);
-    EXPECT_EQ (entry->getStringAttribute ("value"), "1");
-
-    content.setMpeEnabled (false);
-    content.setMpeEnabled (true);
-    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-    EXPECT_TRUE (rig.config().mpeMode.load());
-}
-
-TEST (EditorWindow, BackgroundMenuIsOneSizeAndEscapeChoosesNothing)
-{
-    EditorRig rig;
-    auto editor = openEditor (rig.processor);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    auto& content = *editor->getContent();
-
-    ScopedPointerLock pointer;
-    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (content.menu.localPointToGlobal (juce::Point<float> (300, 10)));
-    content.mouseDown (mouseAt (content.menu, { 300, 10 }, rightButton()));
-
-    auto* popup = dynamic_cast<CustomPopupMenu*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
-    ASSERT_NE (popup, nullptr);
-    EXPECT_EQ (popup->getHeight(), 104);
-    EXPECT_GE (popup->getWidth(), 120);
-    const auto area = juce::Desktop::getInstance().getDisplays().getDisplayForRect (popup->getScreenBounds())->userArea;
-    EXPECT_TRUE (area.contains (popup->getScreenBounds()));
-
-    // A theme reload while the menu is open replaces the content and the look-and-feel the menu
-    // was given; the menu keeps drawing, and its answer reaches no deleted content.
-    editor->changeListenerCallback (&ThemeManager::getInstance());
-    juce::Image image (juce::Image::ARGB, popup->getWidth(), popup->getHeight(), true);
-    juce::Graphics g (image);
-    popup->paintEntireComponent (g, false);
-
-    juce::Component::SafePointer<juce::Component> alive (popup);
-    EXPECT_TRUE (popup->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     pumpMessages (50);
     EXPECT_EQ (alive, nullptr);
     EXPECT_EQ (editor->getContent()->settingsMenu->getParentComponent(), nullptr);

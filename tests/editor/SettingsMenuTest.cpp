@@ -59,8 +59,8 @@ TEST (SettingsMenu, SixGroupsWithTheirControlsAndFirstValues)
 
     const auto pm = juce::String::fromUTF8 ("\xc2\xb1");
     EXPECT_EQ (itemTexts (*panel->classicBendCombo),
-               juce::StringArray ({ pm + "1 semitone", pm + "2 semitones (Default)", pm + "7 semitones",
-                                    pm + "12 semitones (1 octave)", pm + "24 semitones (2 octaves)" }));
+               juce::StringArray (pm + "1 semitone", pm + "2 semitones (Default)", pm + "7 semitones",
+                                  pm + "12 semitones (1 octave)", pm + "24 semitones (2 octaves)"));
     EXPECT_EQ (itemTexts (*panel->qualityCombo)[5], "Manual");
     EXPECT_EQ (itemTexts (*panel->oversamplingCombo)[4], "16x Oversampling");
     EXPECT_EQ (panel->sparksToggle->getTooltip(), "Enable/disable visual effects for better performance");

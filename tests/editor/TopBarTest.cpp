@@ -152,7 +152,9 @@ TEST (TopBar, IconButtonActsOnPressAndShowsItsStates)
     button.iconPadding = 3;
     button.setIcon (std::make_unique<SVGEngraver> ("<svg width='10' height='10'/>"));
     EXPECT_EQ (button.getIcon()->getBounds(), Bounds (3, 3, 39, 23));
-    EXPECT_FALSE (button.getIcon()->getInterceptsMouseClicks().first);
+    bool clicksSelf = true, clicksChildren = true;
+    button.getIcon()->getInterceptsMouseClicks (clicksSelf, clicksChildren);
+    EXPECT_FALSE (clicksSelf || clicksChildren);
 }
 
 TEST (TopBar, HoverAndPressColoursScaleEachChannel)
