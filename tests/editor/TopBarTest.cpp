@@ -109,7 +109,9 @@ TEST (TopBar, OverlayButtonCyclesAndColoursItsTraces)
             EXPECT_EQ (bar.overlayButton.borderColour, on);
         }
         if (click == 1)
+        {
             EXPECT_EQ (traceColour ("rightTrace"), SVGEngraver::colourText (on));
+        }
     }
     EXPECT_EQ (modes, (std::vector<int> { 1, 2, 0 }));
     EXPECT_EQ (traceColour ("leftTrace"), SVGEngraver::colourText (off));
