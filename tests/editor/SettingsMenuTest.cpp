@@ -47,7 +47,7 @@ TEST (SettingsMenu, SixGroupsWithTheirControlsAndFirstValues)
     config.classicMidiPitchBendRange = 2;
     config.mpePitchBendRange = 48;
     config.slideMode = 0;
-    config.username = "ミク";
+    config.username = juce::String::fromUTF8 ("\xe3\x83\x9f\xe3\x82\xaf");
     auto panel = rig.make();
 
     std::vector<juce::String> titles;
@@ -71,7 +71,7 @@ TEST (SettingsMenu, SixGroupsWithTheirControlsAndFirstValues)
     EXPECT_EQ (panel->classicBendCombo->getSelectedId(), 2);
     EXPECT_EQ (panel->mpeBendCombo->getSelectedId(), 3);
     EXPECT_EQ (panel->slideModeCombo->getSelectedId(), 1);
-    EXPECT_EQ (panel->usernameEditor->getText(), "ミク");
+    EXPECT_EQ (panel->usernameEditor->getText(), juce::String::fromUTF8 ("\xe3\x83\x9f\xe3\x82\xaf"));
     EXPECT_EQ (panel->themeCombo->getText(), ThemeManager::getInstance().currentTheme.name);
     EXPECT_FALSE (panel->manualGroup->isVisible());
     EXPECT_FALSE (panel->slideNoteLabel->isVisible());
