@@ -81,12 +81,12 @@ void ZYOAudioProcessor::createPresetManager()
         [this] (const juce::ValueTree& routing) { loadModulationState (routing); },
         [this] (const juce::String& id) { return isParameterLocked (id); });
 
-    for (int v = 0; v < PresetManager::numVoices; ++v)
-        presetManager->voices[(size_t) v] = synth.getVoice (v);
-
-    presetManager->readVoiceQuaternion = [] (zyo::ZYOVoice& voice)
+    presetManager->readVoiceQuaternion = [this] (int voiceIndex) -> std::optional<VoiceQuaternion>
     {
-        const auto q = voice.getZYOsc().getQuaternion();
+        auto* voice = synth.getVoice (voiceIndex);
+        if (voice == nullptr)
+            return std::nullopt;
+        const auto q = voice->getZYOsc().getQuaternion();
         return VoiceQuaternion { q[0], q[1], q[2], q[3] };
     };
 }
