@@ -56,6 +56,7 @@ ZYOAudioProcessor::ZYOAudioProcessor()
     tempoSyncManager = std::make_unique<TempoSyncManager>();
 
     RegisterModulations();
+    setRandomSeed (randomSource.getSeed());
 
     std::cout << "Perlin sample generation disabled. Set GENERATE_PERLIN_SAMPLES=true to enable." << std::endl;
 
@@ -71,6 +72,15 @@ ZYOAudioProcessor::~ZYOAudioProcessor()
                               { parameters.removeParameterListener (id, listener); });
     forEachEngineListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
                            { parameters.removeParameterListener (id, listener); });
+}
+
+void ZYOAudioProcessor::setRandomSeed (juce::int64 seed)
+{
+    randomSource.setSeed (seed);
+    synth.setRandomSeed (randomSource.streamSeed (RandomSource::voiceShuffleStream));
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+        if (auto* voice = synth.getVoice (v))
+            voice->setRandomSeeds (randomSource);
 }
 
 void ZYOAudioProcessor::createPresetManager()
