@@ -236,12 +236,11 @@ void ZYOAudioProcessor::forEachEngineListener (Function&& f)
                           CONTOUR_ADSR_DECAY, CONTOUR_ADSR_SUSTAIN })
             f (id, &voice->getLadder());
 
-        for (auto* id : { XPANDER_FREQ, XPANDER_RES, XPANDER_DRIVE, XPANDER_KEYTRACK, XPANDER_MODE, XPANDER_FREQ_L_OFFSET,
-                          XPANDER_FREQ_R_OFFSET, XPANDER_RES_L_OFFSET, XPANDER_RES_R_OFFSET })
+        for (auto* id : zyo::XpanderFilter::kListenedParameters)
             f (id, &voice->getXpander());
         for (auto* id : zyo::WestCoastFilter::kListenedParameters)
             f (id, &voice->getWestCoast());
-        for (auto* id : { POLYVOKS_FREQ, POLYVOKS_RES, POLYVOKS_CHAOS, POLYVOKS_DRIVE, POLYVOKS_MODE, POLYVOKS_KEYTRACK })
+        for (auto* id : zyo::PolyvoksFilter::kListenedParameters)
             f (id, &voice->getPolyvoks());
 
         for (auto* id : { VCA_AMOUNT, VCA_VEL_AMOUNT, ADSR_AMOUNT, ENVELOPE_CURVES, ADSR_ATTACK, ADSR_DECAY,
