@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 zyo_install_packages
+scripts/check-layers.sh
 zyo_configure build
 cmake --build build --parallel "$(zyo_jobs)"
 

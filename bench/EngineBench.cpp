@@ -2,6 +2,8 @@
 
 #include "engine/ZYOSynth.h"
 
+using namespace zyo;
+
 using namespace zyo::bench;
 
 // Eight held notes through the ZYO oscillator and the Ladder filter at the host rate (no oversampling),

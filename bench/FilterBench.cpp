@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include "dsp/oversampling/AudioBufferOverSamplerSampler.h"
 #include "engine/filters/PolyvoksFilter.h"
 #include "engine/filters/XpanderFilter.h"
-#include "engine/oversampling/AudioBufferOverSamplerSampler.h"
 
 #include <cmath>
+
+using namespace zyo;
 
 namespace
 {

@@ -1,6 +1,8 @@
 #include "BenchProcessorRig.h"
 
-#include "modulation/ModulationSystem.h"
+#include "modulation/editing/ModulationSystem.h"
+
+using namespace zyo;
 
 using namespace zyo::bench;
 

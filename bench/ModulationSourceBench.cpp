@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include "common/ParameterIds.h"
 #include "modulation/DualSlopeModulator.h"
 #include "modulation/LFOModulator.h"
 #include "modulation/MPEModulator.h"
 #include "modulation/PerlimModulator.h"
 #include "modulation/TempoSyncManager.h"
-#include "processor/ParameterIds.h"
+
+using namespace zyo;
 
 // Each case runs one source over 512-sample blocks at 48 kHz on the block road (computing at the
 // modulation rate, sample and hold between) and reports "rtf": seconds of audio per second of

@@ -2,6 +2,8 @@
 
 #include "processor/ZYOAudioProcessor.h"
 
+using namespace zyo;
+
 // Building a processor: the parameter layout, its state and the eight voices.
 static void BM_ProcessorConstruction (benchmark::State& state)
 {

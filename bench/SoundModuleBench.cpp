@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include "common/ParameterIds.h"
 #include "engine/filters/WestCoastFilter.h"
 #include "engine/oscillators/LissajouOsc.h"
 #include "engine/oscillators/VPSOsc.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
+
+using namespace zyo;
 
 // Each case renders 512-sample stereo blocks at 48 kHz and reports "rtf": seconds of audio
 // rendered per second of CPU time (a real-time factor; 1 means just real time for one voice).

@@ -1,5 +1,7 @@
 #include "BenchProcessorRig.h"
 
+using namespace zyo;
+
 using namespace zyo::bench;
 
 namespace

@@ -3,5 +3,5 @@
 // The one entry point through which both wrappers create the processor.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new ZYOAudioProcessor();
+    return new zyo::ZYOAudioProcessor();
 }

@@ -4,8 +4,8 @@
 #include "controls/ModulationEditing.h"
 #include "controls/MyRotarySliderFilledTracks.h"
 #include "controls/ThreadRandom.h"
-#include "modulation/ModulationSystem.h"
-#include "modulation/ModulationUIManager.h"
+#include "modulation/editing/ModulationSystem.h"
+#include "modulation/editing/ModulationUIManager.h"
 #include "processor/LockableFloatParameter.h"
 #include "themes/CustomLookAndFeel.h"
 

@@ -3,7 +3,7 @@
 #include "controls/SharedLookAndFeels.h"
 #include "controls/ModulationEditing.h"
 #include "controls/MyRotarySliderFilledTracks.h"
-#include "modulation/ModulationSystem.h"
+#include "modulation/editing/ModulationSystem.h"
 #include "processor/LockableFloatParameter.h"
 #include "themes/CustomLookAndFeel.h"
 

@@ -3,7 +3,7 @@
 #include "controls/BeatDivisions.h"
 #include "controls/ConnectionOverlayLayer.h"
 #include "controls/SharedLookAndFeels.h"
-#include "processor/ChoiceLists.h"
+#include "common/ChoiceLists.h"
 #include "themes/CustomLookAndFeel.h"
 #include "themes/ThemedBackground.h"
 

@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "modulation/ModulationSystem.h"
-#include "modulation/ModulationUIManager.h"
-#include "modulation/ModulationUndoActions.h"
+#include "modulation/editing/ModulationSystem.h"
+#include "modulation/editing/ModulationUIManager.h"
+#include "modulation/editing/ModulationUndoActions.h"
 #include "processor/SharedDataObject.h"
 
 #include <cmath>

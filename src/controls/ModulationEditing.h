@@ -5,12 +5,11 @@
 
 #include <vector>
 
+namespace zyo
+{
 class ModulationSystem;
 class SharedDataObject;
 class ModulationUIManager;
-
-namespace zyo
-{
 // Amounts at most this large in magnitude count as no connection everywhere in the editor.
 inline constexpr float kNoConnectionAmount = 1.0e-4f;
 

@@ -4,15 +4,14 @@
 
 #include "controls/OrderedListenerList.h"
 #include "controls/StaggeredTimer.h"
-#include "modulation/CircularBuffer.h"
+#include "common/CircularBuffer.h"
 
 #include <optional>
 #include <vector>
 
-class SharedDataObject;
-
 namespace zyo
 {
+class SharedDataObject;
 class ControlMenu;
 
 // One modulation source output in the selector row: its name and colour, whether it is selected,

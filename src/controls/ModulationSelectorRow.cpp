@@ -1,8 +1,8 @@
 #include "controls/ModulationSelectorRow.h"
 
 #include "controls/ModulationEditing.h"
-#include "modulation/ModulationSystem.h"
-#include "modulation/ModulationUIManager.h"
+#include "modulation/editing/ModulationSystem.h"
+#include "modulation/editing/ModulationUIManager.h"
 #include "themes/ThemeManager.h"
 
 namespace zyo

@@ -8,10 +8,9 @@
 #include <memory>
 #include <vector>
 
-class SharedDataObject;
-
 namespace zyo
 {
+class SharedDataObject;
 // The strip of modulation-source buttons below the module row, with the collapse button at its
 // right end. A click on a button selects its source (a click on the selected one clears the
 // selection); knobs and pads then edit that source's amounts.

@@ -8,10 +8,9 @@
 
 #include <memory>
 
-class LockableAudioParameterChoice;
-
 namespace zyo
 {
+class LockableAudioParameterChoice;
 class ControlMenu;
 
 // The drop-down of choice parameters: the framework's combo box with the control interface, a

@@ -2,7 +2,7 @@
 
 #include "controls/ModulationEditing.h"
 #include "controls/MyRotarySliderFilledTracks.h"
-#include "modulation/ModulationSystem.h"
+#include "modulation/editing/ModulationSystem.h"
 #include "processor/LockableFloatParameter.h"
 
 namespace zyo

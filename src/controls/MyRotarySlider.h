@@ -15,11 +15,10 @@
 #include <memory>
 #include <utility>
 
-class LockableFloatParameter;
-class SharedDataObject;
-
 namespace zyo
 {
+class LockableFloatParameter;
+class SharedDataObject;
 class ControlMenu;
 
 // The parameter knob of every panel: a caption, a rotary slider bound to one parameter by ID,

@@ -2,7 +2,7 @@
 
 #include "controls/ModulationEditing.h"
 #include "controls/SharedLookAndFeels.h"
-#include "modulation/ModulationSystem.h"
+#include "modulation/editing/ModulationSystem.h"
 #include "themes/CustomLookAndFeel.h"
 
 #include <cmath>

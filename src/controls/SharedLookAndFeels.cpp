@@ -1,5 +1,6 @@
 #include "controls/SharedLookAndFeels.h"
 
+#include "services/LookAndFeelSlot.h"
 #include "services/ZYOSingleton.h"
 #include "themes/CustomLookAndFeel.h"
 
@@ -8,13 +9,13 @@ namespace zyo
 CustomLookAndFeel* getDefaultLookAndFeel()
 {
     auto* singleton = ZYOSingleton::getInstance();
-    return singleton != nullptr ? dynamic_cast<CustomLookAndFeel*> (singleton->defaultLookAndFeel) : nullptr;
+    return singleton != nullptr ? dynamic_cast<CustomLookAndFeel*> (singleton->getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel)) : nullptr;
 }
 
 juce::LookAndFeel* getSyncTempoDrawerLookAndFeel()
 {
     auto* singleton = ZYOSingleton::getInstance();
-    return singleton != nullptr ? singleton->syncTempoDrawerLookAndFeel : nullptr;
+    return singleton != nullptr ? singleton->getLookAndFeel (LookAndFeelSlot::syncTempoDrawerLookAndFeel) : nullptr;
 }
 
 bool isGlowEnabled()

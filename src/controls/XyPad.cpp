@@ -1,9 +1,9 @@
 #include "controls/XyPad.h"
 
 #include "controls/ModulationEditing.h"
-#include "modulation/ModulationSystem.h"
-#include "modulation/ModulationUIManager.h"
-#include "modulation/ModulationUndoActions.h"
+#include "modulation/editing/ModulationSystem.h"
+#include "modulation/editing/ModulationUIManager.h"
+#include "modulation/editing/ModulationUndoActions.h"
 #include "processor/SharedDataObject.h"
 
 #include <cmath>

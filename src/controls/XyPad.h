@@ -11,11 +11,10 @@
 #include <memory>
 #include <vector>
 
-class ModulationSystem;
-class SharedDataObject;
-
 namespace zyo
 {
+class ModulationSystem;
+class SharedDataObject;
 class ControlMenu;
 
 // Edits two parameters at once with a dot in a square, circle or rectangle. Each axis value

@@ -1,7 +1,7 @@
 #include "controls/XyPad.h"
 
 #include "controls/ModulationEditing.h"
-#include "modulation/ModulationSystem.h"
+#include "modulation/editing/ModulationSystem.h"
 #include "themes/CustomLookAndFeel.h"
 
 #include <cmath>

@@ -4,10 +4,9 @@
 
 #include "controls/Extender.h"
 
-class LockableAudioParameterBool;
-
 namespace zyo
 {
+class LockableAudioParameterBool;
 class ControlMenu;
 class LockIcon;
 class LockableToggleButton;

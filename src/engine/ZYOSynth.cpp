@@ -1,8 +1,8 @@
 #include "engine/ZYOSynth.h"
 
+#include "common/DisplayData.h"
+#include "common/ParameterIds.h"
 #include "engine/EngineSettings.h"
-#include "processor/ParameterIds.h"
-#include "processor/SharedDataObject.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 #include "engine/ZYOVoice.h"
 
+#include "common/DisplayData.h"
+#include "common/ParameterIds.h"
 #include "engine/EngineSettings.h"
 #include "engine/ModulationAccess.h"
 #include "modulation/MPEModulator.h"
 #include "modulation/ModulationContext.h"
 #include "modulation/ModulationInterfaces.h"
-#include "processor/ParameterIds.h"
-#include "processor/SharedDataObject.h"
 
 #include <cmath>
 
@@ -31,7 +31,7 @@ inline float roundHalfEven (float x) noexcept
 }
 } // namespace
 
-ZYOVoice::ZYOVoice (int index, juce::AudioProcessorValueTreeState* tree, SharedDataObject* shared)
+ZYOVoice::ZYOVoice (int index, juce::AudioProcessorValueTreeState* tree, DisplayData* shared)
     : voiceIndex (index), sharedData (shared), parameterTree (tree), enabled (index == 0)
 {
     glide.reset (kInitialGlideSteps);
@@ -477,7 +477,7 @@ void ZYOVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample, i
 
     if (vcaSilent && ! keyHeld)
         clearCurrentNote();
-    if (sharedData != nullptr && voiceIndex >= 0 && voiceIndex < SharedDataObject::kNumVoices)
+    if (sharedData != nullptr && voiceIndex >= 0 && voiceIndex < DisplayData::kNumVoices)
         sharedData->voiceActive[(size_t) voiceIndex].store (! vcaSilent || keyHeld, std::memory_order_relaxed);
 
     if (! (vcaSilent && settings::aggressiveOscillatorsBypass()))

@@ -17,15 +17,15 @@
 #include <array>
 #include <atomic>
 
-class SharedDataObject;
+namespace zyo
+{
+class DisplayData;
 class VoiceModulationContext;
 class MPEModulator;
 class LFOModulator;
 class PerlimModulator;
 class DualSlopeModulator;
 
-namespace zyo
-{
 // One of the synth's eight voices: owns every sound module, switches the current oscillator and filter,
 // turns note data into a fractional pitch with glide and octave switch, and renders its sub-blocks into
 // a scratch block that it adds to the output.
@@ -40,7 +40,7 @@ public:
     static constexpr float kMaxGlideSeconds = 2.0f;
     static constexpr int kMaxOctave = 2;
 
-    ZYOVoice (int index, juce::AudioProcessorValueTreeState* parameterTree, SharedDataObject* shared);
+    ZYOVoice (int index, juce::AudioProcessorValueTreeState* parameterTree, DisplayData* shared);
     ~ZYOVoice() override;
 
     //==============================================================================
@@ -133,7 +133,7 @@ private:
     void setModulatorBend (float semitones, bool mpe);
 
     int voiceIndex;
-    SharedDataObject* sharedData;
+    DisplayData* sharedData;
 
     ZYOsc zyoOsc;
     VPSOsc vpsOsc;

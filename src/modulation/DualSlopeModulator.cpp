@@ -1,9 +1,11 @@
 #include "modulation/DualSlopeModulator.h"
 
+#include "common/DisplayData.h"
+#include "common/ParameterIds.h"
 #include "modulation/TempoSyncManager.h"
-#include "processor/ParameterIds.h"
-#include "processor/SharedDataObject.h"
 
+namespace zyo
+{
 namespace
 {
 constexpr float kMinTime = 0.001f;
@@ -492,7 +494,7 @@ void DualSlopeModulator::computeOutputs (float* outputs, int sampleIndex)
 
 void DualSlopeModulator::publishToDisplay (const float* values)
 {
-    publishToHistoryRows (values, SharedDataObject::dslope1Row);
+    publishToHistoryRows (values, DisplayData::dslope1Row);
 }
 
 //==============================================================================
@@ -842,3 +844,4 @@ void DualSlopeModulator::parameterChanged (const juce::String& id, float value)
         if (slopes[(size_t) k].lockDirty && slopes[(size_t) k].syncMode == syncLock)
             lockFromParameters (k);
 }
+} // namespace zyo

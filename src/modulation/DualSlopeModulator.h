@@ -2,11 +2,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "engine/Envelope.h"
+#include "dsp/Envelope.h"
 #include "modulation/ModulationSource.h"
 
 #include <array>
 
+namespace zyo
+{
 class TempoSyncManager;
 
 // Per-voice dual-slope source ("DSLOPE1@n", parameters "DSLOPE1_"): two rise-hold-fall
@@ -148,3 +150,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DualSlopeModulator)
 };
+} // namespace zyo

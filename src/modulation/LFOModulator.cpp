@@ -1,12 +1,14 @@
 #include "modulation/LFOModulator.h"
 
+#include "common/DisplayData.h"
+#include "common/ParameterIds.h"
+#include "common/ThreadRandom.h"
 #include "modulation/TempoSyncManager.h"
-#include "modulation/ThreadRandom.h"
-#include "processor/ParameterIds.h"
-#include "processor/SharedDataObject.h"
 
 #include <cmath>
 
+namespace zyo
+{
 namespace
 {
 // The LFO 1 and LFO 2 spelling of one parameter, in the order parameterChanged tests them.
@@ -191,7 +193,7 @@ void LFOModulator::computeOutputs (float* outputs, int sampleIndex)
 
 void LFOModulator::publishToDisplay (const float* values)
 {
-    publishToHistoryRows (values, secondLfo ? SharedDataObject::mlfo2Row : SharedDataObject::mlfo1Row);
+    publishToHistoryRows (values, secondLfo ? DisplayData::mlfo2Row : DisplayData::mlfo1Row);
 }
 
 //==============================================================================
@@ -292,3 +294,4 @@ void LFOModulator::parameterChanged (const juce::String& parameterID, float valu
             break;
     }
 }
+} // namespace zyo

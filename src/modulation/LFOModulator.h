@@ -4,6 +4,8 @@
 
 #include "modulation/ModulationSource.h"
 
+namespace zyo
+{
 class TempoSyncManager;
 
 // Per-voice morphing LFO ("MLFO1@n" / "MLFO2@n", parameters "LFO1_" / "LFO2_"). Output 1 runs at
@@ -101,3 +103,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOModulator)
 };
+} // namespace zyo

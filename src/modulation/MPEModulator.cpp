@@ -1,12 +1,14 @@
 #include "modulation/MPEModulator.h"
 
-#include "engine/DspMath.h"
-#include "processor/ParameterIds.h"
-#include "processor/SharedDataObject.h"
+#include "common/DisplayData.h"
+#include "common/DspMath.h"
+#include "common/ParameterIds.h"
 #include "services/ZYOSingleton.h"
 
 #include <cmath>
 
+namespace zyo
+{
 namespace
 {
 constexpr float kMinEnvelopeTime = 0.001f;
@@ -97,7 +99,7 @@ void MPEModulator::computeOutputs (float* outputs, int)
 
 void MPEModulator::publishToDisplay (const float* values)
 {
-    publishToHistoryRows (values, SharedDataObject::mpeRow);
+    publishToHistoryRows (values, DisplayData::mpeRow);
 }
 
 //==============================================================================
@@ -222,3 +224,4 @@ void MPEModulator::setSlide (float timbre) noexcept
 
     zyo::setTargetIfChanged (slide, mapSlide (timbre, slideReference, mode, fullRange));
 }
+} // namespace zyo

@@ -4,6 +4,8 @@
 
 #include "modulation/ModulationSource.h"
 
+namespace zyo
+{
 // Per-voice MPE expression source ("MPE@n", parameters "MPE_"). Seven outputs: a linear
 // attack-release envelope, note-on velocity, note-off velocity, pressure, pitch bend, slide and
 // mod wheel. The voice and the synth set the gesture targets; the source smooths them linearly
@@ -92,3 +94,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MPEModulator)
 };
+} // namespace zyo

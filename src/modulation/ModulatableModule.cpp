@@ -1,5 +1,7 @@
 #include "modulation/ModulatableModule.h"
 
+namespace zyo
+{
 void ModulatableModule::findDestinationIndex (const juce::String& parameterID, int& index) const
 {
     index = -1;
@@ -10,3 +12,4 @@ void ModulatableModule::findDestinationIndex (const juce::String& parameterID, i
     const auto voice = name.fromLastOccurrenceOf ("_", false, false);
     index = context->getMatrix()->getSlotIndex (parameterID + "@" + voice);
 }
+} // namespace zyo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace zyo
+{
 class ModulationContext;
 
 // Base of every module whose parameters can be modulation targets. Registration binds the
@@ -24,10 +26,14 @@ public:
     ModulationContext* context = nullptr;
     juce::String name;
 };
+} // namespace zyo
 
 #include "modulation/ModulationContext.h"
 
+namespace zyo
+{
 inline float ModulatableModule::getModulated (int destination, float base, int sampleIndex) const noexcept
 {
     return context != nullptr ? context->getModulatedValue (destination, base, sampleIndex) : base;
 }
+} // namespace zyo

@@ -1,11 +1,13 @@
 #include "modulation/ModulationContext.h"
 
+#include "common/DisplayData.h"
 #include "modulation/ModulationSource.h"
-#include "processor/SharedDataObject.h"
 #include "services/ThreadSafeLogger.h"
 
 #include <cmath>
 
+namespace zyo
+{
 ModulationContext::ModulationContext (const juce::String& contextName)
     : name (contextName),
       matrix (std::make_unique<ModulationMatrix>())
@@ -348,3 +350,4 @@ void VoiceModulationContext::refreshTriggerables()
         if (auto* triggerable = dynamic_cast<ITriggerable*> (modulator.get()))
             triggerables.push_back (triggerable);
 }
+} // namespace zyo

@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+namespace zyo
+{
 class ITriggerable;
 class ModulationSource;
-class SharedDataObject;
+class DisplayData;
 
 // A named set of modulators around one ModulationMatrix: runs its modulators once per block
 // into the matrix and answers the sound modules' per-sample questions. The synth-wide context
@@ -76,7 +78,7 @@ public:
     const std::vector<std::unique_ptr<ModulationSource>>& getModulators() const noexcept { return modulators; }
     void markRoutingDirty() noexcept { routingDirty.store (true, std::memory_order_release); }
 
-    SharedDataObject* sharedData = nullptr;
+    DisplayData* sharedData = nullptr;
     juce::String name;
     std::unique_ptr<ModulationMatrix> matrix;
     std::vector<std::unique_ptr<ModulationSource>> modulators;
@@ -124,3 +126,4 @@ public:
     SynthModulationContext() : ModulationContext ("synth") {}
     explicit SynthModulationContext (const juce::String& contextName) : ModulationContext (contextName) {}
 };
+} // namespace zyo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace zyo
+{
 class TempoSyncManager;
 
 // A modulator that reacts to the start and end of a note. Velocities are 0..1.
@@ -31,3 +33,4 @@ public:
     virtual void resetSyncState() = 0;
     virtual void clearSyncFlags() = 0;
 };
+} // namespace zyo

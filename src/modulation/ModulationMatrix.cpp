@@ -2,12 +2,14 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "processor/SharedDataObject.h"
+#include "common/DisplayData.h"
 #include "services/ThreadSafeLogger.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace zyo
+{
 namespace
 {
 using Connection = ModulationMatrix::Connection;
@@ -568,3 +570,4 @@ void ModulationMatrix::setOnRoutingChanged (std::function<void()> callback)
 {
     onRoutingChanged = std::move (callback);
 }
+} // namespace zyo

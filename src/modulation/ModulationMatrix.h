@@ -2,17 +2,20 @@
 
 #include <juce_core/juce_core.h>
 
+#include "common/RelaxedAtomicArray.h"
 #include "modulation/ModulationTarget.h"
-#include "modulation/RelaxedAtomicArray.h"
 
 #include <atomic>
 #include <functional>
 #include <map>
 #include <vector>
 
-class ModulationSource;
-class SharedDataObject;
 namespace juce { class ValueTree; }
+
+namespace zyo
+{
+class ModulationSource;
+class DisplayData;
 
 // The routing table of one modulation context: one slot per modulator output and per
 // modulatable parameter, one sample buffer per slot, and the list of connections.
@@ -168,7 +171,7 @@ public:
     void setOnRoutingChanged (std::function<void()> callback);
 
     //==============================================================================
-    SharedDataObject* sharedData = nullptr;
+    DisplayData* sharedData = nullptr;
 
     std::map<juce::String, int> slotIndexByName;
     std::vector<juce::String> slotNames;
@@ -216,3 +219,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationMatrix)
 };
+} // namespace zyo

@@ -1,13 +1,15 @@
 #include "modulation/ModulationSource.h"
 
+#include "common/DisplayData.h"
 #include "modulation/ModulationContext.h"
-#include "processor/SharedDataObject.h"
 #include "services/ZYOSingleton.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+namespace zyo
+{
 namespace
 {
 constexpr int kMinModulationSampleRate = 256;
@@ -282,3 +284,4 @@ void ModulationSource::writeOutputsToMatrix (int numSamples)
         matrix->setSourceBlock (row, buffer.data(), juce::jmin (numSamples, (int) buffer.size()), 0);
     }
 }
+} // namespace zyo

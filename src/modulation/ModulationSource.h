@@ -7,8 +7,10 @@
 
 #include <vector>
 
+namespace zyo
+{
 class ModulationContext;
-class SharedDataObject;
+class DisplayData;
 
 // How the matrix and the registry see a modulator.
 class IModulationProvider
@@ -72,7 +74,7 @@ public:
     int voiceIndex = -1;
     std::vector<std::vector<float>> outputBuffers;
     std::vector<int> matrixRows;
-    SharedDataObject* sharedData = nullptr;
+    DisplayData* sharedData = nullptr;
     bool publishEnabled = false;
     double displayTickCounter = 0.0;
     double displayRate = kDisplayRate;
@@ -100,3 +102,4 @@ class ModulatableModulator : public ModulatableModule
 public:
     virtual bool isModulatableModulator() const { return true; }
 };
+} // namespace zyo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zyo
+{
 void ModulationTarget::setSourceAmount (const std::vector<float>* buffer, float amount, int sourceIndex)
 {
     for (auto& input : inputs)
@@ -22,3 +24,4 @@ void ModulationTarget::removeInputsFrom (int sourceIndex)
                                   [sourceIndex] (const Input& input) { return input.sourceIndex == sourceIndex; }),
                   inputs.end());
 }
+} // namespace zyo

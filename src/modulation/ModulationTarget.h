@@ -2,10 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
-#include "modulation/RelaxedAtomicArray.h"
+#include "common/RelaxedAtomicArray.h"
 
 #include <vector>
 
+namespace zyo
+{
 // The inputs feeding one target slot, and the mapping of a base value plus the summed
 // modulation onto the parameter's range. Inputs are changed only by the audio-side batch
 // of the owning matrix; evaluation runs per sample on the audio thread.
@@ -76,3 +78,4 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationTarget)
 };
+} // namespace zyo

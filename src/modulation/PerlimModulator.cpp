@@ -1,13 +1,15 @@
 #include "modulation/PerlimModulator.h"
 
-#include "modulation/ThreadRandom.h"
+#include "common/DisplayData.h"
+#include "common/ParameterIds.h"
+#include "common/ThreadRandom.h"
 #include "modulation/noise/PerlinNoise.h"
-#include "processor/ParameterIds.h"
-#include "processor/SharedDataObject.h"
 
 #include <cmath>
 #include <cstdint>
 
+namespace zyo
+{
 namespace
 {
 constexpr float kMinScale = 0.1f;
@@ -193,8 +195,8 @@ void PerlimModulator::computeOutputs (float* outputs, int)
 
 void PerlimModulator::publishToDisplay (const float* values)
 {
-    publishToHistoryRows (values, SharedDataObject::pim2Row);
-    if (sharedData == nullptr || voiceIndex < 0 || voiceIndex >= SharedDataObject::kNumVoices)
+    publishToHistoryRows (values, DisplayData::pim2Row);
+    if (sharedData == nullptr || voiceIndex < 0 || voiceIndex >= DisplayData::kNumVoices)
         return;
 
     auto& view = sharedData->noiseFieldViews[(size_t) voiceIndex];
@@ -284,3 +286,4 @@ void PerlimModulator::parameterChanged (const juce::String& id, float value)
             seed = zyo::threadRandom().nextInt();
     }
 }
+} // namespace zyo

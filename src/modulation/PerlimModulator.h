@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace zyo
+{
 // Per-voice noise-field source ("PIM2@n", parameters "PIM2_"). Four probes read a drifting 2D
 // Perlin field (fractal for 2 and 3 octaves) on an integer grid; each sample is equalised by a
 // fixed distribution curve, shaped by a contrast power and scaled by the probe's amplitude.
@@ -96,3 +98,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PerlimModulator)
 };
+} // namespace zyo

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zyo
+{
 namespace
 {
 constexpr double kCyclesPerBar[TempoSyncManager::kNumBeatDivisions] = {
@@ -303,3 +305,4 @@ bool TempoSyncManager::isSyncPoint (int /*sampleIndex*/, int division, double ra
     state->lastPhase = phase;
     return result;
 }
+} // namespace zyo

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+namespace zyo
+{
 class ITempoSyncable;
 
 // Follows the host transport for the tempo-synced modulators. Updated by the processor at the
@@ -115,3 +117,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TempoSyncManager)
 };
+} // namespace zyo

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace zyo
+{
 namespace
 {
 juce::String firstChildText (const juce::XmlElement* parent, const char* tag)
@@ -139,3 +141,4 @@ bool isBankHidden (const BankInfo& bank, const BankVisibility& visibility)
         || (isDevBankInfo (bank) && ! visibility.showDevBanks)
         || (isBetaBankInfo (bank) && ! visibility.showBetaBanks);
 }
+} // namespace zyo

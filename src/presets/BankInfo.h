@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace zyo
+{
 // One bank folder of the preset library, as its ".bankinfo.bowl" side file
 // describes it (or the defaults when it has none).
 struct BankInfo
@@ -35,3 +37,4 @@ bool isDemoBankInfo (const BankInfo& bank);
 bool isDevBankInfo (const BankInfo& bank);
 bool isBetaBankInfo (const BankInfo& bank);
 bool isBankHidden (const BankInfo& bank, const BankVisibility& visibility);
+} // namespace zyo

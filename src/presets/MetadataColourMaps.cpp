@@ -2,6 +2,8 @@
 
 #include "presets/PresetFileIO.h"
 
+namespace zyo
+{
 void MetadataColourMaps::mergeFrom (const MetadataColourMaps& other)
 {
     for (const auto& [name, colour] : other.authors)
@@ -67,3 +69,4 @@ MetadataColourMaps readMetadataFile (const juce::File& file)
     readColourList (*root, "Genres", "Genre", maps.genres);
     return maps;
 }
+} // namespace zyo

@@ -4,6 +4,8 @@
 
 #include <map>
 
+namespace zyo
+{
 // Author and genre colours from the ".metadata.miso" side files: name to colour
 // text, kept as the file gives it.
 struct MetadataColourMaps
@@ -16,3 +18,4 @@ struct MetadataColourMaps
 };
 
 MetadataColourMaps readMetadataFile (const juce::File& file);
+} // namespace zyo

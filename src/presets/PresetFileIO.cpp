@@ -1,5 +1,7 @@
 #include "presets/PresetFileIO.h"
 
+namespace zyo
+{
 std::optional<juce::String> PresetFileIO::readTextCapped (const juce::File& file, juce::int64 maxBytes)
 {
     if (file == juce::File() || ! file.existsAsFile())
@@ -78,3 +80,4 @@ juce::Result PresetFileIO::writeXmlFile (const juce::XmlElement& element, const 
 
     return juce::Result::ok();
 }
+} // namespace zyo

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+namespace zyo
+{
 // Reading and writing the library's XML files. Files are read as text with a
 // size cap and parsed from that text, so nothing inside a file can make the
 // parser open other files; files are written next to their target first and
@@ -34,3 +36,4 @@ public:
 private:
     PresetFileIO() = delete;
 };
+} // namespace zyo

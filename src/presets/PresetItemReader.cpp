@@ -2,6 +2,8 @@
 
 #include "presets/PresetFileIO.h"
 
+namespace zyo
+{
 namespace
 {
 const juce::XmlElement* parametersChild (const juce::XmlElement& root)
@@ -101,3 +103,4 @@ std::unique_ptr<juce::XmlElement> PresetItemReader::readPresetItem (const juce::
     item->setAttribute ("Path", file.getFullPathName());
     return item;
 }
+} // namespace zyo

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace zyo
+{
 // Summarises one preset file into the "ITEM" record the browser and the host
 // program list show.
 class PresetItemReader
@@ -21,3 +23,4 @@ public:
 private:
     PresetItemReader() = delete;
 };
+} // namespace zyo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zyo
+{
 bool comesBeforeInProgramList (const PresetListEntry& a, const PresetListEntry& b)
 {
     const bool aFactory = a.bank == "Factory";
@@ -41,3 +43,4 @@ std::vector<PresetListEntry> buildProgramList (const juce::XmlElement& index)
     std::sort (list.begin(), list.end(), comesBeforeInProgramList);
     return list;
 }
+} // namespace zyo

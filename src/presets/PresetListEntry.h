@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace zyo
+{
 // One program the host sees: a preset's name, its file and its bank.
 struct PresetListEntry
 {
@@ -18,3 +20,4 @@ bool comesBeforeInProgramList (const PresetListEntry& a, const PresetListEntry& 
 
 // The program list from the ITEM children of the library index, sorted.
 std::vector<PresetListEntry> buildProgramList (const juce::XmlElement& index);
+} // namespace zyo

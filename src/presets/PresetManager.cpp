@@ -1,17 +1,18 @@
 #include "presets/PresetManager.h"
 
-#include "presets/FloatTolerance.h"
+#include "common/FloatTolerance.h"
+#include "common/ParameterIds.h"
 #include "presets/PresetFileIO.h"
 #include "presets/PresetItemReader.h"
 #include "presets/PresetModulation.h"
 #include "presets/PresetPaths.h"
 #include "presets/PresetServices.h"
 #include "presets/PresetUpgrade.h"
-#include "processor/LockableRangeAudioParameter.h"
-#include "processor/ParameterIds.h"
 
 #include <algorithm>
 
+namespace zyo
+{
 const juce::String PresetManager::presetFileExtension { "noodle" };
 const juce::String PresetManager::indexFileExtension { "bowl" };
 const juce::String PresetManager::presetNameProperty { "presetName" };
@@ -561,9 +562,10 @@ juce::XmlElement* PresetManager::loadPreset (const juce::ValueTree& preset, cons
         if (! child.hasType ("PARAM") || ! child.hasProperty ("id"))
             continue;
 
-        auto* parameter = apvts.getParameter (child.getProperty ("id").toString());
+        const auto parameterId = child.getProperty ("id").toString();
+        auto* parameter = apvts.getParameter (parameterId);
 
-        if (LockableRangeAudioParameter::isParameterLocked (parameter))
+        if (parameter != nullptr && isParameterLocked && isParameterLocked (parameterId))
             child.setProperty ("value", (double) parameter->convertFrom0to1 (parameter->getValue()), nullptr);
     }
 
@@ -743,3 +745,4 @@ void PresetManager::valueTreeRedirected (juce::ValueTree& redirectedTree)
 
     modifiedCheckPending = true;
 }
+} // namespace zyo

@@ -16,7 +16,6 @@
 namespace zyo
 {
 class ZYOVoice;
-}
 
 // The four components of a voice's main-oscillator rotation.
 struct VoiceQuaternion
@@ -160,3 +159,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };
+} // namespace zyo

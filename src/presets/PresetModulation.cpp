@@ -1,10 +1,12 @@
 #include "presets/PresetModulation.h"
 
-#include "presets/FloatTolerance.h"
+#include "common/FloatTolerance.h"
 
 #include <cmath>
 #include <limits>
 
+namespace zyo
+{
 namespace
 {
 const juce::Identifier systemType { "MODULATION_SYSTEM" };
@@ -205,3 +207,4 @@ juce::ValueTree PresetModulation::mergeLockedConnections (const juce::ValueTree&
     incomingList.setProperty (numConnectionsProperty, incomingList.getNumChildren(), nullptr);
     return merged;
 }
+} // namespace zyo

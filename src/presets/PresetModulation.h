@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+namespace zyo
+{
 // The preset side of the modulation routing tree ("MODULATION_SYSTEM"): the
 // migration of version "1.0" amounts, the reduction of any form to one
 // synth-wide list, the comparison of two routings and the merge that keeps
@@ -44,3 +46,4 @@ public:
 private:
     PresetModulation() = delete;
 };
+} // namespace zyo

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+namespace zyo
+{
 const juce::String PresetPaths::presetFileExtension { "noodle" };
 const juce::String PresetPaths::indexFileExtension { "bowl" };
 const juce::String PresetPaths::factoryBankName { "Factory" };
@@ -140,3 +142,4 @@ juce::File PresetPaths::resolvePresetPath (const juce::String& path)
     const auto candidate = presetsRootFolder().getChildFile (bankName).getChildFile (fileName);
     return isUsablePresetFile (candidate) ? candidate : juce::File();
 }
+} // namespace zyo

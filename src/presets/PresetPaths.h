@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace zyo
+{
 // Where the preset library lives, and the checks that keep every path the
 // library reads or writes inside it.
 class PresetPaths
@@ -43,3 +45,4 @@ public:
 private:
     PresetPaths() = delete;
 };
+} // namespace zyo

@@ -2,6 +2,8 @@
 
 #include "services/ZYOSingleton.h"
 
+namespace zyo
+{
 juce::String PresetServices::usernameSetting()
 {
     if (auto* singleton = ZYOSingleton::getInstance())
@@ -40,3 +42,4 @@ void PresetServices::log (const juce::String& message)
     if (auto* singleton = ZYOSingleton::getInstance())
         singleton->logMessage ("Presets: " + message);
 }
+} // namespace zyo

@@ -2,6 +2,8 @@
 
 #include "presets/BankInfo.h"
 
+namespace zyo
+{
 // What the preset library reads of the application services, in one place.
 class PresetServices
 {
@@ -20,3 +22,4 @@ public:
 private:
     PresetServices() = delete;
 };
+} // namespace zyo

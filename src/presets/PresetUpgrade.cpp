@@ -1,13 +1,16 @@
 #include "presets/PresetUpgrade.h"
 
-#include "processor/ParameterIds.h"
+#include "common/ParameterIds.h"
+#include "common/ZYOVersion.h"
 
 #include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
-const juce::String PresetUpgrade::currentVersion { "1.2.6.4" };
+namespace zyo
+{
+const juce::String PresetUpgrade::currentVersion { kVersionString };
 
 namespace
 {
@@ -380,3 +383,4 @@ bool PresetUpgrade::applyPresetParameters (juce::ValueTree& tree)
 
     return changed;
 }
+} // namespace zyo

@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace zyo
+{
 // Brings a parameter tree written by an older version up to the current one.
 class PresetUpgrade
 {
@@ -24,3 +26,4 @@ public:
 private:
     PresetUpgrade() = delete;
 };
+} // namespace zyo

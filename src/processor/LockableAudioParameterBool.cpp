@@ -1,5 +1,7 @@
 #include "processor/LockableAudioParameterBool.h"
 
+namespace zyo
+{
 namespace
 {
 juce::String defaultTextForBool (bool state, int)
@@ -88,3 +90,4 @@ float LockableAudioParameterBool::getValueForText (const juce::String& text) con
 {
     return boolFromStringFunction (text) ? 1.0f : 0.0f;
 }
+} // namespace zyo

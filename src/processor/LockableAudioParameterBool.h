@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace zyo
+{
 // A lockable on/off switch; apart from the lock it behaves like
 // juce::AudioParameterBool. The value is kept exactly as set (not snapped);
 // it reads as on from 0.5 up.
@@ -45,3 +47,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LockableAudioParameterBool)
 };
+} // namespace zyo

@@ -1,5 +1,7 @@
 #include "processor/LockableAudioParameterChoice.h"
 
+namespace zyo
+{
 namespace
 {
 // 0 to (number of choices - 1) in whole steps; snapping clamps and rounds
@@ -82,3 +84,4 @@ float LockableAudioParameterChoice::getValueForText (const juce::String& text) c
 {
     return convertTo0to1 ((float) indexFromStringFunction (text));
 }
+} // namespace zyo

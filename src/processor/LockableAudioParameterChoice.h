@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace zyo
+{
 // A lockable choice from a list of texts; apart from the lock it behaves like
 // juce::AudioParameterChoice. The value is the index of the chosen item.
 class LockableAudioParameterChoice : public LockableRangeAudioParameter
@@ -51,3 +53,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LockableAudioParameterChoice)
 };
+} // namespace zyo

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace zyo
+{
 namespace
 {
 // The framework's test for "approximately 0": no larger than the smallest normal float.
@@ -108,3 +110,4 @@ float LockableFloatParameter::getValueForText (const juce::String& text) const
 {
     return convertTo0to1 (valueFromStringFunction (text));
 }
+} // namespace zyo

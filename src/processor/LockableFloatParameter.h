@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace zyo
+{
 // A lockable continuous parameter; apart from the lock it behaves like
 // juce::AudioParameterFloat.
 class LockableFloatParameter : public LockableRangeAudioParameter
@@ -50,3 +52,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LockableFloatParameter)
 };
+} // namespace zyo

@@ -1,5 +1,7 @@
 #include "processor/LockableRangeAudioParameter.h"
 
+namespace zyo
+{
 LockableRangeAudioParameter::LockableRangeAudioParameter (const juce::ParameterID& parameterID,
                                                           const juce::String& nameToUse,
                                                           const juce::AudioProcessorParameterWithIDAttributes& attributes)
@@ -24,3 +26,4 @@ bool LockableRangeAudioParameter::isParameterLocked (const juce::AudioProcessorP
 
     return false;
 }
+} // namespace zyo

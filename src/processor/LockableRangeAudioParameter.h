@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace zyo
+{
 // Base of the automatable parameters that the user can lock. The lock is plain
 // state: no value operation of a parameter reads it, so hosts, attachments and
 // the program's own code still set a locked parameter's value. Presets, the
@@ -26,3 +28,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LockableRangeAudioParameter)
 };
+} // namespace zyo

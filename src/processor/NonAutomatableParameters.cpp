@@ -1,5 +1,7 @@
 #include "processor/NonAutomatableParameters.h"
 
+namespace zyo
+{
 NonAutomatableFloatParameter::NonAutomatableFloatParameter (const juce::ParameterID& parameterID,
                                                             const juce::String& nameToUse)
     : juce::AudioParameterFloat (parameterID, nameToUse, juce::NormalisableRange<float> (-1000.0f, 1000.0f, 0.01f, 1.0f), 0.0f)
@@ -12,3 +14,4 @@ NonAutomatableBoolParameter::NonAutomatableBoolParameter (const juce::ParameterI
     : juce::AudioParameterBool (parameterID, nameToUse, defaultValue)
 {
 }
+} // namespace zyo

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace zyo
+{
 // Parameters that carry state the host must not automate: the main
 // oscillator's per-voice quaternion components and the voice-shuffle switch.
 // They are never locked.
@@ -28,3 +30,4 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NonAutomatableBoolParameter)
 };
+} // namespace zyo

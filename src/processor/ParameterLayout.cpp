@@ -1,16 +1,18 @@
 #include "processor/ZYOAudioProcessor.h"
 
-#include "processor/ChoiceLists.h"
+#include "common/ChoiceLists.h"
+#include "common/ParameterIds.h"
 #include "processor/LockableAudioParameterBool.h"
 #include "processor/LockableAudioParameterChoice.h"
 #include "processor/LockableFloatParameter.h"
 #include "processor/NonAutomatableParameters.h"
-#include "processor/ParameterIds.h"
 #include "services/ZYOSingleton.h"
 
 #include <memory>
 #include <vector>
 
+namespace zyo
+{
 namespace
 {
 namespace ids = zyo::ids;
@@ -331,3 +333,4 @@ juce::AudioProcessorValueTreeState::ParameterLayout ZYOAudioProcessor::createPar
 
     return p.toLayout();
 }
+} // namespace zyo

@@ -1,8 +1,10 @@
 #include "processor/ZYOAudioProcessor.h"
 
-#include "modulation/ModulationUIManager.h"
+#include "modulation/editing/ModulationUIManager.h"
 #include "presets/PresetManager.h"
 
+namespace zyo
+{
 juce::AudioProcessorEditor* ZYOAudioProcessor::createEditor()
 {
     auto* editor = new juce::GenericAudioProcessorEditor (*this);
@@ -36,3 +38,4 @@ const juce::String ZYOAudioProcessor::getProgramName (int index)
         return "Default";
     return presetManager->getProgramName (index);
 }
+} // namespace zyo

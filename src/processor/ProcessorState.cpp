@@ -1,12 +1,15 @@
 #include "processor/ZYOAudioProcessor.h"
 
-#include "modulation/ModulationSystem.h"
-#include "modulation/ModulationUIManager.h"
+#include "common/ParameterIds.h"
+#include "common/ZYOVersion.h"
+#include "modulation/editing/ModulationSystem.h"
+#include "modulation/editing/ModulationUIManager.h"
 #include "presets/PresetManager.h"
 #include "processor/LockableRangeAudioParameter.h"
-#include "processor/ParameterIds.h"
 #include "services/ZYOSingleton.h"
 
+namespace zyo
+{
 namespace
 {
 constexpr const char* kQuaternionBases[] = { zyo::ids::ZYOSC_QUAT_L_, zyo::ids::ZYOSC_QUAT_I_,
@@ -237,7 +240,7 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
             path = file.getFullPathName();
     }
 
-    logToLoadingLog ("ZYO V1.2.6.4\nValid Xml Tree\nXmlState = \n");
+    logToLoadingLog (juce::String ("ZYO V") + kVersionString + "\nValid Xml Tree\nXmlState = \n");
     logToLoadingLog (xmlText (*xml));
     logToLoadingLog ("\nNew Tree = \n" + xmlText (tree));
 
@@ -275,3 +278,4 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     logToLoadingLog ("\nUpdated Tree = \n" + xmlText (parameters.state));
     undoManager.clearUndoHistory();
 }
+} // namespace zyo

@@ -1,15 +1,16 @@
 #include "processor/ZYOAudioProcessor.h"
 
+#include "common/ParameterIds.h"
+#include "common/ZYOVersion.h"
+#include "dsp/oversampling/AudioBufferOverSamplerSampler.h"
 #include "engine/EngineSettings.h"
-#include "engine/oversampling/AudioBufferOverSamplerSampler.h"
 #include "modulation/DualSlopeModulator.h"
 #include "modulation/LFOModulator.h"
 #include "modulation/MPEModulator.h"
-#include "modulation/ModulationSystem.h"
 #include "modulation/PerlimModulator.h"
 #include "modulation/TempoSyncManager.h"
+#include "modulation/editing/ModulationSystem.h"
 #include "presets/PresetManager.h"
-#include "processor/ParameterIds.h"
 #include "services/ThreadSafeLogger.h"
 #include "services/UpdateCheckRunner.h"
 #include "services/ZYOSingleton.h"
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <iostream>
 
+namespace zyo
+{
 namespace
 {
 // Room for one host block's MIDI at the raised rate (about 7000 short messages), so that scaling the
@@ -39,7 +42,7 @@ ZYOAudioProcessor::ZYOAudioProcessor()
                            { parameters.addParameterListener (id, listener); });
 
     parameters.state.setProperty ("presetName", juce::String(), nullptr);
-    parameters.state.setProperty ("Version", "1.2.6.4", nullptr);
+    parameters.state.setProperty ("Version", kVersionString, nullptr);
 
     createPresetManager();
     setupOversampling();
@@ -113,7 +116,7 @@ void ZYOAudioProcessor::RegisterModulations()
     forEachModulatorListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
                               { parameters.addParameterListener (id, listener); });
 
-    modulationSystem->completeRegistration (&sharedData, [this]
+    modulationSystem->completeRegistration (&sharedData, sharedData.modulationUIManager.get(), [this]
     {
         if (presetManager != nullptr)
             presetManager->modifiedCheckPending.store (true);
@@ -393,3 +396,4 @@ void ZYOAudioProcessor::renderOversampled (juce::AudioBuffer<float>& buffer, con
         oversampler->processSamplesDown (hostPiece);
     }
 }
+} // namespace zyo

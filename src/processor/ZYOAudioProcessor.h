@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace zyo
+{
 class PresetManager;
 class TempoSyncManager;
 class ModulationSystem;
@@ -109,3 +111,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOAudioProcessor)
 };
+} // namespace zyo

@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 
+namespace zyo
+{
 namespace
 {
 struct Key
@@ -416,3 +418,4 @@ juce::XmlElement* ConfigFile::addEntry (juce::XmlElement& parent, const juce::St
 {
     return appendEntry (parent, key, comment, value);
 }
+} // namespace zyo

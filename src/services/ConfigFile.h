@@ -2,9 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include "common/ZYOVersion.h"
+
 #include <atomic>
 #include <memory>
 
+namespace zyo
+{
 // The settings record and its XML file "conf.etti" in the ZYO folder.
 // Loaded once at construction (creating or amending the file); written only
 // by save(). Fields are plain public values; the four that the audio thread
@@ -12,7 +16,7 @@
 class ConfigFile
 {
 public:
-    static constexpr const char* kVersion = "1.2.6.4";
+    static constexpr const char* kVersion = kVersionString;
 
     ConfigFile();
     ~ConfigFile();
@@ -113,3 +117,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConfigFile)
 };
+} // namespace zyo

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace zyo
+{
 namespace
 {
 // A number that a float can hold: NaN, infinities and values beyond the float
@@ -190,3 +192,4 @@ void FilterBankLoader::loadFile (const juce::File& file, juce::Array<XpanderFilt
 
     log ("Loaded " + juce::String (numLoaded) + " custom modes from bank: " + (bankName.isNotEmpty() ? bankName : fileName));
 }
+} // namespace zyo

@@ -4,8 +4,10 @@
 
 #include <functional>
 
-#include "services/XpanderFilterMode.h"
+#include "dsp/filters/XpanderFilterMode.h"
 
+namespace zyo
+{
 // Reads the custom filter-bank files (*.json) of a folder and appends their
 // valid modes to a filter-mode table. Creates the folder with an example bank
 // when nothing exists at its path. Every problem skips only what failed and
@@ -27,3 +29,4 @@ private:
     static void createFolderWithExample (const juce::File& folder, const Log& log);
     static void loadFile (const juce::File& file, juce::Array<XpanderFilterMode>& table, const Log& log);
 };
+} // namespace zyo

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zyo
+{
 bool TextFileReader::read (const juce::File& file, juce::int64 maxBytes, juce::String& text)
 {
     text.clear();
@@ -54,3 +56,4 @@ bool TextFileReader::read (const juce::File& file, juce::int64 maxBytes, juce::S
     text = juce::String::createStringFromData (data.getData(), (int) total);
     return true;
 }
+} // namespace zyo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace zyo
+{
 // Reads a whole file as text, refusing anything larger than a cap, so that a
 // stray huge file cannot exhaust memory. Parsers work on the returned text.
 class TextFileReader
@@ -13,3 +15,4 @@ public:
     // devices are refused without blocking) or is larger than maxBytes.
     static bool read (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 };
+} // namespace zyo

@@ -1,5 +1,7 @@
 #include "services/ThreadSafeLogger.h"
 
+namespace zyo
+{
 ThreadSafeLogger::ThreadSafeLogger()
     : juce::Thread ("ThreadSafeLogger")
 {
@@ -52,3 +54,4 @@ void ThreadSafeLogger::run()
         spare.clearQuick();
     }
 }
+} // namespace zyo

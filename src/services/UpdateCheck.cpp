@@ -3,6 +3,8 @@
 #include "services/TextFileReader.h"
 #include "services/ZYOPaths.h"
 
+namespace zyo
+{
 namespace version
 {
 namespace
@@ -290,3 +292,4 @@ std::optional<std::string> fetchOverHttps (const juce::URL& firstUrl,
     return std::nullopt;
 }
 } // namespace version
+} // namespace zyo

@@ -2,11 +2,15 @@
 
 #include <juce_core/juce_core.h>
 
+#include "common/ZYOVersion.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace zyo
+{
 namespace version
 {
 // The cached answer of the update endpoint; empty strings for missing values.
@@ -20,7 +24,7 @@ struct VersionInfo
     std::string release_notes;
 };
 
-inline constexpr const char* programVersion = "1.2.6.4";
+inline constexpr const char* programVersion = kVersionString;
 
 // Fetches the body of an https GET; nothing when the request failed.
 using Fetcher = std::function<std::optional<std::string> (const juce::URL&, const juce::String& extraHeaders)>;
@@ -60,3 +64,4 @@ inline constexpr int maxBodyBytes = 64 * 1024;
 inline constexpr int connectionTimeoutMs = 15000;
 inline constexpr int maxRedirects = 5;
 } // namespace version
+} // namespace zyo

@@ -2,6 +2,8 @@
 
 #include "services/UpdateCheck.h"
 
+namespace zyo
+{
 UpdateCheckRunner* UpdateCheckRunner::instance = nullptr;
 
 UpdateCheckRunner& UpdateCheckRunner::getInstance()
@@ -68,3 +70,4 @@ UpdateCheckRunner::~UpdateCheckRunner()
     if (instance == this)
         instance = nullptr;
 }
+} // namespace zyo

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+namespace zyo
+{
 // Runs the weekly update check at most once per process, on a thread that is
 // cancelled and joined at shutdown, so that a host unloading the plug-in right
 // after scanning it never leaves the thread running in unloaded code.
@@ -36,3 +38,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (UpdateCheckRunner)
 };
+} // namespace zyo

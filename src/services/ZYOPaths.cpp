@@ -1,5 +1,7 @@
 #include "services/ZYOPaths.h"
 
+namespace zyo
+{
 juce::File ZYOPaths::rootFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
@@ -17,3 +19,4 @@ juce::File ZYOPaths::applicationDataFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 }
+} // namespace zyo

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace zyo
+{
 // Where ZYO keeps its files. Settings, logs, filter banks, presets and themes live in
 // quorlex/ZYO under the user's documents folder (the common documents folder
 // is /opt on Linux and not writable by users); caches live in the user
@@ -19,3 +21,4 @@ public:
     static juce::File themesFolder();           // <root>/Themes (read only: never created here)
     static juce::File applicationDataFolder();  // the user application-data folder
 };
+} // namespace zyo

@@ -1,9 +1,11 @@
 #include "services/ZYOSingleton.h"
 
+#include "common/LazyInstance.h"
 #include "services/FilterBankLoader.h"
-#include "services/LazyInstance.h"
 #include "services/ZYOPaths.h"
 
+namespace zyo
+{
 namespace
 {
 constexpr juce::int64 kMaxLogFileBytes = 128 * 1024;
@@ -63,34 +65,52 @@ void ZYOSingleton::logMessage (juce::String message, bool useGeneralLog)
         generalLog->logMessage (message);
 }
 
+juce::LookAndFeel* ZYOSingleton::getLookAndFeel (LookAndFeelSlot slot) const
+{
+    const auto index = (std::size_t) slot;
+    return index < lookAndFeels.size() ? lookAndFeels[index].get() : nullptr;
+}
+
+void ZYOSingleton::setLookAndFeel (LookAndFeelSlot slot, std::unique_ptr<juce::LookAndFeel> lookAndFeel)
+{
+    const auto index = (std::size_t) slot;
+    if (index < lookAndFeels.size())
+        lookAndFeels[index] = std::move (lookAndFeel);
+}
+
+bool ZYOSingleton::hasLookAndFeels() const
+{
+    return getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel) != nullptr;
+}
+
 void ZYOSingleton::deleteLookAndFeels()
 {
-    // The order in which the processor creates them.
-    juce::LookAndFeel** const slots[] = {
-        &defaultLookAndFeel,
-        &zyoscLookAndFeel,
-        &voiceSelectorLookAndFeel,
-        &ladderLookAndFeel,
-        &xpanderFilterLookAndFeel,
-        &westCoastFilterLookAndFeel,
-        &outLookAndFeel,
-        &vpsLookAndFeel,
-        &vcaLookAndFeel,
-        &mpeInputLookAndFeel,
-        &lfoLookAndFeel,
-        &pim2LookAndFeel,
-        &presetExplorerLookAndFeel,
-        &dualSlopeLookAndFeel,
-        &syncTempoDrawerLookAndFeel,
-        &spacerLookAndFeel,
-        &menuBarLookAndFeel,
-        &presetManagerUILookAndFeel,
-        &settingsLookAndFeel,
+    // The order in which the processor creates them: PIM2 after the LFO.
+    using Slot = LookAndFeelSlot;
+    static constexpr Slot creationOrder[] = {
+        Slot::defaultLookAndFeel,
+        Slot::zyoscLookAndFeel,
+        Slot::voiceSelectorLookAndFeel,
+        Slot::ladderLookAndFeel,
+        Slot::xpanderFilterLookAndFeel,
+        Slot::westCoastFilterLookAndFeel,
+        Slot::outLookAndFeel,
+        Slot::vpsLookAndFeel,
+        Slot::vcaLookAndFeel,
+        Slot::mpeInputLookAndFeel,
+        Slot::lfoLookAndFeel,
+        Slot::pim2LookAndFeel,
+        Slot::presetExplorerLookAndFeel,
+        Slot::dualSlopeLookAndFeel,
+        Slot::syncTempoDrawerLookAndFeel,
+        Slot::spacerLookAndFeel,
+        Slot::menuBarLookAndFeel,
+        Slot::presetManagerUILookAndFeel,
+        Slot::settingsLookAndFeel,
     };
+    static_assert (std::size (creationOrder) == kNumLookAndFeelSlots);
 
-    for (auto* slot : slots)
-    {
-        delete *slot;
-        *slot = nullptr;
-    }
+    for (auto slot : creationOrder)
+        lookAndFeels[(std::size_t) slot].reset();
 }
+} // namespace zyo

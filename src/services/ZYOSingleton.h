@@ -2,11 +2,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <memory>
 
+#include "dsp/filters/XpanderFilterMode.h"
 #include "services/ConfigFile.h"
-#include "services/XpanderFilterMode.h"
+#include "services/LookAndFeelSlot.h"
 
+namespace zyo
+{
 // The one object per process that holds the settings, the two file logs, the
 // Xpander filter-mode table and the look-and-feels shared by every processor.
 // Created by the first getInstance(); deleted at framework shutdown; a later
@@ -24,7 +28,14 @@ public:
     // log is missing; then to the general log if it exists; else dropped.
     void logMessage (juce::String message, bool useGeneralLog = false);
 
-    // Message thread. Deletes every look-and-feel and nulls its slot.
+    // Message thread. The look-and-feel in a slot (null when empty or out of range).
+    juce::LookAndFeel* getLookAndFeel (LookAndFeelSlot slot) const;
+    // Message thread. Replaces (and deletes) the slot's look-and-feel.
+    void setLookAndFeel (LookAndFeelSlot slot, std::unique_ptr<juce::LookAndFeel> lookAndFeel);
+    // True once the default slot is filled.
+    bool hasLookAndFeels() const;
+    // Message thread. Deletes every look-and-feel, in the order the processor creates
+    // them, and empties every slot.
     void deleteLookAndFeels();
 
     void parameterChanged (const juce::String&, float) override {}
@@ -36,33 +47,16 @@ public:
     // read without a lock (also on the audio thread).
     std::unique_ptr<juce::Array<XpanderFilterMode>> filterModes;
 
-    // Look-and-feels of the panels, owned; filled by the first processor and
-    // rebuilt on theme changes (message thread only).
-    juce::LookAndFeel* defaultLookAndFeel = nullptr;
-    juce::LookAndFeel* zyoscLookAndFeel = nullptr;
-    juce::LookAndFeel* voiceSelectorLookAndFeel = nullptr;
-    juce::LookAndFeel* ladderLookAndFeel = nullptr;
-    juce::LookAndFeel* xpanderFilterLookAndFeel = nullptr;
-    juce::LookAndFeel* westCoastFilterLookAndFeel = nullptr;
-    juce::LookAndFeel* outLookAndFeel = nullptr;
-    juce::LookAndFeel* pim2LookAndFeel = nullptr;
-    juce::LookAndFeel* vpsLookAndFeel = nullptr;
-    juce::LookAndFeel* vcaLookAndFeel = nullptr;
-    juce::LookAndFeel* mpeInputLookAndFeel = nullptr;
-    juce::LookAndFeel* lfoLookAndFeel = nullptr;
-    juce::LookAndFeel* presetExplorerLookAndFeel = nullptr;
-    juce::LookAndFeel* dualSlopeLookAndFeel = nullptr;
-    juce::LookAndFeel* syncTempoDrawerLookAndFeel = nullptr;
-    juce::LookAndFeel* spacerLookAndFeel = nullptr;
-    juce::LookAndFeel* menuBarLookAndFeel = nullptr;
-    juce::LookAndFeel* presetManagerUILookAndFeel = nullptr;
-    juce::LookAndFeel* settingsLookAndFeel = nullptr;
-
 private:
     ZYOSingleton();
 
     void openLogs();
     void loadCustomFilterBanks();
 
+    // Look-and-feels of the panels, owned; filled by the first processor and
+    // rebuilt on theme changes (message thread only).
+    std::array<std::unique_ptr<juce::LookAndFeel>, kNumLookAndFeelSlots> lookAndFeels;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOSingleton)
 };
+} // namespace zyo

@@ -1,6 +1,6 @@
 #include "themes/ThemeManager.h"
 
-#include "services/LazyInstance.h"
+#include "common/LazyInstance.h"
 #include "services/TextFileReader.h"
 #include "services/ZYOPaths.h"
 #include "services/ZYOSingleton.h"

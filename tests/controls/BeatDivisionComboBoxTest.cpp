@@ -3,10 +3,11 @@
 #include "controls/BeatDivisionComboBox.h"
 #include "controls/BeatDivisions.h"
 #include "controls/ControlsTestRig.h"
-#include "processor/ChoiceLists.h"
+#include "common/ChoiceLists.h"
 
 #include <thread>
 
+using namespace zyo;
 using namespace zyo::test;
 using zyo::BeatDivisionComboBox;
 

@@ -3,8 +3,9 @@
 #include "controls/ControlMenu.h"
 #include "controls/MyComboBox.h"
 #include "controls/ProcessorRig.h"
-#include "processor/ChoiceLists.h"
+#include "common/ChoiceLists.h"
 
+using namespace zyo;
 using namespace zyo::test;
 using zyo::MyComboBox;
 

@@ -4,6 +4,7 @@
 #include "controls/ProcessorRig.h"
 #include "modulation/ModulationMatrix.h"
 
+using namespace zyo;
 using namespace zyo::test;
 
 namespace

@@ -6,6 +6,7 @@
 #include "controls/MyRotarySliderFilledTracks.h"
 #include "controls/ProcessorRig.h"
 
+using namespace zyo;
 using namespace zyo::test;
 using zyo::MyRotarySlider;
 

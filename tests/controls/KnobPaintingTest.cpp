@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+using namespace zyo;
 using namespace zyo::test;
 using zyo::MyRotarySlider;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/ControlsTestRig.h"
-#include "modulation/ModulationSystem.h"
-#include "modulation/ModulationUIManager.h"
+#include "modulation/editing/ModulationSystem.h"
+#include "modulation/editing/ModulationUIManager.h"
 #include "processor/ProcessorTestRig.h"
 
 namespace zyo::test

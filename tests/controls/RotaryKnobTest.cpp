@@ -4,6 +4,7 @@
 #include "controls/MyRotarySlider.h"
 #include "controls/MyRotarySliderFilledTracks.h"
 
+using namespace zyo;
 using namespace zyo::test;
 using zyo::MyRotarySlider;
 

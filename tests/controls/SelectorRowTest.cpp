@@ -7,6 +7,7 @@
 #include "controls/Snapshot.h"
 #include "themes/ThemeManager.h"
 
+using namespace zyo;
 using namespace zyo::test;
 using zyo::ModulationSelectorButton;
 using zyo::ModulationSelectorRow;

@@ -5,6 +5,7 @@
 #include "controls/LockableToggleButton.h"
 #include "services/ZYOSingleton.h"
 
+using namespace zyo;
 using namespace zyo::test;
 using zyo::LockableToggleButton;
 using zyo::MyToggleButton;

@@ -8,6 +8,7 @@
 #include "themes/ThemeManager.h"
 #include "themes/lookandfeel/LookAndFeels.h"
 
+using namespace zyo;
 using namespace zyo::test;
 using zyo::XyPad;
 

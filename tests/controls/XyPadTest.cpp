@@ -3,6 +3,7 @@
 #include "controls/ControlsTestRig.h"
 #include "controls/XyPad.h"
 
+using namespace zyo;
 using namespace zyo::test;
 using zyo::XyPad;
 namespace xy = zyo::xy_mapping;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/OutStage.h"
 #include "engine/EngineTestHelpers.h"
+#include "engine/OutStage.h"
 
 #include <cmath>
+
+using namespace zyo;
 
 using zyo::OutStage;
 

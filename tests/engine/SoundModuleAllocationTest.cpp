@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "common/ParameterIds.h"
 #include "engine/filters/WestCoastFilter.h"
 #include "engine/oscillators/VPSOsc.h"
-#include "processor/ParameterIds.h"
 #include "support/AllocationCounter.h"
+
+using namespace zyo;
 
 namespace ids = zyo::ids;
 

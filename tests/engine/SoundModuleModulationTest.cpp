@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "common/ParameterIds.h"
 #include "engine/filters/WestCoastFilter.h"
 #include "engine/oscillators/VPSOsc.h"
 #include "modulation/ModulationTestRig.h"
-#include "processor/ParameterIds.h"
+
+using namespace zyo;
 
 namespace ids = zyo::ids;
 

@@ -4,6 +4,8 @@
 #include "engine/oscillators/VPSOsc.h"
 #include "processor/ZYOAudioProcessor.h"
 
+using namespace zyo;
+
 namespace ids = zyo::ids;
 
 namespace

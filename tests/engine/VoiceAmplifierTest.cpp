@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "engine/DspMath.h"
+#include "common/DspMath.h"
 #include "engine/EngineTestHelpers.h"
 #include "engine/amp/VoiceGain.h"
 #include "engine/amp/ZYOVCA.h"
 
 #include <cmath>
+
+using namespace zyo;
 
 using zyo::VoiceGain;
 using zyo::ZYOVCA;

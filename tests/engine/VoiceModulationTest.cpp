@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/DspMath.h"
+#include "common/DspMath.h"
 #include "engine/SynthTestRig.h"
 #include "modulation/ModulationTestRig.h"
+
+using namespace zyo;
 
 using zyo::test::ConstantModulator;
 using zyo::test::SynthRig;

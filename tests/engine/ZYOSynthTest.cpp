@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace zyo;
+
 using zyo::ZYOSynth;
 using zyo::test::SynthRig;
 

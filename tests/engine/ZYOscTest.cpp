@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace zyo;
+
 using zyo::ZYOsc;
 
 namespace

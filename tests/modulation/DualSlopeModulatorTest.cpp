@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "SourceTestSupport.h"
+#include "common/ParameterIds.h"
 #include "modulation/DualSlopeModulator.h"
-#include "processor/ParameterIds.h"
+
+using namespace zyo;
 
 using namespace zyo::test;
 namespace ids = zyo::ids;

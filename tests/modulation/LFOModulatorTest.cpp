@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "SourceTestSupport.h"
+#include "common/ParameterIds.h"
+#include "common/ThreadRandom.h"
 #include "modulation/LFOModulator.h"
-#include "modulation/ThreadRandom.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
+
+using namespace zyo;
 
 using namespace zyo::test;
 namespace ids = zyo::ids;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "SourceTestSupport.h"
+#include "common/ParameterIds.h"
 #include "modulation/MPEModulator.h"
-#include "processor/ParameterIds.h"
 #include "services/ZYOSingleton.h"
+
+using namespace zyo;
 
 using namespace zyo::test;
 namespace ids = zyo::ids;

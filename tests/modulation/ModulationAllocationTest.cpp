@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace zyo;
+
 namespace
 {
 class RampModulator : public ModulationSource,

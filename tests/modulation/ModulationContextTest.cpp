@@ -3,6 +3,8 @@
 #include "ModulationTestRig.h"
 #include "services/ThreadSafeLogger.h"
 
+using namespace zyo;
+
 using zyo::test::ConstantModulator;
 using zyo::test::ModulatableConstantModulator;
 

@@ -7,6 +7,8 @@
 #include <random>
 #include <thread>
 
+using namespace zyo;
+
 namespace
 {
 constexpr int kNumSources = 6;

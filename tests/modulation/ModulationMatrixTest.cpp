@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace zyo;
+
 namespace
 {
 // A matrix with two source slots (0, 1) and targets over a few ranges.

@@ -2,6 +2,8 @@
 
 #include "ModulationTestRig.h"
 
+using namespace zyo;
+
 using zyo::test::ConstantModulator;
 
 namespace

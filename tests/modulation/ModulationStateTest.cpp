@@ -4,6 +4,8 @@
 
 #include <limits>
 
+using namespace zyo;
+
 using zyo::test::ModulationRig;
 
 namespace

@@ -5,10 +5,10 @@
 
 #include "modulation/ModulationContext.h"
 #include "modulation/ModulationSource.h"
-#include "modulation/ModulationSourceInfo.h"
-#include "modulation/ModulationSystem.h"
-#include "modulation/ModulationTargetInfo.h"
-#include "modulation/ModulationUIManager.h"
+#include "modulation/editing/ModulationSourceInfo.h"
+#include "modulation/editing/ModulationSystem.h"
+#include "modulation/editing/ModulationTargetInfo.h"
+#include "modulation/editing/ModulationUIManager.h"
 #include "processor/SharedDataObject.h"
 
 #include <memory>
@@ -131,7 +131,7 @@ struct ModulationRig
         }
 
         shared.modulationSystem = &system;
-        system.completeRegistration (&shared, [this] { modifiedCheckPending.store (true); });
+        system.completeRegistration (&shared, shared.modulationUIManager.get(), [this] { modifiedCheckPending.store (true); });
     }
 
     ModulationMatrix& matrix (int voice) { return *system.getVoiceContext (voice)->getMatrix(); }

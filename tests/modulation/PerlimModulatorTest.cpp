@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "SourceTestSupport.h"
+#include "common/ParameterIds.h"
+#include "common/ThreadRandom.h"
 #include "modulation/PerlimModulator.h"
-#include "modulation/ThreadRandom.h"
 #include "modulation/noise/PerlinNoise.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
+
+using namespace zyo;
 
 using namespace zyo::test;
 namespace ids = zyo::ids;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "SourceTestSupport.h"
+#include "common/ParameterIds.h"
 #include "modulation/DualSlopeModulator.h"
 #include "modulation/LFOModulator.h"
 #include "modulation/MPEModulator.h"
 #include "modulation/PerlimModulator.h"
-#include "processor/ParameterIds.h"
 #include "support/AllocationCounter.h"
+
+using namespace zyo;
 
 using namespace zyo::test;
 namespace ids = zyo::ids;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace zyo;
+
 namespace
 {
 // A host transport the test moves by hand.

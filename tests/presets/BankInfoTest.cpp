@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "presets/BankInfo.h"
 #include "PresetTestSupport.h"
+#include "presets/BankInfo.h"
+
+using namespace zyo;
 
 using namespace zyo::test;
 

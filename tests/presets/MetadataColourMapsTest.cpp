@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "presets/MetadataColourMaps.h"
 #include "PresetTestSupport.h"
+#include "presets/MetadataColourMaps.h"
+
+using namespace zyo;
 
 using namespace zyo::test;
 

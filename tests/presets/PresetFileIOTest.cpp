@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "presets/PresetFileIO.h"
 #include "PresetTestSupport.h"
+#include "presets/PresetFileIO.h"
+
+using namespace zyo;
 
 using namespace zyo::test;
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "presets/PresetItemReader.h"
 #include "PresetTestSupport.h"
+#include "presets/PresetItemReader.h"
+
+using namespace zyo;
 
 using namespace zyo::test;
 

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+using namespace zyo;
+
 using namespace zyo::test;
 
 namespace

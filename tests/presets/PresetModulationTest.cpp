@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "presets/PresetModulation.h"
 #include "PresetTestSupport.h"
+#include "presets/PresetModulation.h"
+
+using namespace zyo;
 
 using namespace zyo::test;
 

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+using namespace zyo;
+
 using namespace zyo::test;
 
 using PresetPathsTest = PresetFolderTest;

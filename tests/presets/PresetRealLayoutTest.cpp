@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "PresetTestSupport.h"
+#include "common/ParameterIds.h"
 #include "presets/PresetFileIO.h"
-#include "processor/ParameterIds.h"
 #include "processor/ZYOAudioProcessor.h"
+
+using namespace zyo;
 
 using namespace zyo::test;
 

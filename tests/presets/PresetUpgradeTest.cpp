@@ -2,6 +2,8 @@
 
 #include "presets/PresetUpgrade.h"
 
+using namespace zyo;
+
 namespace
 {
 juce::ValueTree paramsOfVersion (const char* version)

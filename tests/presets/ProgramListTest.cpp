@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "presets/PresetListEntry.h"
 #include "PresetTestSupport.h"
+#include "presets/PresetListEntry.h"
 
 #include <algorithm>
 #include <random>
 #include <thread>
+
+using namespace zyo;
 
 using namespace zyo::test;
 

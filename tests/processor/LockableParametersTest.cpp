@@ -5,6 +5,8 @@
 #include "processor/LockableFloatParameter.h"
 #include "processor/NonAutomatableParameters.h"
 
+using namespace zyo;
+
 namespace
 {
 juce::ParameterID pid (const char* id)

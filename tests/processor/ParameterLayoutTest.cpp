@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+using namespace zyo;
+
 namespace
 {
 // F lockable float, C lockable choice, B lockable bool, Q non-automatable float,

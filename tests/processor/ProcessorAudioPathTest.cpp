@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "processor/ProcessorTestRig.h"
+#include "dsp/oversampling/AudioBufferOverSamplerSampler.h"
 #include "engine/HeapAllocationCounter.h"
-#include "engine/oversampling/AudioBufferOverSamplerSampler.h"
+#include "processor/ProcessorTestRig.h"
 
 #include <atomic>
 #include <thread>
+
+using namespace zyo;
 
 using namespace zyo::test;
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace zyo;
+
 using namespace zyo::test;
 
 namespace

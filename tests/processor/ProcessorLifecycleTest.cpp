@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+using namespace zyo;
+
 namespace
 {
 int threadCount()

@@ -2,10 +2,12 @@
 
 #include "modulation/DualSlopeModulator.h"
 #include "modulation/LFOModulator.h"
-#include "modulation/ModulationSystem.h"
 #include "modulation/TempoSyncManager.h"
+#include "modulation/editing/ModulationSystem.h"
 #include "processor/LockableRangeAudioParameter.h"
 #include "processor/ProcessorTestRig.h"
+
+using namespace zyo;
 
 using namespace zyo::test;
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/oversampling/AudioBufferOverSamplerSampler.h"
+#include "dsp/oversampling/AudioBufferOverSamplerSampler.h"
 #include "processor/ProcessorTestRig.h"
 
 #include <cmath>
+
+using namespace zyo;
 
 using namespace zyo::test;
 

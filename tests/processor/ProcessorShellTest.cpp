@@ -2,6 +2,8 @@
 
 #include "processor/ZYOAudioProcessor.h"
 
+using namespace zyo;
+
 TEST (ProcessorShell, DeclaresStereoOutputAndRendersSilence)
 {
     ZYOAudioProcessor processor;

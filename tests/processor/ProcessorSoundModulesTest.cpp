@@ -3,6 +3,8 @@
 #include "engine/HeapAllocationCounter.h"
 #include "processor/ProcessorTestRig.h"
 
+using namespace zyo;
+
 using namespace zyo::test;
 
 namespace

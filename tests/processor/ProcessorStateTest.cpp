@@ -6,6 +6,8 @@
 
 #include <limits>
 
+using namespace zyo;
+
 using zyo::test::setParameter;
 
 namespace

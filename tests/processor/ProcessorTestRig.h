@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/EngineTestHelpers.h"
-#include "modulation/ModulationSystem.h"
+#include "modulation/editing/ModulationSystem.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ZYOSingleton.h"
 

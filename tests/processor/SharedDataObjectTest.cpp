@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "modulation/ModulationUIManager.h"
+#include "modulation/editing/ModulationUIManager.h"
 #include "processor/SharedDataObject.h"
 #include "services/ZYOSingleton.h"
+
+using namespace zyo;
 
 TEST (SharedDataObject, StartsWithItsDisplayDataAtFinalSize)
 {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+using namespace zyo;
+
 using zyo::test::writeFile;
 
 namespace

@@ -4,6 +4,8 @@
 #include "services/ServicesTestSupport.h"
 #include "support/TestEnvironment.h"
 
+using namespace zyo;
+
 using zyo::test::writeFile;
 
 namespace

@@ -7,6 +7,8 @@
 
 #include <thread>
 
+using namespace zyo;
+
 namespace
 {
 void waitUntilDrained (const ThreadSafeLogger& logger)

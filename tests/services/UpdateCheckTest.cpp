@@ -3,6 +3,8 @@
 #include "services/UpdateCheck.h"
 #include "services/UpdateCheckRunner.h"
 
+using namespace zyo;
+
 namespace
 {
 juce::File cacheFile()

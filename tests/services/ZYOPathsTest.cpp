@@ -3,6 +3,8 @@
 #include "services/ZYOPaths.h"
 #include "support/TestEnvironment.h"
 
+using namespace zyo;
+
 TEST (ZYOPaths, EverythingLivesUnderTheUsersDocumentsFolder)
 {
     const juce::File home (zyo::test::temporaryHomePath());

@@ -6,6 +6,8 @@
 
 #include <thread>
 
+using namespace zyo;
+
 using zyo::test::loadingLogFile;
 using zyo::test::generalLogFile;
 using zyo::test::writeFile;
@@ -77,8 +79,9 @@ TEST_F (ZYOSingletonTest, FirstStartCreatesSettingsLogsAndExampleBank)
     EXPECT_TRUE (general.startsWith (welcomeStart));
     EXPECT_EQ (countOccurrences (general, "\r\n"), 5);
 
-    EXPECT_EQ (services->defaultLookAndFeel, nullptr);
-    EXPECT_EQ (services->settingsLookAndFeel, nullptr);
+    EXPECT_EQ (services->getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel), nullptr);
+    EXPECT_EQ (services->getLookAndFeel (LookAndFeelSlot::settingsLookAndFeel), nullptr);
+    EXPECT_FALSE (services->hasLookAndFeels());
 }
 
 TEST_F (ZYOSingletonTest, CustomBanksFollowTheBuiltInModes)
@@ -204,51 +207,53 @@ TEST_F (ZYOSingletonTest, DeleteLookAndFeelsDeletesInCreationOrderAndNullsEveryS
 
     struct Slot
     {
-        juce::LookAndFeel* ZYOSingleton::*member;
+        LookAndFeelSlot slot;
         const char* name;
     };
 
     // The processor's creation order; PIM2 comes after the LFO here.
     const Slot slots[] = {
-        { &ZYOSingleton::defaultLookAndFeel, "default" },
-        { &ZYOSingleton::zyoscLookAndFeel, "zyosc" },
-        { &ZYOSingleton::voiceSelectorLookAndFeel, "voiceSelector" },
-        { &ZYOSingleton::ladderLookAndFeel, "ladder" },
-        { &ZYOSingleton::xpanderFilterLookAndFeel, "xpander" },
-        { &ZYOSingleton::westCoastFilterLookAndFeel, "westCoast" },
-        { &ZYOSingleton::outLookAndFeel, "out" },
-        { &ZYOSingleton::vpsLookAndFeel, "vps" },
-        { &ZYOSingleton::vcaLookAndFeel, "vca" },
-        { &ZYOSingleton::mpeInputLookAndFeel, "mpeInput" },
-        { &ZYOSingleton::lfoLookAndFeel, "lfo" },
-        { &ZYOSingleton::pim2LookAndFeel, "pim2" },
-        { &ZYOSingleton::presetExplorerLookAndFeel, "presetExplorer" },
-        { &ZYOSingleton::dualSlopeLookAndFeel, "dualSlope" },
-        { &ZYOSingleton::syncTempoDrawerLookAndFeel, "syncTempoDrawer" },
-        { &ZYOSingleton::spacerLookAndFeel, "spacer" },
-        { &ZYOSingleton::menuBarLookAndFeel, "menuBar" },
-        { &ZYOSingleton::presetManagerUILookAndFeel, "presetManagerUI" },
-        { &ZYOSingleton::settingsLookAndFeel, "settings" },
+        { LookAndFeelSlot::defaultLookAndFeel, "default" },
+        { LookAndFeelSlot::zyoscLookAndFeel, "zyosc" },
+        { LookAndFeelSlot::voiceSelectorLookAndFeel, "voiceSelector" },
+        { LookAndFeelSlot::ladderLookAndFeel, "ladder" },
+        { LookAndFeelSlot::xpanderFilterLookAndFeel, "xpander" },
+        { LookAndFeelSlot::westCoastFilterLookAndFeel, "westCoast" },
+        { LookAndFeelSlot::outLookAndFeel, "out" },
+        { LookAndFeelSlot::vpsLookAndFeel, "vps" },
+        { LookAndFeelSlot::vcaLookAndFeel, "vca" },
+        { LookAndFeelSlot::mpeInputLookAndFeel, "mpeInput" },
+        { LookAndFeelSlot::lfoLookAndFeel, "lfo" },
+        { LookAndFeelSlot::pim2LookAndFeel, "pim2" },
+        { LookAndFeelSlot::presetExplorerLookAndFeel, "presetExplorer" },
+        { LookAndFeelSlot::dualSlopeLookAndFeel, "dualSlope" },
+        { LookAndFeelSlot::syncTempoDrawerLookAndFeel, "syncTempoDrawer" },
+        { LookAndFeelSlot::spacerLookAndFeel, "spacer" },
+        { LookAndFeelSlot::menuBarLookAndFeel, "menuBar" },
+        { LookAndFeelSlot::presetManagerUILookAndFeel, "presetManagerUI" },
+        { LookAndFeelSlot::settingsLookAndFeel, "settings" },
     };
 
     juce::StringArray expectedOrder;
     for (const auto& slot : slots)
     {
-        services->*slot.member = new RecordingLookAndFeel (deleted, slot.name);
+        services->setLookAndFeel (slot.slot, std::make_unique<RecordingLookAndFeel> (deleted, slot.name));
         expectedOrder.add (slot.name);
     }
 
+    EXPECT_TRUE (services->hasLookAndFeels());
     services->deleteLookAndFeels();
     EXPECT_EQ (deleted, expectedOrder);
+    EXPECT_FALSE (services->hasLookAndFeels());
 
     for (const auto& slot : slots)
-        EXPECT_EQ (services->*slot.member, nullptr) << slot.name;
+        EXPECT_EQ (services->getLookAndFeel (slot.slot), nullptr) << slot.name;
 
     services->deleteLookAndFeels();
     EXPECT_EQ (deleted.size(), 19) << "a second call finds nothing to delete";
 
     // A partial set (as after a failed creation) and the destructor.
-    services->ladderLookAndFeel = new RecordingLookAndFeel (deleted, "partial");
+    services->setLookAndFeel (LookAndFeelSlot::ladderLookAndFeel, std::make_unique<RecordingLookAndFeel> (deleted, "partial"));
     delete services;
     EXPECT_EQ (deleted.size(), 20);
     EXPECT_EQ (deleted[19], "partial");

@@ -1,7 +1,7 @@
 #include "engine/amp/ZYOVCA.h"
 
-#include "engine/DspMath.h"
-#include "processor/ParameterIds.h"
+#include "common/DspMath.h"
+#include "common/ParameterIds.h"
 #include "engine/ModulationAccess.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/Envelope.h"
+#include "dsp/Envelope.h"
 #include "modulation/ModulatableModule.h"
 
 #include <atomic>

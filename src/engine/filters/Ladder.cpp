@@ -1,7 +1,7 @@
 #include "engine/filters/Ladder.h"
 
-#include "engine/DspMath.h"
-#include "processor/ParameterIds.h"
+#include "common/DspMath.h"
+#include "common/ParameterIds.h"
 #include "engine/ModulationAccess.h"
 
 #include <cmath>
@@ -11,84 +11,7 @@ namespace zyo
 namespace
 {
 constexpr double kRampSeconds = 0.003;
-constexpr float kFeedbackScale = 100.0f;
-constexpr float kFeedbackInputScale = 0.01f;
-
-// tanh to float precision: a short series for the small arguments the thermal scaling produces, a Pade
-// approximant up to |x| = 5 and saturation beyond.
-inline float fastTanh (float x) noexcept
-{
-    // The polynomials go in pairs of terms (x^4 alongside x^2) rather than one nested chain: the
-    // ladder's stages wait on each other, so the shorter chain of dependent steps is what counts.
-    const auto x2 = x * x;
-    const auto x4 = x2 * x2;
-    if (x2 < 0.01f)
-        return x * ((1.0f - x2 * (1.0f / 3.0f)) + x4 * (2.0f / 15.0f - x2 * (17.0f / 315.0f)));
-    if (x >= 5.0f)
-        return 1.0f;
-    if (x <= -5.0f)
-        return -1.0f;
-    return x * ((135135.0f + 17325.0f * x2) + x4 * (378.0f + x2))
-           / ((135135.0f + 62370.0f * x2) + x4 * (3150.0f + 28.0f * x2));
-}
 } // namespace
-
-//==============================================================================
-void LadderChannel::prepare (const juce::dsp::ProcessSpec& spec) noexcept
-{
-    dcBlocker.sampleRate = (float) spec.sampleRate;
-    dcBlocker.coefficient = 1.0f - 10.0f * juce::MathConstants<float>::pi / (float) spec.sampleRate;
-}
-
-void LadderChannel::reset() noexcept
-{
-    delay0 = delay1 = delay2 = delay3 = delay4 = 0.0f;
-    output = 0.0f;
-    tanh0 = tanh1 = tanh2 = 0.0f;
-    dcBlocker.previousInput = dcBlocker.previousOutput = 0.0f;
-}
-
-inline float LadderChannel::tick (float in, float driveValue, float tuneValue, float feedback, float thermal) noexcept
-{
-    drive = driveValue;
-    tune = tuneValue;
-    resonance4 = feedback;
-
-    const auto u = in * drive
-                   + resonance4 * (compensation * in * juce::jmin (1.0f, drive)
-                                   - kFeedbackScale * fastTanh (kFeedbackInputScale * output));
-
-    const auto s0 = delay0 + tune * (fastTanh (u * thermal) - tanh0);
-    delay0 = s0;
-    tanh0 = fastTanh (s0 * thermal);
-
-    const auto s1 = delay1 + tune * (tanh0 - tanh1);
-    delay1 = s1;
-    tanh1 = fastTanh (s1 * thermal);
-
-    const auto s2 = delay2 + tune * (tanh1 - tanh2);
-    delay2 = s2;
-    tanh2 = fastTanh (s2 * thermal);
-
-    const auto s3 = delay3 + tune * (tanh2 - fastTanh (delay3 * thermal));
-    delay3 = s3;
-
-    output = 0.5f * (s3 + delay4);
-    delay4 = s3;
-
-    const auto y = dcBlocker.coefficient * dcBlocker.previousOutput + (output - dcBlocker.previousInput);
-    dcBlocker.previousInput = output;
-    dcBlocker.previousOutput = y;
-    return y;
-}
-
-void LadderChannel::processSamples (float* samples, int numSamples) noexcept
-{
-    const auto& shared = *state;
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = tick (samples[i], shared.drive[(size_t) i], shared.tune[(size_t) i], shared.resonance4[(size_t) i],
-                           shared.thermal);
-}
 
 //==============================================================================
 Ladder::Ladder() : params (new LadderParams<float>()) {}

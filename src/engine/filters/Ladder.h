@@ -3,51 +3,14 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/Envelope.h"
+#include "dsp/Envelope.h"
+#include "dsp/filters/LadderChannel.h"
 #include "engine/filters/FilterBase.h"
 
 #include <atomic>
-#include <vector>
 
 namespace zyo
 {
-// Per-sample control values shared by the Ladder's channels; filled once per block.
-template <typename SampleType>
-struct LadderParams : public juce::dsp::ProcessorState
-{
-    using Ptr = juce::ReferenceCountedObjectPtr<LadderParams>;
-
-    SampleType thermal = (SampleType) 0.000025;
-    std::vector<SampleType> drive, tune, resonance4;
-};
-
-// One channel of the four-stage transistor ladder with its DC blocker.
-class LadderChannel
-{
-public:
-    explicit LadderChannel (LadderParams<float>::Ptr stateToUse) : state (std::move (stateToUse)) {}
-
-    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
-    void reset() noexcept;
-
-    void processSamples (float* samples, int numSamples) noexcept;
-    // One sample through the ladder with this sample's controls.
-    inline float tick (float in, float driveValue, float tuneValue, float feedback, float thermal) noexcept;
-
-private:
-    float delay0 = 0, delay1 = 0, delay2 = 0, delay3 = 0, delay4 = 0;
-    float output = 0;
-    float tanh0 = 0, tanh1 = 0, tanh2 = 0;
-    float compensation = 0.5f;
-    LadderParams<float>::Ptr state;
-    float drive = 1.0f, tune = 0.0f, resonance4 = 0.0f;
-
-    struct DcBlocker
-    {
-        float previousInput = 0.0f, previousOutput = 0.0f, sampleRate = 48000.0f, coefficient = 0.995f;
-    } dcBlocker;
-};
-
 // Non-linear four-stage ladder low-pass with drive, compensated feedback, a DC blocker and its own
 // contour envelope sweeping the cutoff.
 class Ladder : public FilterBase, public juce::AudioProcessorValueTreeState::Listener

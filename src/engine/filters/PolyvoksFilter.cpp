@@ -1,8 +1,8 @@
 #include "engine/filters/PolyvoksFilter.h"
 
-#include "engine/DspMath.h"
+#include "common/DspMath.h"
+#include "common/ParameterIds.h"
 #include "engine/ModulationAccess.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
 

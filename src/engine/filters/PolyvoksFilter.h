@@ -3,8 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "dsp/filters/PolyvoksChannel.h"
 #include "engine/filters/FilterBase.h"
-#include "engine/filters/PolyvoksChannel.h"
 
 #include <atomic>
 

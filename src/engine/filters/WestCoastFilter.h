@@ -3,10 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "common/ParameterIds.h"
+#include "dsp/filters/WestCoastChannel.h"
+#include "dsp/filters/WestCoastParams.h"
 #include "engine/filters/FilterBase.h"
-#include "engine/filters/WestCoastChannel.h"
-#include "engine/filters/WestCoastParams.h"
-#include "processor/ParameterIds.h"
 
 #include <array>
 #include <atomic>

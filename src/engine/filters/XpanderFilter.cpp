@@ -1,8 +1,8 @@
 #include "engine/filters/XpanderFilter.h"
 
-#include "engine/DspMath.h"
+#include "common/DspMath.h"
+#include "common/ParameterIds.h"
 #include "engine/ModulationAccess.h"
-#include "processor/ParameterIds.h"
 #include "services/ZYOSingleton.h"
 
 #include <cmath>

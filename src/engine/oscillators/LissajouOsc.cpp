@@ -1,6 +1,6 @@
 #include "engine/oscillators/LissajouOsc.h"
 
-#include "processor/ParameterIds.h"
+#include "common/ParameterIds.h"
 
 namespace zyo
 {

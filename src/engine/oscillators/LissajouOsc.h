@@ -2,11 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "common/CircularBuffer.h"
+#include "common/ParameterIds.h"
+#include "dsp/oscillators/LissajouGenerator.h"
 #include "engine/ModulationAccess.h"
-#include "engine/oscillators/LissajouGenerator.h"
-#include "modulation/CircularBuffer.h"
 #include "modulation/ModulatableModule.h"
-#include "processor/ParameterIds.h"
 
 #include <array>
 #include <atomic>

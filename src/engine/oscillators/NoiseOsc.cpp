@@ -1,6 +1,6 @@
 #include "engine/oscillators/NoiseOsc.h"
 
-#include "processor/ParameterIds.h"
+#include "common/ParameterIds.h"
 #include "engine/ModulationAccess.h"
 
 namespace zyo

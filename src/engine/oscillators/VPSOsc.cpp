@@ -1,7 +1,7 @@
 #include "engine/oscillators/VPSOsc.h"
 
+#include "common/ParameterIds.h"
 #include "engine/ModulationAccess.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
 

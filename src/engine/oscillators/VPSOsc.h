@@ -2,11 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "common/ParameterIds.h"
+#include "dsp/oscillators/VPSLaneBank.h"
 #include "engine/oscillators/LissajouOsc.h"
 #include "engine/oscillators/OscBase.h"
-#include "engine/oscillators/VPSLaneBank.h"
 #include "modulation/ModulatableModule.h"
-#include "processor/ParameterIds.h"
 
 #include <array>
 #include <atomic>

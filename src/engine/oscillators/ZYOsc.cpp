@@ -1,6 +1,6 @@
 #include "engine/oscillators/ZYOsc.h"
 
-#include "processor/ParameterIds.h"
+#include "common/ParameterIds.h"
 #include "engine/ModulationAccess.h"
 
 #include <cmath>

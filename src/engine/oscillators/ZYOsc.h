@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "modulation/CircularBuffer.h"
+#include "common/CircularBuffer.h"
 #include "engine/oscillators/OscBase.h"
 #include "modulation/ModulatableModule.h"
 

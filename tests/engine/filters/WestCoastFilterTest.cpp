@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "common/ParameterIds.h"
 #include "engine/filters/WestCoastFilter.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
+
+using namespace zyo;
 
 using zyo::WestCoastFilter;
 namespace ids = zyo::ids;

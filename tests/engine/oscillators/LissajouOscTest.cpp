@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/ParameterIds.h"
 #include "engine/oscillators/LissajouOsc.h"
-#include "processor/ParameterIds.h"
+
+using namespace zyo;
 
 using zyo::LissajouOsc;
 namespace ids = zyo::ids;

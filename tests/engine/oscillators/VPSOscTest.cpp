@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "common/ParameterIds.h"
 #include "engine/oscillators/VPSOsc.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
+
+using namespace zyo;
 
 using zyo::VPSOsc;
 namespace ids = zyo::ids;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace zyo;
+
 using zyo::noise::PerlinNoise;
 
 TEST (PerlinNoise, DeterministicPerSeedAndZeroOnTheLattice)

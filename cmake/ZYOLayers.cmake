@@ -1,0 +1,158 @@
+# One static library per layer of src/, each linking only the layers before it:
+#
+#   common <- dsp <- services <- modulation <- modulation/editing <- engine
+#   <- presets <- processor <- editor side (zyo_ui) <- app (the ZYO target)
+#
+# Each library compiles against its own include view, a folder of links to the
+# source folders of its layer and the layers before it, so an include that
+# points up a layer names a file the compiler cannot find. scripts/check-layers.sh
+# covers what a view cannot see (headers that no lower .cpp includes).
+
+set(ZYO_SRC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+set(ZYO_VIEWS ${CMAKE_BINARY_DIR}/layer-views)
+set(ZYO_GENERATED ${CMAKE_BINARY_DIR}/generated)
+
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/ZYOVersion.h.in ${ZYO_GENERATED}/common/ZYOVersion.h @ONLY)
+
+# The editor-side folders; any of them that exists joins zyo_ui. Creating one
+# of these folders under src/ is all it takes (the glob below notices it).
+set(ZYO_UI_FOLDERS themes controls panels visuals editor browser)
+set(ZYO_KNOWN_FOLDERS common dsp services modulation engine presets processor ${ZYO_UI_FOLDERS} app resources)
+
+file(GLOB ZYO_TOP_FOLDERS CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${ZYO_SRC} ${ZYO_SRC}/*)
+set(ZYO_PRESENT_UI_FOLDERS)
+foreach(folder IN LISTS ZYO_TOP_FOLDERS)
+    if(NOT IS_DIRECTORY ${ZYO_SRC}/${folder})
+        continue()
+    endif()
+    if(NOT folder IN_LIST ZYO_KNOWN_FOLDERS)
+        message(FATAL_ERROR "src/${folder} belongs to no layer: add it to cmake/ZYOLayers.cmake and scripts/check-layers.sh")
+    endif()
+    if(folder IN_LIST ZYO_UI_FOLDERS)
+        list(APPEND ZYO_PRESENT_UI_FOLDERS ${folder})
+    endif()
+endforeach()
+
+# JUCE's headers and definitions as the ZYO target compiles them, and its
+# objects at link time, without compiling a JUCE source again.
+add_library(zyo_juce INTERFACE)
+target_include_directories(zyo_juce INTERFACE $<TARGET_PROPERTY:ZYO,INCLUDE_DIRECTORIES>)
+target_compile_definitions(zyo_juce INTERFACE $<TARGET_PROPERTY:ZYO,COMPILE_DEFINITIONS>)
+target_link_libraries(zyo_juce INTERFACE
+    $<LINK_ONLY:ZYO>
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags
+    PkgConfig::ZYO_SYSLIBS)
+
+# view: the folder of links; entries: "folder" links src/folder whole,
+# "modulation-audio" links src/modulation without its editing/ subfolder.
+function(zyo_make_view view)
+    set(root ${ZYO_VIEWS}/${view})
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root})
+    foreach(entry IN LISTS ARGN)
+        if(entry STREQUAL "modulation-audio")
+            file(MAKE_DIRECTORY ${root}/modulation)
+            file(GLOB children LIST_DIRECTORIES true RELATIVE ${ZYO_SRC}/modulation ${ZYO_SRC}/modulation/*)
+            foreach(child IN LISTS children)
+                if(NOT child STREQUAL "editing")
+                    file(CREATE_LINK ${ZYO_SRC}/modulation/${child} ${root}/modulation/${child} SYMBOLIC)
+                endif()
+            endforeach()
+        else()
+            file(CREATE_LINK ${ZYO_SRC}/${entry} ${root}/${entry} SYMBOLIC)
+        endif()
+    endforeach()
+endfunction()
+
+# name: the library; sources: the glob patterns; view: the folders it may include;
+# the previous layer's library is linked.
+function(zyo_add_layer name)
+    cmake_parse_arguments(LAYER "" "LINKS" "SOURCES;EXCLUDE;VIEW" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${LAYER_SOURCES})
+    foreach(pattern IN LISTS LAYER_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX ${pattern})
+    endforeach()
+    zyo_make_view(${name} ${LAYER_VIEW})
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PRIVATE ${ZYO_VIEWS}/${name})
+    target_link_libraries(${name} PUBLIC ${LAYER_LINKS})
+    set_target_properties(${name} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+zyo_add_layer(zyo_common
+    SOURCES ${ZYO_SRC}/common/*.cpp ${ZYO_SRC}/common/*.h
+    VIEW common
+    LINKS zyo_juce)
+target_include_directories(zyo_common PUBLIC ${ZYO_GENERATED})
+
+zyo_add_layer(zyo_dsp
+    SOURCES ${ZYO_SRC}/dsp/*.cpp ${ZYO_SRC}/dsp/*.h
+    VIEW common dsp
+    LINKS zyo_common)
+
+zyo_add_layer(zyo_services
+    SOURCES ${ZYO_SRC}/services/*.cpp ${ZYO_SRC}/services/*.h
+    VIEW common dsp services
+    LINKS zyo_dsp)
+
+zyo_add_layer(zyo_modulation
+    SOURCES ${ZYO_SRC}/modulation/*.cpp ${ZYO_SRC}/modulation/*.h
+    EXCLUDE "/modulation/editing/"
+    VIEW common dsp services modulation-audio
+    LINKS zyo_services)
+
+zyo_add_layer(zyo_modulation_editing
+    SOURCES ${ZYO_SRC}/modulation/editing/*.cpp ${ZYO_SRC}/modulation/editing/*.h
+    VIEW common dsp services modulation
+    LINKS zyo_modulation)
+
+zyo_add_layer(zyo_engine
+    SOURCES ${ZYO_SRC}/engine/*.cpp ${ZYO_SRC}/engine/*.h
+    VIEW common dsp services modulation engine
+    LINKS zyo_modulation_editing)
+
+zyo_add_layer(zyo_presets
+    SOURCES ${ZYO_SRC}/presets/*.cpp ${ZYO_SRC}/presets/*.h
+    VIEW common dsp services modulation engine presets
+    LINKS zyo_engine)
+
+zyo_add_layer(zyo_processor
+    SOURCES ${ZYO_SRC}/processor/*.cpp ${ZYO_SRC}/processor/*.h
+    VIEW common dsp services modulation engine presets processor
+    LINKS zyo_presets)
+target_link_libraries(zyo_processor PRIVATE ZYOBinaryData)
+
+set(ZYO_TOP_LAYER zyo_processor)
+set(ZYO_TOP_VIEW common dsp services modulation engine presets processor)
+if(ZYO_PRESENT_UI_FOLDERS)
+    set(ui_sources)
+    foreach(folder IN LISTS ZYO_PRESENT_UI_FOLDERS)
+        list(APPEND ui_sources ${ZYO_SRC}/${folder}/*.cpp ${ZYO_SRC}/${folder}/*.h)
+    endforeach()
+    list(APPEND ZYO_TOP_VIEW ${ZYO_PRESENT_UI_FOLDERS})
+    zyo_add_layer(zyo_ui
+        SOURCES ${ui_sources}
+        VIEW ${ZYO_TOP_VIEW}
+        LINKS zyo_processor)
+    set(ZYO_TOP_LAYER zyo_ui)
+endif()
+
+# app/: the entry point, compiled in the plug-in target against the full view.
+file(GLOB_RECURSE ZYO_APP_SOURCES CONFIGURE_DEPENDS ${ZYO_SRC}/app/*.cpp ${ZYO_SRC}/app/*.h)
+zyo_make_view(app ${ZYO_TOP_VIEW} app)
+target_sources(ZYO PRIVATE ${ZYO_APP_SOURCES})
+set_source_files_properties(${ZYO_APP_SOURCES} TARGET_DIRECTORY ZYO PROPERTIES
+    INCLUDE_DIRECTORIES "${ZYO_VIEWS}/app;${ZYO_GENERATED}")
+
+# Everything, for the deliverables, the tests and the benchmarks (the last two
+# include from src/ directly). The deliverables link it after ZYO, whose entry
+# point needs the processor; the layers take JUCE from ZYO again (zyo_juce).
+add_library(zyo_core INTERFACE)
+target_link_libraries(zyo_core INTERFACE ${ZYO_TOP_LAYER} ZYOBinaryData)
+foreach(deliverable IN ITEMS ZYO_Standalone ZYO_VST3)
+    target_link_libraries(${deliverable} PRIVATE zyo_core)
+endforeach()

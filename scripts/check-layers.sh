@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Fails when a file under src/ includes a project header from a later layer.
+# Each layer may include only the layers before it (and itself); the editor
+# folders form one layer above the processor, with themes at its base.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+layer_rank()
+{
+    case "$1" in
+        common) echo 0 ;;
+        dsp) echo 1 ;;
+        services) echo 2 ;;
+        modulation) echo 3 ;;
+        modulation/editing) echo 4 ;;
+        engine) echo 5 ;;
+        presets) echo 6 ;;
+        processor) echo 7 ;;
+        themes) echo 8 ;;
+        controls | panels | visuals | editor | browser) echo 9 ;;
+        app) echo 10 ;;
+        *) echo -1 ;;
+    esac
+}
+
+# The layer of a path relative to src/: its first folder, or modulation/editing.
+layer_of()
+{
+    case "$1" in
+        modulation/editing/*) echo modulation/editing ;;
+        */*) echo "${1%%/*}" ;;
+        *) echo "" ;;
+    esac
+}
+
+status=0
+while IFS= read -r -d '' file; do
+    relative="${file#src/}"
+    from=$(layer_of "$relative")
+    from_rank=$(layer_rank "$from")
+    if [ "$from_rank" -lt 0 ]; then
+        echo "check-layers: $file lies in no known layer" >&2
+        status=1
+        continue
+    fi
+    while IFS= read -r included; do
+        to=$(layer_of "$included")
+        [ -n "$to" ] || continue
+        to_rank=$(layer_rank "$to")
+        [ "$to_rank" -ge 0 ] || continue  # a generated or framework header
+        if [ "$to_rank" -gt "$from_rank" ]; then
+            echo "check-layers: $file ($from) includes $included ($to)" >&2
+            status=1
+        fi
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+
+[ "$status" -eq 0 ] && echo "check-layers: every include points down"
+exit "$status"

@@ -1,0 +1,141 @@
+#include "dsp/filters/PolyvoksChannel.h"
+
+#include "dsp/filters/FilterMath.h"
+
+#include <cmath>
+
+namespace zyo
+{
+namespace
+{
+constexpr float kInputGain = 0.5f;
+constexpr float kMaxIntegratorGain = 0.95f;
+// 2^(-14.2877121 q) is 20000^-q: resonance lowers the loop damping exponentially.
+constexpr float kDampingExponent = -14.2877121f;
+constexpr float kDampingCurve = 2.5f;
+
+// Asymmetric clip with a soft slope beyond the knees +P and -P x N.
+inline float chaosClip (float x, float k, float gainBase, float slope) noexcept
+{
+    x *= juce::jlimit (0.5f, 3.0f, gainBase + 0.8f * k);
+    const auto p = juce::jlimit (0.15f, 0.6f, 0.3f + 0.15f * k);
+    const auto n = juce::jlimit (0.8f, 1.8f, 1.2f + 0.3f * k);
+
+    if (x > p)
+        return p + (x - p) * slope;
+    if (x < -p * n)
+        return -p * n + (x + p * n) * slope;
+    return x;
+}
+} // namespace
+
+void PolyvoksStage::prepare (float newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    inverseSampleRate = 1.0f / newSampleRate;
+    scaleFactor = kScaleFactor;
+    minimumScale = kMinimumScale;
+    saturation = kSaturation;
+    scale = juce::jmax (cutoff * scaleFactor * inverseSampleRate, minimumScale);
+}
+
+void PolyvoksStage::setCutoff (float cutoffHz) noexcept
+{
+    cutoff = cutoffHz;
+    scale = juce::jmax (cutoffHz * scaleFactor * inverseSampleRate, minimumScale);
+}
+
+inline float PolyvoksStage::tick (float memory, float gain, float input) noexcept
+{
+    const auto t = memory + scale * fastTanh (gain * input / scale);
+    output = saturation * fastTanh (t / saturation);
+    return output;
+}
+
+//==============================================================================
+PolyvoksChannel::PolyvoksChannel (PolyvoksParams<float>::Ptr stateToUse)
+    : state (std::move (stateToUse)), channelIndex (nextChannelIndex<PolyvoksChannel>())
+{
+}
+
+void PolyvoksChannel::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = (float) spec.sampleRate;
+    stageA.prepare (sampleRate);
+    stageB.prepare (sampleRate);
+    s1 = s2 = 0.0f;
+}
+
+void PolyvoksChannel::reset() noexcept
+{
+    s1 = s2 = 0.0f;
+    stageA.output = stageB.output = 0.0f;
+}
+
+void PolyvoksChannel::processSamples (float* samples, int numSamples) noexcept
+{
+    numSamples = juce::jmin (numSamples, (int) state->capacity());
+
+    const auto* cutoff = state->cutoff.data();
+    const auto* resonance = state->resonance.data();
+    const auto* chaos = state->chaos.data();
+    const auto* drive = state->drive.data();
+    const auto offset = channelIndex == 0 ? state->offsetL.load (std::memory_order_relaxed)
+                                          : state->offsetR.load (std::memory_order_relaxed);
+    const auto bandPass = state->bandPass.load (std::memory_order_relaxed) != 0;
+    const auto twoPiOverRate = juce::MathConstants<float>::twoPi / sampleRate;
+
+    // Coefficients follow the controls only when they move (they rarely do within a block).
+    auto lastCutoff = -1.0f, lastResonance = -1.0f;
+    auto a = 0.0f, damping = -1.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto f = cutoff[i];
+        const auto q = resonance[i];
+        const auto c = chaos[i];
+
+        const auto x = fastTanh (kInputGain * samples[i] * drive[i]);
+
+        if (f != lastCutoff)
+        {
+            lastCutoff = f;
+            const auto w = twoPiOverRate * f;
+            a = juce::jlimit (0.0f, kMaxIntegratorGain, w / (1.0f + w));
+            stageA.setCutoff (f);
+            stageB.setCutoff (f);
+        }
+
+        if (q != lastResonance)
+        {
+            lastResonance = q;
+            damping = std::exp2 (kDampingExponent * q) * (-kDampingCurve * q * q - 1.0f);
+        }
+
+        auto u = 2.0f * (x + s1 * damping) - s2;
+
+        if (c > 0.0f)
+            u = chaosClip (u, c * 0.7f * offset, 1.0f + 2.8f * c, 1.0f - 0.56f * c);
+
+        const auto y1 = stageA.tick (s1, a, u);
+        const auto y2 = stageB.tick (s2, a, y1);
+        s1 = y1;
+        s2 = y2;
+
+        auto out = bandPass ? y1 : y2;
+
+        if (c > 0.5f)
+        {
+            const auto e = 2.0f * c - 1.0f;
+            out = chaosClip (out, e * offset, 1.0f + 4.0f * e, 1.0f - 0.8f * e);
+        }
+
+        samples[i] = out;
+    }
+
+    if (! areFinite (s1, s2))
+        reset();
+
+    replaceNonFinite (samples, numSamples);
+}
+} // namespace zyo

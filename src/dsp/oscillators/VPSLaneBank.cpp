@@ -1,0 +1,138 @@
+// Nothing here reads floating-point exception flags; without this GCC refuses to run the lane
+// loops eight-wide because a comparison could raise one. It comes first so the inlined helpers
+// share the setting.
+#if defined(__GNUC__) && ! defined(__clang__)
+    #pragma GCC optimize("no-trapping-math")
+#endif
+
+#include "dsp/oscillators/VPSLaneBank.h"
+
+#include "dsp/oscillators/VPSCosine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+
+namespace zyo
+{
+const VPSLaneBank::Lanes VPSLaneBank::laneDetune { -0.11002313f, -0.06288439f, -0.019523559f, 0.0f,
+                                                   0.019912209f, 0.06216538f,  0.10745242f,   0.0f };
+
+namespace
+{
+// Octave factors of lanes 0 and 6, and of lanes 1 and 5, per sub mode.
+constexpr std::array<float, VPSLaneBank::kNumSubModes> kOuterLanes { 1.0f, 0.5f, 1.0f, 0.5f, 0.25f, 0.25f, 1.0f, 0.5f, 0.25f };
+constexpr std::array<float, VPSLaneBank::kNumSubModes> kInnerLanes { 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.5f, 0.25f, 0.25f, 0.25f };
+
+// Spread-curve coefficients, constant term first.
+constexpr std::array<double, 10> kDetuneCurve { -0.00062938105,    0.99310904068,    -25.53082013357,  292.27026415909,
+                                                -1660.45736652124, 5301.02991774901, -9962.77436276844, 10934.06163409573,
+                                                -6475.53840535398, 1596.94586748761 };
+} // namespace
+
+VPSLaneBank::VPSLaneBank()
+{
+    multipliers.fill (1.0f);
+    multipliers[kWidth - 1] = 0.0f;
+    setGains (0.0f, 0.0f);
+}
+
+float VPSLaneBank::detuneForSpread (float spread) noexcept
+{
+    if (spread == 0.0f)
+        return 0.0f;
+    if (std::abs (spread - 1.0f) <= std::numeric_limits<float>::epsilon() * std::max (1.0f, std::abs (spread)))
+        return 1.0f;
+
+    const double s = spread;
+    double value = 0.0;
+    for (auto it = kDetuneCurve.rbegin(); it != kDetuneCurve.rend(); ++it)
+        value = value * s + *it;
+    if (! (value > 0.0)) // also catches NaN
+        return 0.0f;
+    return (float) std::min (value, 1.0);
+}
+
+void VPSLaneBank::gainsFor (float mix, float size, Lanes& left, Lanes& right) noexcept
+{
+    const float centre = -0.55366f * mix + 0.99785f;
+    const float side = (-0.73764f * mix + 1.2841f) * mix + 0.044372f;
+    const float a = side * (1.0f - size);
+    const float b = side * (1.0f + size);
+    left = { a, b, a, centre, b, a, b, 0.0f };
+    right = { b, a, b, centre, a, b, a, 0.0f };
+}
+
+void VPSLaneBank::multipliersFor (int subMode, Lanes& m) noexcept
+{
+    const bool known = subMode >= 0 && subMode < kNumSubModes;
+    const float outer = known ? kOuterLanes[(size_t) subMode] : 1.0f;
+    const float inner = known ? kInnerLanes[(size_t) subMode] : 1.0f;
+    m = { outer, inner, 1.0f, 1.0f, 1.0f, inner, outer, 0.0f };
+}
+
+float VPSLaneBank::shape (float w, float p, float d, float invD, float invOneMinusD) noexcept
+{
+    // Both branches are computed and one is picked, so the lane loop stays free of jumps; the
+    // unused one may be infinite at d = 1.
+    const float rising = w * p * invD;
+    const float falling = w + (1.0f - w) * (p - d) * invOneMinusD;
+    return wrapPhase (p <= d ? rising : falling);
+}
+
+VPSLaneBank::Stereo VPSLaneBank::render (float frequencyHz, float detune, float d, float v, bool antiAliased, float sampleRate) noexcept
+{
+    const float step = frequencyHz / sampleRate;
+    const float invD = 1.0f / d;
+    const float invOneMinusD = 1.0f / (1.0f - d);
+    Lanes values {};
+
+    if (antiAliased)
+    {
+        // Integer-split slope: the even blend of the two neighbouring integer slopes keeps the
+        // bent phase continuous at the period's end.
+        const float lo = std::floor (v);
+        const float fraction = v - lo;
+        for (int k = 0; k < kWidth; ++k)
+        {
+            const float p = wrapPhase (phases[(size_t) k] + step * multipliers[(size_t) k] * (1.0f + detune * laneDetune[(size_t) k]));
+            phases[(size_t) k] = p;
+            values[(size_t) k] = fraction * cycleCosine (shape (lo + 1.0f, p, d, invD, invOneMinusD))
+                                 + (1.0f - fraction) * cycleCosine (shape (lo, p, d, invD, invOneMinusD));
+        }
+    }
+    else
+    {
+        for (int k = 0; k < kWidth; ++k)
+        {
+            const float p = wrapPhase (phases[(size_t) k] + step * multipliers[(size_t) k] * (1.0f + detune * laneDetune[(size_t) k]));
+            phases[(size_t) k] = p;
+            values[(size_t) k] = cycleCosine (shape (v, p, d, invD, invOneMinusD));
+        }
+    }
+
+    Stereo out;
+    for (int k = 0; k < kWidth; ++k)
+    {
+        out.left += values[(size_t) k] * leftGains[(size_t) k];
+        out.right += values[(size_t) k] * rightGains[(size_t) k];
+    }
+    constexpr float kLaneNorm = 1.0f / (float) kNumLanes;
+    out.left *= kLaneNorm;
+    out.right *= kLaneNorm;
+    return out;
+}
+
+void VPSLaneBank::advance (float frequencyHz, float detune, float sampleRate) noexcept
+{
+    const float step = frequencyHz / sampleRate;
+    for (int k = 0; k < kWidth; ++k)
+        phases[(size_t) k] = wrapPhase (phases[(size_t) k] + step * (1.0f + detune * laneDetune[(size_t) k]));
+}
+
+void VPSLaneBank::resetPhases() noexcept
+{
+    phases.fill (0.0f);
+}
+} // namespace zyo
