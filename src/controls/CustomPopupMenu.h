@@ -60,6 +60,7 @@ public:
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void inputAttemptWhenModal() override;
+    bool canModalEventBeSentToComponent (const juce::Component*) override;
 
 private:
     void timerCallback() override;
@@ -74,6 +75,7 @@ private:
     void handleClickAt (int localY, const juce::ModifierKeys& modifiers);
     void selectItem (int row);
     void updateHover (int row, juce::Point<int> screenPoint);
+    bool handleNavigationKey (const juce::KeyPress& key);
     void dismissRootWith (int result);
     int rowTop (int row) const;
 
@@ -81,7 +83,6 @@ private:
     int highlightedIndex = -1;
     std::function<void (int)> onResult;
     juce::WeakReference<juce::LookAndFeel> menuLookAndFeel;
-    bool hasMenuLookAndFeel = false;
     CustomPopupMenu* activeSubmenu = nullptr;
     CustomPopupMenu* parentMenu = nullptr;
     int openSubmenuIndex = -1;
@@ -89,6 +90,9 @@ private:
     int pendingSubmenuIndex = -1;
     juce::uint32 pendingSince = 0;
     bool dismissed = false;
+    // Root only: the highlight was last moved by the arrow keys, so polling leaves it alone
+    // until the mouse moves.
+    bool keyboardNavigating = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CustomPopupMenu)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomPopupMenu)

@@ -237,15 +237,7 @@ void CustomLookAndFeel::applyTheme()
 
 juce::Typeface::Ptr CustomLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
-    const auto& family = font.getTypefaceName();
-    const auto resolved = FontResolver::resolveFamily (family);
-
-    if (resolved == family)
-        return LookAndFeel_V4::getTypefaceForFont (font);
-
-    auto substitute = font;
-    substitute.setTypefaceName (resolved);
-    return LookAndFeel_V4::getTypefaceForFont (substitute);
+    return FontResolver::typefaceForFont (font);
 }
 
 } // namespace zyo

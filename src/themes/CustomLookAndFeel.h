@@ -73,7 +73,8 @@ public:
     juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
                                            juce::Rectangle<int> parentArea) override;
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&) override;
-    // Families that are not installed become the default sans-serif face.
+    // Families that are not installed become the default sans-serif face; CJK characters come
+    // from the CJK fallback family (FontResolver::typefaceForFont).
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
     //==============================================================================
@@ -94,6 +95,10 @@ public:
     juce::Image presetEditorLockIconCache;
     // Sorted by id, one entry per id.
     std::vector<FloatValue> floatValues;
+
+protected:
+    // The call-out's drop shadow of shape, black with alpha 0xB2, radius 8, offset (0, 2).
+    static void drawCallOutShadow (const juce::CallOutBox& box, juce::Graphics& g, const juce::Path& shape, juce::Image& cachedImage);
 
 private:
     void applyColourMap (const std::map<int, juce::Colour>& colours, const juce::String& logPrefix, bool log);

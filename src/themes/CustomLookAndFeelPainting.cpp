@@ -247,20 +247,27 @@ void CustomLookAndFeel::drawCallOutBoxBackground (juce::CallOutBox& box, juce::G
     juce::Path bodyPath;
     bodyPath.addRoundedRectangle (body, getCallOutBoxCornerSize (box));
 
-    if (cachedImage.isNull())
-    {
-        cachedImage = juce::Image (juce::Image::ARGB, juce::jmax (1, box.getWidth()), juce::jmax (1, box.getHeight()), true);
-        juce::Graphics shadowGraphics (cachedImage);
-        juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0xB2), 8, { 0, 2 }).drawForPath (shadowGraphics, bodyPath);
-    }
-
-    g.setColour (juce::Colours::black);
-    g.drawImageAt (cachedImage, 0, 0);
+    drawCallOutShadow (box, g, bodyPath, cachedImage);
 
     g.setColour (findColour (juce::ComboBox::backgroundColourId).withAlpha ((juce::uint8) 0xCC));
     g.fillPath (bodyPath);
     g.setColour (findColour (popUpOutline));
     g.strokePath (bodyPath, juce::PathStrokeType (1.0f));
+}
+
+void CustomLookAndFeel::drawCallOutShadow (const juce::CallOutBox& box, juce::Graphics& g, const juce::Path& shape,
+                                           juce::Image& cachedImage)
+{
+    // Rendered once into the image the framework keeps with the call-out, then only blitted.
+    if (cachedImage.isNull())
+    {
+        cachedImage = juce::Image (juce::Image::ARGB, juce::jmax (1, box.getWidth()), juce::jmax (1, box.getHeight()), true);
+        juce::Graphics shadowGraphics (cachedImage);
+        juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0xB2), 8, { 0, 2 }).drawForPath (shadowGraphics, shape);
+    }
+
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (cachedImage, 0, 0);
 }
 
 } // namespace zyo

@@ -25,14 +25,25 @@ public:
     // "default" and JUCE's placeholder names also give the default sans-serif name.
     static juce::String resolveFamily (const juce::String& family);
 
+    // An installed family name for text that names its font itself (SVG lettering): family when
+    // installed, else the real name of the default sans-serif face.
+    static juce::String concreteFamily (const juce::String& family);
+
     // A font of the resolved family; styleFlags are juce::Font's (bold 1, italic 2).
     static juce::Font makeFont (const juce::String& family, float height, int styleFlags = juce::Font::plain);
 
-    // The fallback family for missing glyphs: the first installed of the Noto CJK families,
-    // else empty. Installed as JUCE's fallback font name by ensureFallbackFont().
+    // The fallback family for missing glyphs: the first installed CJK-capable family that
+    // JUCE can read (Droid Sans Fallback; JUCE 7 skips .ttc collections such as Debian's
+    // Noto CJK), else empty. Installed as JUCE's fallback font name by ensureFallbackFont().
     static juce::String cjkFallbackFamily();
 
-    // Makes the CJK family JUCE's fallback font (once per process; later calls do nothing).
+    // The typeface for a font: its family resolved, with CJK characters drawn from the fallback
+    // family (see FallbackTypeface). The look-and-feels' getTypefaceForFont.
+    static juce::Typeface::Ptr typefaceForFont (const juce::Font& font);
+
+    // Makes every font of the program go through typefaceForFont: JUCE asks only its default
+    // look-and-feel for typefaces, so unless a CustomLookAndFeel already is the default, a plain
+    // LookAndFeel_V4 that resolves fonts becomes it (until JUCE shuts down). Message thread.
     static void ensureFallbackFont();
 };
 

@@ -103,15 +103,8 @@ void PresetExplorerLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::
 void PresetExplorerLookAndFeel::drawCallOutBoxBackground (juce::CallOutBox& box, juce::Graphics& g, const juce::Path& path,
                                                           juce::Image& cachedImage)
 {
-    if (cachedImage.isNull())
-    {
-        cachedImage = juce::Image (juce::Image::ARGB, juce::jmax (1, box.getWidth()), juce::jmax (1, box.getHeight()), true);
-        juce::Graphics shadowGraphics (cachedImage);
-        juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0xB2), 8, { 0, 2 }).drawForPath (shadowGraphics, path);
-    }
-
-    g.setColour (juce::Colours::black);
-    g.drawImageAt (cachedImage, 0, 0);
+    // Only the shadow: the call-out's content paints its own body.
+    drawCallOutShadow (box, g, path, cachedImage);
 }
 
 float PresetExplorerLookAndFeel::getCallOutBoxCornerSize (const juce::CallOutBox&)
