@@ -2,12 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "controls/MessagePump.h"
+#include "support/MessageLoop.h"
 #include "processor/LockableAudioParameterBool.h"
 #include "processor/LockableAudioParameterChoice.h"
 #include "processor/LockableFloatParameter.h"
 #include "processor/SharedDataObject.h"
-#include "support/BareXServer.h"
 #include "support/HeadlessProcessor.h"
 
 #include <memory>
@@ -74,7 +73,6 @@ struct ParameterRig
     float value (const juce::String& id) { return parameter (id).convertFrom0to1 (parameter (id).getValue()); }
     void set (const juce::String& id, float v) { parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (v)); }
 
-    bool desktopReady = prepareBareXServer();
     HeadlessProcessor processor;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState state { processor, &undoManager, "PARAMETERS", layout() };
