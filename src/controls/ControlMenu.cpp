@@ -1,5 +1,7 @@
 #include "controls/ControlMenu.h"
 
+#include "controls/CustomPopupMenu.h"
+
 namespace zyo
 {
 namespace
@@ -87,16 +89,43 @@ juce::PopupMenu ControlMenu::toPopupMenu() const
     return menu;
 }
 
-void showControlMenu (const ControlMenu& menu, juce::LookAndFeel* lookAndFeel, juce::Point<int> position,
+namespace
+{
+void fillCustom (CustomPopupMenu& menu, const std::vector<ControlMenu::Item>& items)
+{
+    for (const auto& item : items)
+    {
+        switch (item.kind)
+        {
+            case ControlMenu::Item::Kind::item:
+                menu.addItem (item.id, item.text, item.enabled, item.ticked);
+                break;
+            case ControlMenu::Item::Kind::separator:
+                menu.addSeparator();
+                break;
+            case ControlMenu::Item::Kind::subMenu:
+            {
+                auto sub = std::make_unique<CustomPopupMenu>();
+                fillCustom (*sub, item.children);
+                menu.addSubMenu (item.text, std::move (sub));
+                break;
+            }
+        }
+    }
+}
+} // namespace
+
+void showControlMenu (const ControlMenu& menu, juce::LookAndFeel* laf, juce::Point<int> position,
                       std::function<void (int)> callback)
 {
-    auto popup = menu.toPopupMenu();
-    popup.setLookAndFeel (lookAndFeel);
-    popup.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ position.x, position.y, 1, 1 }),
-                         [callback = std::move (callback)] (int result)
-                         {
-                             if (callback)
-                                 callback (result);
-                         });
+    // The menu owns itself once shown and deletes itself after answering.
+    auto* popup = new CustomPopupMenu();
+    fillCustom (*popup, menu.getItems());
+    popup->setMenuLookAndFeel (laf);
+    popup->show (position, [callback = std::move (callback)] (int result)
+                 {
+                     if (callback)
+                         callback (result);
+                 });
 }
 } // namespace zyo

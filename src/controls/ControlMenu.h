@@ -46,6 +46,6 @@ private:
 // Shows a control's menu at a desktop position with the program's popup menu in the given
 // look-and-feel. The callback runs once on the message thread with the chosen id, or 0 when the
 // menu is dismissed; callers guard what it touches (the control may be gone by then).
-void showControlMenu (const ControlMenu& menu, juce::LookAndFeel* lookAndFeel, juce::Point<int> position,
+void showControlMenu (const ControlMenu& menu, juce::LookAndFeel* laf, juce::Point<int> position,
                       std::function<void (int)> callback);
 } // namespace zyo

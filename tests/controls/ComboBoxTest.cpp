@@ -225,8 +225,7 @@ TEST (ComboBox, RightClickOpensOneMenuUntilItCloses)
     b.box.mouseDown (mouseAt (b.box, { 10.0f, 10.0f }, rightButton()));
     EXPECT_EQ (desktop.getNumComponents(), windowsBefore + 1);
 
-    juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (100);
+    dismissOpenMenus();
     EXPECT_FALSE (b.box.isMenuOpen());
     EXPECT_EQ (b.parameter().getIndex(), 0);
 }

@@ -136,8 +136,7 @@ TEST (ControlSafety, MenuResultsAfterTheControlIsGoneAreIgnored)
         set->toggleAttachment.reset();
     }
 
-    juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (100);
+    dismissOpenMenus();
     SUCCEED();
 }
 

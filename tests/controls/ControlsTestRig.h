@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "support/MessageLoop.h"
+#include "controls/CustomPopupMenu.h"
 #include "processor/LockableAudioParameterBool.h"
 #include "processor/LockableAudioParameterChoice.h"
 #include "processor/LockableFloatParameter.h"
@@ -34,6 +35,17 @@ inline juce::ModifierKeys leftButton (int extra = 0)
 inline juce::ModifierKeys rightButton()
 {
     return juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+}
+
+// Closes every open menu as a dismissal (Escape): the program's own and the framework's.
+inline void dismissOpenMenus()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* menu = dynamic_cast<CustomPopupMenu*> (desktop.getComponent (i)))
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages (100);
 }
 
 // The parameter state records changes into its undo manager from its own timer (20 to 500 ms):

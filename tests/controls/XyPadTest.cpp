@@ -163,8 +163,7 @@ TEST (XyPad, RightPressChangesNoValueAndOpensOneMenu)
     EXPECT_TRUE (p.pad.isMenuOpen());
     EXPECT_EQ (desktop.getNumComponents(), before + 1);
 
-    juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (100);
+    dismissOpenMenus();
     EXPECT_FALSE (p.pad.isMenuOpen());
     EXPECT_EQ (p.rig.value ("UNIT"), 0.5f);
     EXPECT_EQ (p.rig.value ("UNIT2"), 0.5f);
