@@ -1,7 +1,7 @@
 #include "controls/BeatDivisionComboBox.h"
 
 #include "controls/BeatDivisions.h"
-#include "controls/ThreadRandom.h"
+#include "common/ThreadRandom.h"
 
 #include <cmath>
 

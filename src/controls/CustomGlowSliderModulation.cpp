@@ -3,7 +3,7 @@
 #include "controls/ControlMenu.h"
 #include "controls/ModulationEditing.h"
 #include "controls/MyRotarySliderFilledTracks.h"
-#include "controls/ThreadRandom.h"
+#include "common/ThreadRandom.h"
 #include "modulation/editing/ModulationSystem.h"
 #include "modulation/editing/ModulationUIManager.h"
 #include "processor/LockableFloatParameter.h"

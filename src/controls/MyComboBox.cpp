@@ -2,7 +2,7 @@
 
 #include "controls/ControlMenu.h"
 #include "controls/ModulationEditing.h"
-#include "controls/ThreadRandom.h"
+#include "common/ThreadRandom.h"
 #include "processor/LockableAudioParameterChoice.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "controls/LockableToggleButton.h"
 #include "controls/ModulationEditing.h"
 #include "controls/SharedLookAndFeels.h"
-#include "controls/ThreadRandom.h"
+#include "common/ThreadRandom.h"
 #include "processor/LockableAudioParameterBool.h"
 
 namespace zyo
