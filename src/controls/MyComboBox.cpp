@@ -149,24 +149,14 @@ void MyComboBox::showPopupMenuCustom()
 
 void MyComboBox::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-    {
-        if (! menuOpen)
-            showPopupMenuCustom();
-        return;
-    }
-    juce::ComboBox::mouseDown (e);
+    if (! handleRightClick (e, menuOpen, [this] { showPopupMenuCustom(); }))
+        juce::ComboBox::mouseDown (e);
 }
 
 void MyComboBox::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-    {
-        if (! menuOpen)
-            showPopupMenuCustom();
-        return;
-    }
-    juce::ComboBox::mouseUp (e);
+    if (! handleRightClick (e, menuOpen, [this] { showPopupMenuCustom(); }))
+        juce::ComboBox::mouseUp (e);
 }
 
 void MyComboBox::mouseEnter (const juce::MouseEvent& e)

@@ -153,24 +153,14 @@ void internalShapeButtonExtended::showPopupMenuCustom()
 
 void internalShapeButtonExtended::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-    {
-        if (! menuOpen)
-            showPopupMenuCustom();
-        return;
-    }
-    juce::Button::mouseDown (e);
+    if (! handleRightClick (e, menuOpen, [this] { showPopupMenuCustom(); }))
+        juce::Button::mouseDown (e);
 }
 
 void internalShapeButtonExtended::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-    {
-        if (! menuOpen)
-            showPopupMenuCustom();
-        return;
-    }
-    juce::Button::mouseUp (e);
+    if (! handleRightClick (e, menuOpen, [this] { showPopupMenuCustom(); }))
+        juce::Button::mouseUp (e);
 }
 
 void internalShapeButtonExtended::mouseEnter (const juce::MouseEvent& e)

@@ -29,7 +29,6 @@ struct ProcessorRig
     }
     void select (const juce::String& source) { uiManager().selectedSourceId = source; }
 
-    bool desktopReady = prepareBareXServer();
     ZYOAudioProcessor processor;
 };
 
