@@ -48,9 +48,11 @@ inline CustomPopupMenu* findOpenPopupMenu()
     return nullptr;
 }
 
-// Closes every open program popup menu without a choice.
+// Closes every open popup menu (the program's and the framework's) without a choice.
 inline void closePopupMenus()
 {
+    juce::PopupMenu::dismissAllActiveMenus();
+
     while (auto* menu = findOpenPopupMenu())
     {
         juce::Component::SafePointer<CustomPopupMenu> watch (menu);
