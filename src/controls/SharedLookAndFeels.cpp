@@ -1,5 +1,6 @@
 #include "controls/SharedLookAndFeels.h"
 
+#include "services/LookAndFeelSlot.h"
 #include "services/ZYOSingleton.h"
 #include "themes/CustomLookAndFeel.h"
 

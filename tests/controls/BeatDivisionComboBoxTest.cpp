@@ -8,7 +8,6 @@
 #include <thread>
 
 using namespace zyo;
-
 using namespace zyo::test;
 using zyo::BeatDivisionComboBox;
 

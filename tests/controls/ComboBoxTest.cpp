@@ -6,7 +6,6 @@
 #include "common/ChoiceLists.h"
 
 using namespace zyo;
-
 using namespace zyo::test;
 using zyo::MyComboBox;
 

@@ -53,6 +53,8 @@ struct ParameterRig
         juce::AudioProcessorValueTreeState::ParameterLayout l;
         l.add (std::make_unique<LockableFloatParameter> (juce::ParameterID { "UNIT", 0 }, "Unit",
                                                          juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
+        l.add (std::make_unique<LockableFloatParameter> (juce::ParameterID { "UNIT2", 0 }, "Unit 2",
+                                                         juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
         l.add (std::make_unique<LockableFloatParameter> (juce::ParameterID { "BIPOLAR", 0 }, "Bipolar",
                                                          juce::NormalisableRange<float> (-1.0f, 1.0f), 0.0f));
         l.add (std::make_unique<LockableFloatParameter> (juce::ParameterID { "SKEWED", 0 }, "Skewed",

@@ -7,7 +7,6 @@
 #include "controls/ProcessorRig.h"
 
 using namespace zyo;
-
 using namespace zyo::test;
 using zyo::MyRotarySlider;
 

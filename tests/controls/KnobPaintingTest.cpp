@@ -10,7 +10,6 @@
 #include <cmath>
 
 using namespace zyo;
-
 using namespace zyo::test;
 using zyo::MyRotarySlider;
 

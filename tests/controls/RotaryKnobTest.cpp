@@ -5,7 +5,6 @@
 #include "controls/MyRotarySliderFilledTracks.h"
 
 using namespace zyo;
-
 using namespace zyo::test;
 using zyo::MyRotarySlider;
 

@@ -6,7 +6,6 @@
 #include "services/ZYOSingleton.h"
 
 using namespace zyo;
-
 using namespace zyo::test;
 using zyo::LockableToggleButton;
 using zyo::MyToggleButton;
