@@ -6,7 +6,9 @@
 #include "panels/PanelTestRig.h"
 #include "panels/VoicesSelectorGUI.h"
 #include "panels/WestCoastFilterGUI.h"
+#include "panels/VPSUI.h"
 #include "panels/XpanderFilterGUI.h"
+#include "panels/ZYOGUI.h"
 
 namespace zyo::test
 {
@@ -35,12 +37,20 @@ const std::vector<PanelFactory>& panelFactories()
     static const std::vector<PanelFactory> factories = []
     {
         std::vector<PanelFactory> list {
+            make<VPSUI> ("VPSUI", 600, 422),
             make<NoiseOscUI> ("NoiseOscUI", 900, 422),
             make<LissajouModUI> ("LissajouModUI", 260, 422),
             make<LadderGUI> ("LadderGUI", 300, 422),
             make<XpanderFilterGUI> ("XpanderFilterGUI", 300, 422),
             make<WestCoastFilterGUI> ("WestCoastFilterGUI", 300, 422),
         };
+
+        // The main oscillator's title is a text editor that lets presses through to the panel.
+        auto zyo = make<VPSUI> ("ZYOGUI", 1040, 422);
+        zyo.create = [] (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
+        { return std::make_unique<ZYOGUI> (state, shared); };
+        zyo.openMenu = [] (juce::Component& panel) { panel.mouseDown (pressOn (panel, { 20.0f, 100.0f }, rightButton())); };
+        list.push_back (zyo);
 
         auto voices = make<VoicesSelectorGUI> ("VoicesSelectorGUI", 40, 422);
         voices.openMenu = nullptr; // no menu of its own

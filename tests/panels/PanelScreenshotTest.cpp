@@ -6,7 +6,9 @@
 #include "panels/NoiseOscUI.h"
 #include "panels/VoicesSelectorGUI.h"
 #include "panels/WestCoastFilterGUI.h"
+#include "panels/VPSUI.h"
 #include "panels/XpanderFilterGUI.h"
+#include "panels/ZYOGUI.h"
 #include "services/ZYOSingleton.h"
 #include "panels/PanelTestRig.h"
 
@@ -47,5 +49,7 @@ TEST (PanelScreenshots, EveryPanelPaintsItsControls)
     EXPECT_GT (differentPixels (shoot<WestCoastFilterGUI> (rig, 300, 422, "panel-westcoast-422")), 500);
     EXPECT_GT (differentPixels (shoot<NoiseOscUI> (rig, 900, 290, "panel-noise")), 500);
     EXPECT_GT (differentPixels (shoot<LissajouModUI> (rig, 260, 290, "panel-lissajous")), 500);
+    EXPECT_GT (differentPixels (shoot<VPSUI> (rig, 600, 290, "panel-vps")), 500);
+    EXPECT_GT (differentPixels (shoot<ZYOGUI> (rig, 1040, 422, "panel-zyo")), 500);
     EXPECT_GT (differentPixels (shoot<VoicesSelectorGUI> (rig, 40, 422, "panel-voices")), 100);
 }
