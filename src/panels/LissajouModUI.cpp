@@ -212,11 +212,6 @@ void LissajouModUI::handleMenuResult (int result)
 void LissajouModUI::showPopupMenuCustom()
 {
     // This panel's menu is the framework's popup, shown at the mouse.
-    showControlMenu (buildPopupMenu(), &getLookAndFeel(), getMenuPosition(),
-                     [safeThis = juce::Component::SafePointer<LissajouModUI> (this)] (int result)
-                     {
-                         if (safeThis != nullptr)
-                             safeThis->handleMenuResult (result);
-                     });
+    showFrameworkPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
 }
 } // namespace zyo
