@@ -90,6 +90,13 @@ inline std::vector<std::pair<juce::String, bool>> rowTexts (const ControlMenu& m
     return rows;
 }
 
+// The component of the control bound to this parameter ID.
+template <typename Module>
+juce::Component& componentOf (Module& panel, const juce::String& id)
+{
+    return *dynamic_cast<juce::Component*> (panel.findControl (id));
+}
+
 // Parameter IDs of a panel's control list, in order.
 template <typename Module>
 juce::StringArray controlIds (const Module& module)

@@ -12,11 +12,6 @@ using namespace zyo::test;
 
 namespace
 {
-juce::Component& componentOf (IGUIModule& panel, const juce::String& id)
-{
-    return *dynamic_cast<juce::Component*> (panel.findControl (id));
-}
-
 int countSubPaths (const juce::Path& path)
 {
     int count = 0;

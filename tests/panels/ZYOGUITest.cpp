@@ -17,11 +17,6 @@ struct ZyoRig : PanelRig
 {
     ZyoRig() { ZYOSingleton::getInstance()->config.openGLEnabled = false; }
 };
-
-juce::Component& componentOf (IGUIModule& panel, const juce::String& id)
-{
-    return *dynamic_cast<juce::Component*> (panel.findControl (id));
-}
 } // namespace
 
 TEST (ZYOGUI, WorkedExampleAtTheEditorSize)
