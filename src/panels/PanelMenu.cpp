@@ -128,6 +128,17 @@ void showPanelMenu (juce::Component& panel, const ControlMenu& menu, std::functi
                  });
 }
 
+void showFrameworkPanelMenu (juce::Component& panel, const ControlMenu& menu, std::function<void (int)> callback)
+{
+    showControlMenu (menu, &panel.getLookAndFeel(), getMenuPosition(),
+                     [safePanel = juce::Component::SafePointer<juce::Component> (&panel),
+                      callback = std::move (callback)] (int result)
+                     {
+                         if (safePanel != nullptr && callback)
+                             callback (result);
+                     });
+}
+
 bool MenuPressFilter::accept (juce::uint32 nowMs) noexcept
 {
     if (hasPress && nowMs - lastAccepted < kMinimumIntervalMs)

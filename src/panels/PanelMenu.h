@@ -61,6 +61,9 @@ bool applyFilterTypeResult (juce::RangedAudioParameter* filterType, int result, 
 // while the panel still exists.
 void showPanelMenu (juce::Component& panel, const ControlMenu& menu, std::function<void (int)> callback);
 
+// The same with the framework's popup menu (the Lissajous panel's menu).
+void showFrameworkPanelMenu (juce::Component& panel, const ControlMenu& menu, std::function<void (int)> callback);
+
 // The oscillator panels' guard against a press arriving twice (or a double-click): a press less
 // than 100 ms after the last accepted one of the same panel class is ignored. One static
 // instance per panel class.

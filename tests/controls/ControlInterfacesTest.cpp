@@ -6,8 +6,6 @@
 
 #include <vector>
 
-using namespace zyo;
-
 namespace
 {
 struct Recorder : zyo::IParameterControl::HighlightListener

@@ -4,8 +4,6 @@
 #include "support/MessageLoop.h"
 #include "controls/StaggeredTimer.h"
 
-using namespace zyo;
-
 namespace
 {
 struct CountingTimer : zyo::StaggeredTimer

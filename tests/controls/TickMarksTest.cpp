@@ -2,8 +2,6 @@
 
 #include "controls/TickMarks.h"
 
-using namespace zyo;
-
 using zyo::TickMarks;
 
 namespace

@@ -7,14 +7,6 @@
 using namespace zyo;
 using namespace zyo::test;
 
-namespace
-{
-juce::Component& componentOf (IGUIModule& panel, const juce::String& id)
-{
-    return *dynamic_cast<juce::Component*> (panel.findControl (id));
-}
-} // namespace
-
 TEST (LadderGUI, GridCellsPushedBelowTheTitleAndGrownByTheExtensions)
 {
     PanelRig rig;

@@ -274,6 +274,16 @@ TEST (PanelMenus, TitleAreaTestUsesTruncatedPositionsAndTheRightButton)
 
 namespace
 {
+// A desktop window that is neither the program's menu nor a test window: the framework's menu.
+juce::Component* findFrameworkMenu()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = desktop.getComponent (i); dynamic_cast<CustomPopupMenu*> (window) == nullptr && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 CustomPopupMenu* findOpenMenu()
 {
     auto& desktop = juce::Desktop::getInstance();
@@ -290,18 +300,28 @@ TEST (PanelMenus, ResultOfAMenuWhosePanelIsGoneDoesNothing)
         GTEST_SKIP() << "no display";
     ScopedPointerLock pointerLock;
 
+    // The program's menu and the framework's: both are desktop windows that take the keys.
+    for (const bool framework : { false, true })
     for (const bool deletePanel : { false, true })
     {
+        SCOPED_TRACE (framework ? "framework menu" : "program menu");
         auto panel = std::make_unique<EmptyPanel>();
         ControlMenu menu;
         menu.addItem (1, "One");
         std::vector<int> results;
-        showPanelMenu (*panel, menu, [&results] (int result) { results.push_back (result); });
-        pumpMessages (50);
-
-        auto* open = findOpenMenu();
+        const auto record = [&results] (int result) { results.push_back (result); };
+        if (framework)
+            showFrameworkPanelMenu (*panel, menu, record);
+        else
+            showPanelMenu (*panel, menu, record);
+        juce::Component* open = nullptr;
+        for (int i = 0; i < 100 && open == nullptr; ++i)
+        {
+            pumpMessages (10);
+            open = framework ? findFrameworkMenu() : findOpenMenu();
+        }
         ASSERT_NE (open, nullptr);
-        juce::Component::SafePointer<CustomPopupMenu> watch (open);
+        juce::Component::SafePointer<juce::Component> watch (open);
 
         if (deletePanel)
             panel.reset();

@@ -2,6 +2,14 @@
 
 #include "controls/Snapshot.h"
 #include "panels/LadderGUI.h"
+#include "panels/LissajouModUI.h"
+#include "panels/NoiseOscUI.h"
+#include "panels/VoicesSelectorGUI.h"
+#include "panels/WestCoastFilterGUI.h"
+#include "panels/VPSUI.h"
+#include "panels/XpanderFilterGUI.h"
+#include "panels/ZYOGUI.h"
+#include "services/ZYOSingleton.h"
 #include "panels/PanelTestRig.h"
 
 using namespace zyo;
@@ -35,5 +43,13 @@ int differentPixels (const juce::Image& image)
 TEST (PanelScreenshots, EveryPanelPaintsItsControls)
 {
     PanelRig rig;
+    ZYOSingleton::getInstance()->config.openGLEnabled = false;
     EXPECT_GT (differentPixels (shoot<LadderGUI> (rig, 300, 422, "panel-ladder")), 500);
+    EXPECT_GT (differentPixels (shoot<XpanderFilterGUI> (rig, 300, 422, "panel-xpander")), 500);
+    EXPECT_GT (differentPixels (shoot<WestCoastFilterGUI> (rig, 300, 422, "panel-westcoast-422")), 500);
+    EXPECT_GT (differentPixels (shoot<NoiseOscUI> (rig, 900, 290, "panel-noise")), 500);
+    EXPECT_GT (differentPixels (shoot<LissajouModUI> (rig, 260, 290, "panel-lissajous")), 500);
+    EXPECT_GT (differentPixels (shoot<VPSUI> (rig, 600, 290, "panel-vps")), 500);
+    EXPECT_GT (differentPixels (shoot<ZYOGUI> (rig, 1040, 422, "panel-zyo")), 500);
+    EXPECT_GT (differentPixels (shoot<VoicesSelectorGUI> (rig, 40, 422, "panel-voices")), 100);
 }

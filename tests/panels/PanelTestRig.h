@@ -48,9 +48,11 @@ inline CustomPopupMenu* findOpenPopupMenu()
     return nullptr;
 }
 
-// Closes every open program popup menu without a choice.
+// Closes every open popup menu (the program's and the framework's) without a choice.
 inline void closePopupMenus()
 {
+    juce::PopupMenu::dismissAllActiveMenus();
+
     while (auto* menu = findOpenPopupMenu())
     {
         juce::Component::SafePointer<CustomPopupMenu> watch (menu);
@@ -86,6 +88,13 @@ inline std::vector<std::pair<juce::String, bool>> rowTexts (const ControlMenu& m
             rows.emplace_back (item.text, item.enabled);
     }
     return rows;
+}
+
+// The component of the control bound to this parameter ID.
+template <typename Module>
+juce::Component& componentOf (Module& panel, const juce::String& id)
+{
+    return *dynamic_cast<juce::Component*> (panel.findControl (id));
 }
 
 // Parameter IDs of a panel's control list, in order.

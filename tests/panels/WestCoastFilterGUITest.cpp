@@ -12,11 +12,6 @@ using namespace zyo::test;
 
 namespace
 {
-juce::Component& componentOf (IGUIModule& panel, const juce::String& id)
-{
-    return *dynamic_cast<juce::Component*> (panel.findControl (id));
-}
-
 int countSubPaths (const juce::Path& path)
 {
     int count = 0;
@@ -90,8 +85,14 @@ TEST (WestCoastFilterGUI, ValueTextsBoxesAndMenu)
         EXPECT_EQ (WestCoastFilterGUI::vactrolText (v.value), v.text) << v.value;
 
     auto& vactrolKnob = dynamic_cast<MyRotarySlider&> (*panel.findControl ("WESTCOAST_VACTROL_PROFILE"));
-    EXPECT_EQ (vactrolKnob.getSlider().getTextFromValue (1.0), "VTL5C3 Classic");
-    EXPECT_EQ (dynamic_cast<MyRotarySlider&> (*panel.findControl ("WESTCOAST_SPAN")).getSlider().getTextFromValue (2.0).endsWith (" oct"), true) << dynamic_cast<MyRotarySlider&> (*panel.findControl ("WESTCOAST_SPAN")).getSlider().getTextFromValue (2.0);
+    auto shown = [] (MyRotarySlider& knob) { return knob.getSlider().getTextFromValue (knob.getSlider().getValue()); };
+    rig.set ("WESTCOAST_VACTROL_PROFILE", 1.0f);
+    EXPECT_EQ (shown (vactrolKnob), "VTL5C3 Classic");
+    rig.set ("WESTCOAST_VACTROL_PROFILE", 4.0f);
+    EXPECT_EQ (shown (vactrolKnob), "VTL5C3/2 Deep");
+    auto& span = dynamic_cast<MyRotarySlider&> (*panel.findControl ("WESTCOAST_SPAN"));
+    EXPECT_EQ (span.getSlider().getTextValueSuffix(), " oct");
+    EXPECT_TRUE (shown (span).endsWith (" oct"));
     for (const auto* id : { "WESTCOAST_DRIVE", "WESTCOAST_SYMMETRY", "WESTCOAST_CONTROL" })
         EXPECT_EQ (dynamic_cast<MyRotarySlider&> (*panel.findControl (id)).getSlider().getTextValueSuffix(), "") << id;
 

@@ -10,14 +10,6 @@
 using namespace zyo;
 using namespace zyo::test;
 
-namespace
-{
-juce::Component& componentOf (IGUIModule& panel, const juce::String& id)
-{
-    return *dynamic_cast<juce::Component*> (panel.findControl (id));
-}
-} // namespace
-
 TEST (XpanderFilterGUI, GridWithTheWidenedModeBox)
 {
     PanelRig rig;
