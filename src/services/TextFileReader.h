@@ -11,7 +11,8 @@ class TextFileReader
 public:
     TextFileReader() = delete;
 
-    // False when the path is not a readable file or is larger than maxBytes.
+    // False when the path is not a readable regular file (named pipes and
+    // devices are refused without blocking) or is larger than maxBytes.
     static bool read (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 };
 } // namespace zyo
