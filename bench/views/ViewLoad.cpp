@@ -12,6 +12,8 @@
 #include "visuals/OpenGLTexturePad.h"
 #include "visuals/PerlinTexturePad.h"
 #include "visuals/ViewTheme.h"
+#include "support/MessageLoop.h"
+#include "support/TestDisplay.h"
 #include "visuals/support/ScreenGrab.h"
 
 #include <pthread.h>
@@ -22,11 +24,6 @@
 #include <map>
 #include <thread>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
 using namespace zyo;
@@ -35,14 +32,6 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kWarmUpMs = 2000;
 constexpr int kMeasureMs = 10000;
-
-void pumpFor (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 
 // CPU seconds of every thread of the process, by thread id, with the thread's name.
 struct ThreadTimes
@@ -160,9 +149,9 @@ public:
 
         for (auto* c : getChildren())
         {
-            c->setColour (viewtheme::graphColour, juce::Colour (0xff40e0a0));
-            c->setColour (viewtheme::graphBackground, juce::Colour (0xff102030));
-            c->setColour (viewtheme::graphXAxis, juce::Colour (0xff8080ff));
+            c->setColour (ThemeColourIds::graphColour, juce::Colour (0xff40e0a0));
+            c->setColour (ThemeColourIds::graphBackground, juce::Colour (0xff102030));
+            c->setColour (ThemeColourIds::graphXAxis, juce::Colour (0xff8080ff));
             c->setColour (juce::ResizableWindow::backgroundColourId, juce::Colour (0xff506070));
         }
 
@@ -206,12 +195,12 @@ void measure (bool openGL)
     AudioThread audio (processor);
     Editor editor (processor.sharedData, openGL);
 
-    pumpFor (kWarmUpMs);
+    zyo::test::pumpMessages (kWarmUpMs);
     const auto before = ThreadTimes::now();
     const auto frames0 = std::array<int, 3> { editor.chaos->getRenderedFrameCount(),
                                               editor.lissajous ? editor.lissajous->getRenderedFrameCount() : 0,
                                               editor.glPad ? editor.glPad->getRenderedFrameCount() : 0 };
-    pumpFor (kMeasureMs);
+    zyo::test::pumpMessages (kMeasureMs);
     const auto after = ThreadTimes::now();
 
     const auto seconds = kMeasureMs / 1000.0;
@@ -245,6 +234,7 @@ int main()
 
     // ZYO_VIEWLOAD=opengl or =software measures one set-up only.
     const auto only = juce::SystemStats::getEnvironmentVariable ("ZYO_VIEWLOAD", {});
+    zyo::test::prepareDisplayForWindows();
     const juce::ScopedJuceInitialiser_GUI gui;
     if (only != "software")
         measure (true);

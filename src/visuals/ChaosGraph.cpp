@@ -2,6 +2,7 @@
 
 #include "common/ModuleTexts.h"
 #include "services/ZYOSingleton.h"
+#include "visuals/ViewTheme.h"
 
 namespace zyo
 {
@@ -45,6 +46,7 @@ ChaosGraph::ChaosGraph (SharedDataObject& sharedData)
       paintedScenes (texts::chaosGraphName),
       renderedScenes (texts::chaosGraphName)
 {
+    viewtheme::prepareFonts();
     // The render thread does not exist yet, so its scratch list can be sized here.
     (openGLEnabled ? renderedScenes : paintedScenes).reserve (arraySizeSetting());
 

@@ -48,9 +48,9 @@ inline int wrapSlot (juce::int64 slot, int capacity) noexcept
 ChaosSceneStyle ChaosSceneStyle::fromView (const juce::Component& view, const float* displayLevel)
 {
     ChaosSceneStyle style;
-    style.graphColour = view.findColour (viewtheme::graphColour);
-    style.graphBackground = view.findColour (viewtheme::graphBackground);
-    style.graphXAxis = view.findColour (viewtheme::graphXAxis);
+    style.graphColour = view.findColour (ThemeColourIds::graphColour);
+    style.graphBackground = view.findColour (ThemeColourIds::graphBackground);
+    style.graphXAxis = view.findColour (ThemeColourIds::graphXAxis);
 
     if (auto* singleton = ZYOSingleton::getInstance())
     {

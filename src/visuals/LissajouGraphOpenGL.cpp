@@ -1,6 +1,7 @@
 #include "visuals/LissajouGraphOpenGL.h"
 
 #include "services/ZYOSingleton.h"
+#include "visuals/ViewTheme.h"
 
 namespace zyo
 {
@@ -29,6 +30,7 @@ juce::Image blackPicture (int w, int h)
 LissajouGraphOpenGL::LissajouGraphOpenGL (SharedDataObject& sharedData)
     : ring (displayRingOf (sharedData)), pacer (refreshRateSetting())
 {
+    viewtheme::prepareFonts();
     if (auto* laf = vpsLookAndFeel())
         setLookAndFeel (laf);
 

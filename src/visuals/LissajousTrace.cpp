@@ -21,8 +21,8 @@ constexpr float kFormulaHeight = 16.0f;
 LissajousStyle LissajousStyle::fromView (const juce::Component& view)
 {
     LissajousStyle style;
-    style.graphColour = view.findColour (viewtheme::graphColour);
-    style.graphBackground = view.findColour (viewtheme::graphBackground);
+    style.graphColour = view.findColour (ThemeColourIds::graphColour);
+    style.graphBackground = view.findColour (ThemeColourIds::graphBackground);
     style.formulaColour = view.findColour (juce::Slider::trackColourId);
     if (auto* singleton = ZYOSingleton::getInstance())
     {

@@ -58,6 +58,7 @@ PerlinTexturePad::PerlinTexturePad()
     : textureImage (juce::Image::ARGB, kTextureSize, kTextureSize, true),
       noiseValues ((size_t) (kTextureSize * kTextureSize), 0.0f)
 {
+    viewtheme::prepareFonts();
     probes[0] = { 0.25f, 0.25f, false, 0 };
     probes[1] = { 0.75f, 0.25f, false, 1 };
     probes[2] = { 0.25f, 0.75f, false, 2 };
