@@ -4,17 +4,21 @@
 
 namespace zyo
 {
-// A timer with the fixed 33 ms period of the selector buttons and the visualisations. It starts
-// itself at construction and stops when destroyed; each tick calls onTick on the message thread.
+// A repaint clock of a fixed 33 ms period (about 30 frames a second), shared by the source
+// buttons and the live views. It starts itself on construction and stops when destroyed;
+// onTick runs on the message thread.
 class StaggeredTimer : public juce::Timer
 {
 public:
     static constexpr int kPeriodMs = 33;
 
-    StaggeredTimer() { startTimer (kPeriodMs); }
-    ~StaggeredTimer() override { stopTimer(); }
+    StaggeredTimer();
+    ~StaggeredTimer() override;
 
-    void timerCallback() override { onTick(); }
+    void timerCallback() override;
     virtual void onTick() = 0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StaggeredTimer)
 };
 } // namespace zyo
