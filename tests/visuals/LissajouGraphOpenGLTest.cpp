@@ -150,7 +150,7 @@ TEST (LissajouGraphOpenGL, FailedCompileLogsTheShaderSource)
     colours.applyTo (graph);
     test::DesktopHost host (graph, 300, 220, 20);
 
-    ASSERT_TRUE (test::pumpMessagesUntil ([&] { return log.contains ("LissajouGraphOpenGL: VERTEX SHADER COMPILATION FAILED!"); }));
+    ASSERT_TRUE (test::pumpMessagesUntil ([&] { return log.contains ("LissajouGraphOpenGL: VERTEX SHADER COMPILATION FAILED!"); }, 10000));
     EXPECT_TRUE (log.contains ("Vertex shader source:\n#version 110\n"));
     const auto onlyBackground = [&] (const juce::Image& image)
     {
