@@ -303,6 +303,17 @@ void PresetsExplorer::paintCell (juce::Graphics& g, int row, int columnId, int w
     g.fillRect (width - 1, 0, 1, height);
 }
 
+// The table hands back the cell's previous component; one of another kind is deleted.
+template <typename Cell>
+Cell* PresetsExplorer::reuseOrCreate (juce::Component* existing)
+{
+    if (auto* cell = dynamic_cast<Cell*> (existing))
+        return cell;
+
+    delete existing;
+    return new Cell (*this);
+}
+
 juce::Component* PresetsExplorer::refreshComponentForCell (int row, int columnId, bool, juce::Component* existing)
 {
     const auto nameIt = columnNames.find (columnId);
@@ -311,14 +322,7 @@ juce::Component* PresetsExplorer::refreshComponentForCell (int row, int columnId
 
     if (name == "Protected")
     {
-        auto* cell = dynamic_cast<LockCustomComponent*> (existing);
-
-        if (cell == nullptr)
-        {
-            delete existing;
-            cell = new LockCustomComponent (*this);
-        }
-
+        auto* cell = reuseOrCreate<LockCustomComponent> (existing);
         cell->row = row;
         cell->columnId = columnId;
         cell->locked = rowValid && entries[(size_t) row].isProtected;
@@ -333,14 +337,7 @@ juce::Component* PresetsExplorer::refreshComponentForCell (int row, int columnId
 
     if (spec != columns.end() && spec->editable)
     {
-        auto* cell = dynamic_cast<EditableTextCustomComponent*> (existing);
-
-        if (cell == nullptr)
-        {
-            delete existing;
-            cell = new EditableTextCustomComponent (*this);
-        }
-
+        auto* cell = reuseOrCreate<EditableTextCustomComponent> (existing);
         cell->row = row;
         cell->columnId = columnId;
         cell->setText (rowValid ? getEntryField (entries[(size_t) row], name) : juce::String(), juce::dontSendNotification);
