@@ -396,6 +396,9 @@ void PresetManagerUI::confirmDeletePreset (const juce::String& path)
             }
 
             presetManager.markProgramListDirty();
+
+            // The rows held the removed element: they go at once, not at the next refresh.
+            presetsExplorer.runFullRebuild();
         }
     }
 
