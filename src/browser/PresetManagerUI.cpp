@@ -3,13 +3,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "browser/BrowserLookAndFeel.h"
-#include "themes/CustomLookAndFeel.h"
 #include "browser/FilterColours.h"
 #include "browser/IntermediatePresetExplorer.h"
 #include "browser/PresetBarIcons.h"
 #include "browser/UserPresetFiles.h"
 #include "controls/CustomPopupMenu.h"
 #include "presets/PresetPaths.h"
+#include "themes/CustomLookAndFeel.h"
 
 namespace zyo
 {

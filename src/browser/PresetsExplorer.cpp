@@ -1,13 +1,13 @@
 #include "browser/PresetsExplorer.h"
 
 #include "browser/BrowserLookAndFeel.h"
-#include "themes/ThemedBackground.h"
-#include "themes/CustomLookAndFeel.h"
 #include "browser/FilterPanel.h"
 #include "browser/PresetSortOrder.h"
 #include "browser/PresetsExplorerCells.h"
 #include "presets/PresetFileIO.h"
 #include "presets/PresetPaths.h"
+#include "themes/CustomLookAndFeel.h"
+#include "themes/ThemedBackground.h"
 
 namespace zyo
 {
@@ -50,9 +50,9 @@ PresetsExplorer::PresetsExplorer (PresetManager& manager, std::function<void()> 
     rebuildEntries();
     resetLookups();
 
-    for (const auto& spec : columns)
-        table.getHeader().addColumn (spec.name == "Protected" ? juce::String() : spec.name, spec.columnId, spec.width,
-                                     columnMinimumWidth, columnMaximumWidth, spec.flags);
+    for (const auto& column : columns)
+        table.getHeader().addColumn (column.name == "Protected" ? juce::String() : column.name, column.columnId, column.width,
+                                     columnMinimumWidth, columnMaximumWidth, column.flags);
 
     table.getHeader().setSortColumnId (sortColumnId, sortForwards);
     table.setMultipleSelectionEnabled (false);
@@ -333,9 +333,9 @@ juce::Component* PresetsExplorer::refreshComponentForCell (int row, int columnId
     if (! columnsValid)
         rebuildColumns();
 
-    const auto spec = std::find_if (columns.begin(), columns.end(), [columnId] (const ColumnSpec& c) { return c.columnId == columnId; });
+    const auto column = std::find_if (columns.begin(), columns.end(), [columnId] (const ColumnSpec& c) { return c.columnId == columnId; });
 
-    if (spec != columns.end() && spec->editable)
+    if (column != columns.end() && column->editable)
     {
         auto* cell = reuseOrCreate<EditableTextCustomComponent> (existing);
         cell->row = row;
