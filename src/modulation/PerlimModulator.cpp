@@ -2,7 +2,6 @@
 
 #include "common/DisplayData.h"
 #include "common/ParameterIds.h"
-#include "common/ThreadRandom.h"
 #include "modulation/noise/PerlinNoise.h"
 
 #include <cmath>
@@ -118,6 +117,7 @@ int toGridCoordinate (double value) noexcept
 PerlimModulator::PerlimModulator (const juce::String& sourceKey) : ModulationSource (sourceKey, kNumOutputs)
 {
     distributionCurve (1);  // builds the tables here rather than on the audio thread
+    handOverParameters (parameterIds());
 }
 
 juce::StringArray PerlimModulator::parameterIds()
@@ -228,7 +228,13 @@ void PerlimModulator::updateModulationIndices()
     findDestinationIndex (PIM2_AMP4, amplitudeSlots[3]);
 }
 
+// A hand-over: the audio thread applies the change at the start of its next block.
 void PerlimModulator::parameterChanged (const juce::String& id, float value)
+{
+    postParameter (id, value);
+}
+
+void PerlimModulator::applyParameter (const juce::String& id, float value)
 {
     using namespace zyo::ids;
 
@@ -283,7 +289,7 @@ void PerlimModulator::parameterChanged (const juce::String& id, float value)
     else if (id.contains (PIM2_RESEED))
     {
         if (value > 0.5f)
-            seed = zyo::threadRandom().nextInt();
+            seed = random.nextInt();
     }
 }
 } // namespace zyo

@@ -61,6 +61,7 @@ ZYOAudioProcessor::ZYOAudioProcessor()
     tempoSyncManager = std::make_unique<TempoSyncManager>();
 
     RegisterModulations();
+    setRandomSeed (randomSource.getSeed());
 
     std::cout << "Perlin sample generation disabled. Set GENERATE_PERLIN_SAMPLES=true to enable." << std::endl;
 
@@ -76,6 +77,15 @@ ZYOAudioProcessor::~ZYOAudioProcessor()
                               { parameters.removeParameterListener (id, listener); });
     forEachEngineListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
                            { parameters.removeParameterListener (id, listener); });
+}
+
+void ZYOAudioProcessor::setRandomSeed (juce::int64 seed)
+{
+    randomSource.setSeed (seed);
+    synth.setRandomSeed (randomSource.streamSeed (RandomSource::voiceShuffleStream));
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+        if (auto* voice = synth.getVoice (v))
+            voice->setRandomSeeds (randomSource);
 }
 
 void ZYOAudioProcessor::buildThemeSystem()
@@ -112,12 +122,12 @@ void ZYOAudioProcessor::createPresetManager()
         [this] (const juce::ValueTree& routing) { loadModulationState (routing); },
         [this] (const juce::String& id) { return isParameterLocked (id); });
 
-    for (int v = 0; v < PresetManager::numVoices; ++v)
-        presetManager->voices[(size_t) v] = synth.getVoice (v);
-
-    presetManager->readVoiceQuaternion = [] (zyo::ZYOVoice& voice)
+    presetManager->readVoiceQuaternion = [this] (int voiceIndex) -> std::optional<VoiceQuaternion>
     {
-        const auto q = voice.getZYOsc().getQuaternion();
+        auto* voice = synth.getVoice (voiceIndex);
+        if (voice == nullptr)
+            return std::nullopt;
+        const auto q = voice->getZYOsc().getQuaternion();
         return VoiceQuaternion { q[0], q[1], q[2], q[3] };
     };
 }
@@ -258,12 +268,11 @@ void ZYOAudioProcessor::forEachEngineListener (Function&& f)
                           CONTOUR_ADSR_DECAY, CONTOUR_ADSR_SUSTAIN })
             f (id, &voice->getLadder());
 
-        for (auto* id : { XPANDER_FREQ, XPANDER_RES, XPANDER_DRIVE, XPANDER_KEYTRACK, XPANDER_MODE, XPANDER_FREQ_L_OFFSET,
-                          XPANDER_FREQ_R_OFFSET, XPANDER_RES_L_OFFSET, XPANDER_RES_R_OFFSET })
+        for (auto* id : zyo::XpanderFilter::kListenedParameters)
             f (id, &voice->getXpander());
         for (auto* id : zyo::WestCoastFilter::kListenedParameters)
             f (id, &voice->getWestCoast());
-        for (auto* id : { POLYVOKS_FREQ, POLYVOKS_RES, POLYVOKS_CHAOS, POLYVOKS_DRIVE, POLYVOKS_MODE, POLYVOKS_KEYTRACK })
+        for (auto* id : zyo::PolyvoksFilter::kListenedParameters)
             f (id, &voice->getPolyvoks());
 
         for (auto* id : { VCA_AMOUNT, VCA_VEL_AMOUNT, ADSR_AMOUNT, ENVELOPE_CURVES, ADSR_ATTACK, ADSR_DECAY,

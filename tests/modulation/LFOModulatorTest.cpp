@@ -2,7 +2,6 @@
 
 #include "SourceTestSupport.h"
 #include "common/ParameterIds.h"
-#include "common/ThreadRandom.h"
 #include "modulation/LFOModulator.h"
 
 #include <cmath>
@@ -78,7 +77,7 @@ TEST (LFOModulator, DefaultsGiveASineAndItsQuarterCycleLater)
     for (const auto phi : { 90.0f, -90.0f, 180.0f, 0.0f })
     {
         auto lfo = preparedLfo();
-        lfo->parameterChanged (ids::LFO1_OUTPUT_2_PHI, phi);
+        changeParameter (*lfo, ids::LFO1_OUTPUT_2_PHI, phi);
         for (int n = 1; n <= 700; ++n)  // a bit more than two cycles at 2 Hz
         {
             const auto out = tick<2> (*lfo);
@@ -96,7 +95,7 @@ TEST (LFOModulator, PhaseStaysInOneCycleForAnyIncrement)
     for (const auto rate : { 700.0f, 5000.0f, -3.0f, -900.0f, 1.0e6f })
     {
         auto lfo = preparedLfo();
-        lfo->parameterChanged (ids::LFO1_RATE, rate);
+        changeParameter (*lfo, ids::LFO1_RATE, rate);
         double expected = 0.0;
         for (int n = 1; n <= 300; ++n)
         {
@@ -124,11 +123,11 @@ TEST (LFOModulator, PhaseStaysInOneCycleForAnyIncrement)
 
 TEST (LFOModulator, SpicesSilenceTheFirstCycleThenScaleEachCycleByAFreshDraw)
 {
-    zyo::threadRandom().setSeed (1234);
     juce::Random reference (1234);
 
     auto lfo = preparedLfo();
-    lfo->parameterChanged (ids::LFO1_SPICES, 1.0f);
+    lfo->setRandomSeed (1234);
+    changeParameter (*lfo, ids::LFO1_SPICES, 1.0f);
     const auto ticksPerCycle = (int) (kModRate / 2.0);  // 256 at 2 Hz
 
     for (int n = 1; n < ticksPerCycle - 1; ++n)
@@ -155,7 +154,7 @@ TEST (LFOModulator, SpicesSilenceTheFirstCycleThenScaleEachCycleByAFreshDraw)
     EXPECT_GE (spice1, -1.0f);
     EXPECT_LT (spice1, 1.0f);
 
-    // The draws come from the per-thread generator in the order spice 2, then spice 1.
+    // The draws come from the modulator's generator in the order spice 2, then spice 1.
     const auto firstDraw = reference.nextFloat() * 2.0f - 1.0f;
     const auto secondDraw = reference.nextFloat() * 2.0f - 1.0f;
     EXPECT_FLOAT_EQ (spice1, secondDraw);
@@ -178,9 +177,9 @@ TEST (LFOModulator, ModulatedRateAndTempoLock)
     // Locked at 120 BPM, division 6: exactly 2 Hz whatever the rate and its modulation.
     TempoSyncManager manager;
     lfo.setTempoSyncManager (&manager);
-    lfo.parameterChanged (ids::LFO1_RATE, 7.0f);
-    lfo.parameterChanged (ids::LFO1_SYNC_MODE, 1.0f);
-    lfo.parameterChanged (ids::LFO1_TEMPO_SYNC, 1.0f);
+    changeParameter (lfo, ids::LFO1_RATE, 7.0f);
+    changeParameter (lfo, ids::LFO1_SYNC_MODE, 1.0f);
+    changeParameter (lfo, ids::LFO1_TEMPO_SYNC, 1.0f);
     EXPECT_FLOAT_EQ (lfo.syncedRate, 2.0f);
     const auto before = lfo.phase;
     tick<2> (lfo);
@@ -189,9 +188,9 @@ TEST (LFOModulator, ModulatedRateAndTempoLock)
     // A tempo change reaches it through the manager's notification.
     manager.updateFromHost (kAudioRate, 512, transportAt (0.0, 90.0, false));
     EXPECT_FLOAT_EQ (lfo.syncedRate, 1.5f);
-    lfo.parameterChanged (ids::LFO1_BEAT_DIVISION, 28.0f);
+    changeParameter (lfo, ids::LFO1_BEAT_DIVISION, 28.0f);
     EXPECT_FLOAT_EQ (lfo.syncedRate, 90.0f * 224.0f / 240.0f);
-    lfo.parameterChanged (ids::LFO1_BEAT_DIVISION, 36.0f);  // outside the list: division 6
+    changeParameter (lfo, ids::LFO1_BEAT_DIVISION, 36.0f);  // outside the list: division 6
     EXPECT_EQ (lfo.beatDivision, 6);
 
     // Without a manager the locked rate is 0 and the LFO stands still.
@@ -218,10 +217,10 @@ TEST (LFOModulator, NoteTriggerDependsOnKeyboardTriggerAndSyncMode)
     {
         auto lfo = preparedLfo();
         lfo->setTempoSyncManager (&manager);
-        lfo->parameterChanged (ids::LFO1_KEYBOARD_ENABLED, c.keyboard ? 1.0f : 0.0f);
-        lfo->parameterChanged (ids::LFO1_SYNC_MODE, (float) c.syncMode);
-        lfo->parameterChanged (ids::LFO1_TEMPO_SYNC, c.tempoSync ? 1.0f : 0.0f);
-        lfo->parameterChanged (ids::LFO1_RATE, 1.0f);
+        changeParameter (*lfo, ids::LFO1_KEYBOARD_ENABLED, c.keyboard ? 1.0f : 0.0f);
+        changeParameter (*lfo, ids::LFO1_SYNC_MODE, (float) c.syncMode);
+        changeParameter (*lfo, ids::LFO1_TEMPO_SYNC, c.tempoSync ? 1.0f : 0.0f);
+        changeParameter (*lfo, ids::LFO1_RATE, 1.0f);
         for (int n = 0; n < 10; ++n)
             tick<2> (*lfo);
         const auto before = lfo->phase;
@@ -239,8 +238,8 @@ TEST (LFOModulator, BeatTriggerRestartsAtEachDivisionCycle)
     TempoSyncManager manager;
     auto lfo = preparedLfo();
     lfo->setTempoSyncManager (&manager);
-    lfo->parameterChanged (ids::LFO1_TEMPO_SYNC, 1.0f);  // sync mode 0, division 6: every beat
-    lfo->parameterChanged (ids::LFO1_RATE, 1.0f);
+    changeParameter (*lfo, ids::LFO1_TEMPO_SYNC, 1.0f);  // sync mode 0, division 6: every beat
+    changeParameter (*lfo, ids::LFO1_RATE, 1.0f);
 
     manager.updateFromHost (kAudioRate, 512, transportAt (0.5));  // mid-beat: no sync point
     for (int n = 1; n <= 20; ++n)
@@ -286,7 +285,7 @@ TEST (LFOModulator, ParameterIdsMatchLongestFirstForBothPrefixes)
     for (const auto& c : cases)
     {
         LFOModulator lfo ("MLFO2@1");
-        lfo.parameterChanged (c.id, c.value);
+        changeParameter (lfo, c.id, c.value);
         EXPECT_FLOAT_EQ (lfo.*(c.field), c.expected) << c.id;
         if (juce::String (c.id).contains ("DEPTH_2"))
         {
@@ -295,7 +294,7 @@ TEST (LFOModulator, ParameterIdsMatchLongestFirstForBothPrefixes)
     }
 
     LFOModulator lfo ("MLFO2@1");
-    lfo.parameterChanged ("UNRELATED", 3.0f);
+    changeParameter (lfo, "UNRELATED", 3.0f);
     EXPECT_FLOAT_EQ (lfo.rate, 2.0f);
     EXPECT_TRUE (lfo.isSecondLfo());
     EXPECT_EQ (LFOModulator::parameterIdsFor (true).size(), 13);
@@ -305,7 +304,7 @@ TEST (LFOModulator, ParameterIdsMatchLongestFirstForBothPrefixes)
     lfo.prepareToPlay (512, kAudioRate);
     tick<2> (lfo);
     ASSERT_GT (lfo.phase, 0.0f);
-    lfo.parameterChanged (ids::LFO2_RETRIG_TRIGGER, 1.0f);
+    changeParameter (lfo, ids::LFO2_RETRIG_TRIGGER, 1.0f);
     EXPECT_EQ (lfo.phase, 0.0f);
 }
 

@@ -2,9 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include "services/ThreadSafeLogger.h"
 #include "services/ZYOPaths.h"
+#include "support/TestFiles.h"
 
 #include <ostream>
+#include <thread>
 
 // Readable failure messages for the framework's texts.
 namespace juce
@@ -21,10 +24,12 @@ inline void PrintTo (const StringArray& a, std::ostream* os)
 
 namespace zyo::test
 {
-inline void writeFile (const juce::File& file, const juce::String& text)
+inline void waitUntilDrained (const ThreadSafeLogger& logger)
 {
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText (text, false, false, "\n");
+    // Ends because the drain runs at least every 100 ms; the test's own time
+    // limit catches a drain that never runs.
+    while (logger.getNumQueued() > 0)
+        std::this_thread::yield();
 }
 
 inline juce::StringArray readLines (const juce::File& file)

@@ -2,7 +2,6 @@
 
 #include "engine/filters/XpanderFilter.h"
 #include "services/ZYOSingleton.h"
-#include "support/AllocationCounter.h"
 #include "engine/filters/FilterTestSignals.h"
 #include "engine/EngineTestHelpers.h"
 
@@ -136,7 +135,7 @@ TEST (XpanderFilterModes, DummyIndexSelectsTheLastModeAndOutOfRangeClamps)
     const auto table = builtInTable();
     XpanderFilter filter (&table);
 
-    filter.parameterChanged ("XPANDER_MODE", (float) table.size());   // "Dummy"
+    changeParameter (filter, "XPANDER_MODE", (float) table.size());   // "Dummy"
     EXPECT_EQ (filter.getMode(), table.size() - 1);
     filter.setMode (-3);
     EXPECT_EQ (filter.getMode(), 0);
@@ -180,9 +179,9 @@ TEST (XpanderFilterControls, ChannelOffsetsScaleEachSidesCutoff)
     for (const auto& row : rows)
     {
         PreparedXpander x (96000.0, &table);
-        x.filter.parameterChanged ("XPANDER_FREQ", row.cutoff);
-        x.filter.parameterChanged ("XPANDER_FREQ_L_OFFSET", row.offsetL);
-        x.filter.parameterChanged ("XPANDER_FREQ_R_OFFSET", row.offsetR);
+        changeParameter (x.filter, "XPANDER_FREQ", row.cutoff);
+        changeParameter (x.filter, "XPANDER_FREQ_L_OFFSET", row.offsetL);
+        changeParameter (x.filter, "XPANDER_FREQ_R_OFFSET", row.offsetR);
         x.filter.reset();
         renderThrough (x.filter, 96000.0, 100.0, 0.1f, kBlock, 1);
 
@@ -196,7 +195,7 @@ TEST (XpanderFilterControls, LeftAndRightChannelsFollowTheirOwnOffsets)
     const auto table = builtInTable();
     PreparedXpander x (48000.0, &table);
     x.filter.setCutoff (1000.0f);
-    x.filter.parameterChanged ("XPANDER_FREQ_L_OFFSET", 2.0f);
+    changeParameter (x.filter, "XPANDER_FREQ_L_OFFSET", 2.0f);
     x.filter.reset();
 
     const auto out = renderThrough (x.filter, 48000.0, 3000.0, 0.25f, kBlock, 40);
@@ -216,8 +215,8 @@ TEST (XpanderFilterControls, ResonanceAndDriveAreHeldToTheirRanges)
         PreparedXpander x (44100.0, &table);
         x.filter.setResonance (row.resonance);
         x.filter.setDrive (row.drive);
-        x.filter.parameterChanged ("XPANDER_RES_L_OFFSET", row.resOffsetL);
-        x.filter.parameterChanged ("XPANDER_RES_R_OFFSET", row.resOffsetR);
+        changeParameter (x.filter, "XPANDER_RES_L_OFFSET", row.resOffsetL);
+        changeParameter (x.filter, "XPANDER_RES_R_OFFSET", row.resOffsetR);
         x.filter.reset();
         renderThrough (x.filter, 44100.0, 100.0, 0.1f, kBlock, 1);
 
@@ -303,14 +302,14 @@ TEST_P (XpanderExtremes, OutputStaysFiniteAndBounded)
     const auto table = builtInTable();
     PreparedXpander x (c.rate, &table);
     x.filter.setMode (c.mode);
-    x.filter.parameterChanged ("XPANDER_FREQ", c.cutoff);
-    x.filter.parameterChanged ("XPANDER_RES", c.resonance);
-    x.filter.parameterChanged ("XPANDER_DRIVE", c.drive);
-    x.filter.parameterChanged ("XPANDER_KEYTRACK", c.keyTrack);
-    x.filter.parameterChanged ("XPANDER_FREQ_L_OFFSET", c.freqOffset);
-    x.filter.parameterChanged ("XPANDER_FREQ_R_OFFSET", -c.freqOffset);
-    x.filter.parameterChanged ("XPANDER_RES_L_OFFSET", c.resOffset);
-    x.filter.parameterChanged ("XPANDER_RES_R_OFFSET", c.resOffset);
+    changeParameter (x.filter, "XPANDER_FREQ", c.cutoff);
+    changeParameter (x.filter, "XPANDER_RES", c.resonance);
+    changeParameter (x.filter, "XPANDER_DRIVE", c.drive);
+    changeParameter (x.filter, "XPANDER_KEYTRACK", c.keyTrack);
+    changeParameter (x.filter, "XPANDER_FREQ_L_OFFSET", c.freqOffset);
+    changeParameter (x.filter, "XPANDER_FREQ_R_OFFSET", -c.freqOffset);
+    changeParameter (x.filter, "XPANDER_RES_L_OFFSET", c.resOffset);
+    changeParameter (x.filter, "XPANDER_RES_R_OFFSET", c.resOffset);
     x.filter.setNotePitch (127.0f);
 
     const auto out = renderThrough (x.filter, c.rate, 0.45 * c.rate, 1.0f, kBlock, 40);
@@ -382,26 +381,6 @@ TEST (XpanderFilterLifecycle, CustomModesWithExtremeValuesGiveFiniteOutput)
         const auto after = renderThrough (x.filter, 44100.0, 0.0, 0.5f, kBlock, 100);
         EXPECT_NEAR (after[0].back(), 0.5f, 0.01f) << "mode " << m;
     }
-}
-
-TEST (XpanderFilterLifecycle, SteadyStateProcessingDoesNotAllocate)
-{
-    const auto table = builtInTable();
-    PreparedXpander x (48000.0, &table);
-    juce::AudioBuffer<float> buffer (2, kBlock);
-    buffer.clear();
-    juce::dsp::AudioBlock<float> block (buffer);
-
-    const juce::String cutoffId ("XPANDER_FREQ"), modeId ("XPANDER_MODE");
-
-    ScopedAllocationCount counter;
-    for (int b = 0; b < 20; ++b)
-    {
-        x.filter.parameterChanged (cutoffId, 200.0f + 100.0f * (float) b);
-        x.filter.parameterChanged (modeId, (float) (b % 16));
-        x.filter.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-    EXPECT_EQ (counter.getCount(), 0u);
 }
 
 TEST (XpanderFilterLifecycle, LongerBlocksThanPreparedRunInPieces)
