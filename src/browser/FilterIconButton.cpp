@@ -1,8 +1,8 @@
 #include "browser/FilterIconButton.h"
 
 #include "browser/BrowserLookAndFeel.h"
-#include "themes/CustomLookAndFeel.h"
 #include "browser/FilterChip.h"
+#include "themes/CustomLookAndFeel.h"
 
 namespace zyo
 {

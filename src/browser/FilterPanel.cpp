@@ -1,10 +1,10 @@
 #include "browser/FilterPanel.h"
 
 #include "browser/BrowserLookAndFeel.h"
-#include "themes/CustomLookAndFeel.h"
 #include "browser/FilterColours.h"
 #include "browser/FilterIconButton.h"
 #include "browser/PresetsExplorer.h"
+#include "themes/CustomLookAndFeel.h"
 
 #include <algorithm>
 

@@ -2,6 +2,19 @@
 
 namespace zyo
 {
+namespace
+{
+// Inner shapes cut holes (even-odd filling), and two empty points fix the
+// icon's box, so every icon keeps its proportions and margins when scaled.
+juce::Path finished (juce::Path path, float width, float height, bool evenOdd)
+{
+    path.setUsingNonZeroWinding (! evenOdd);
+    path.addRectangle (0.0f, 0.0f, 0.0f, 0.0f);
+    path.addRectangle (width, height, 0.0f, 0.0f);
+    return path;
+}
+} // namespace
+
 juce::Path PresetBarIcons::floppyDisc()
 {
     juce::Path disc;
@@ -13,14 +26,11 @@ juce::Path PresetBarIcons::floppyDisc()
     disc.lineTo (128.0f, 1408.0f);
     disc.closeSubPath();
 
-    // Shutter and label as holes (non-zero winding off, so inner shapes cut out).
+    // Shutter and label as holes, the shutter's slot filled again.
     disc.addRectangle (384.0f, 128.0f, 640.0f, 384.0f);
     disc.addRoundedRectangle (320.0f, 832.0f, 896.0f, 448.0f, 48.0f);
     disc.addRectangle (800.0f, 192.0f, 128.0f, 256.0f);
-    disc.setUsingNonZeroWinding (false);
-    disc.addRectangle (0.0f, 0.0f, 0.0f, 0.0f);
-    disc.addRectangle (1536.0f, 1536.0f, 0.0f, 0.0f);
-    return disc;
+    return finished (disc, 1536.0f, 1536.0f, true);
 }
 
 juce::Path PresetBarIcons::wasteBin()
@@ -39,10 +49,7 @@ juce::Path PresetBarIcons::wasteBin()
     for (const auto x : { 544.0f, 720.0f, 896.0f })
         bin.addRoundedRectangle (x, 576.0f, 96.0f, 704.0f, 40.0f);
 
-    bin.setUsingNonZeroWinding (false);
-    bin.addRectangle (0.0f, 0.0f, 0.0f, 0.0f);
-    bin.addRectangle (1536.0f, 1536.0f, 0.0f, 0.0f);
-    return bin;
+    return finished (bin, 1536.0f, 1536.0f, true);
 }
 
 juce::Path PresetBarIcons::chevronRight()
@@ -55,9 +62,7 @@ juce::Path PresetBarIcons::chevronRight()
     chevron.lineTo (6.0f, 66.0f);
     chevron.lineTo (30.0f, 36.0f);
     chevron.closeSubPath();
-    chevron.addRectangle (0.0f, 0.0f, 0.0f, 0.0f);
-    chevron.addRectangle (48.0f, 72.0f, 0.0f, 0.0f);
-    return chevron;
+    return finished (chevron, 48.0f, 72.0f, false);
 }
 
 juce::Path PresetBarIcons::chevronLeft()

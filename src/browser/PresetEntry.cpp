@@ -18,21 +18,21 @@ PresetEntry PresetEntry::fromItem (juce::XmlElement& element)
     return entry;
 }
 
-ColumnSpec ColumnSpec::fromElement (const juce::XmlElement& column)
+ColumnSpec ColumnSpec::fromElement (const juce::XmlElement& element)
 {
-    ColumnSpec spec;
-    spec.name = column.getStringAttribute ("name");
-    spec.columnId = column.getIntAttribute ("columnId", 0);
-    spec.width = column.getIntAttribute ("width", 0);
-    spec.editable = column.getBoolAttribute ("editable", false);
+    ColumnSpec column;
+    column.name = element.getStringAttribute ("name");
+    column.columnId = element.getIntAttribute ("columnId", 0);
+    column.width = element.getIntAttribute ("width", 0);
+    column.editable = element.getBoolAttribute ("editable", false);
 
-    if (spec.name == "Protected")
-        spec.flags = lockColumnFlags;
-    else if (spec.name == "Description")
-        spec.flags = unsortableFlags;
+    if (column.name == "Protected")
+        column.flags = lockColumnFlags;
+    else if (column.name == "Description")
+        column.flags = unsortableFlags;
     else
-        spec.flags = sortableFlags;
+        column.flags = sortableFlags;
 
-    return spec;
+    return column;
 }
 } // namespace zyo

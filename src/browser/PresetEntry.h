@@ -36,6 +36,6 @@ struct ColumnSpec
     bool editable = false;
     int flags = sortableFlags;
 
-    static ColumnSpec fromElement (const juce::XmlElement& column);
+    static ColumnSpec fromElement (const juce::XmlElement& element);
 };
 } // namespace zyo

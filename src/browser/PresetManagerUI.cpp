@@ -3,13 +3,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "browser/BrowserLookAndFeel.h"
-#include "themes/CustomLookAndFeel.h"
 #include "browser/FilterColours.h"
 #include "browser/IntermediatePresetExplorer.h"
 #include "browser/PresetBarIcons.h"
 #include "browser/UserPresetFiles.h"
 #include "controls/CustomPopupMenu.h"
 #include "presets/PresetPaths.h"
+#include "themes/CustomLookAndFeel.h"
 
 namespace zyo
 {
@@ -396,6 +396,9 @@ void PresetManagerUI::confirmDeletePreset (const juce::String& path)
             }
 
             presetManager.markProgramListDirty();
+
+            // The rows held the removed element: they go at once, not at the next refresh.
+            presetsExplorer.runFullRebuild();
         }
     }
 
@@ -419,20 +422,30 @@ juce::Component& PresetManagerUI::findHost()
     return *top;
 }
 
+void PresetManagerUI::freezeViews (bool frozen)
+{
+    auto& views = frozenViews;
+
+    if (views.showStaticImage)
+        for (auto* panel : { views.noiseFieldPanel.getComponent(), views.lissajousPanel.getComponent() })
+            if (panel != nullptr)
+                views.showStaticImage (*panel, frozen);
+
+    auto* graph = views.chaosGraph.getComponent();
+
+    if (graph == nullptr || ! views.isRenderingPaused || ! views.setRenderingPaused || views.isRenderingPaused (*graph) == frozen)
+        return;
+
+    views.setRenderingPaused (*graph, frozen);
+    graph->setVisible (! frozen);
+
+    if (! frozen && views.requestFrame)
+        views.requestFrame (*graph);
+}
+
 void PresetManagerUI::openPresetBrowser()
 {
-    if (auto* panel = frozenViews.noiseFieldPanel.getComponent(); panel != nullptr && frozenViews.showStaticImage)
-        frozenViews.showStaticImage (*panel, true);
-
-    if (auto* panel = frozenViews.lissajousPanel.getComponent(); panel != nullptr && frozenViews.showStaticImage)
-        frozenViews.showStaticImage (*panel, true);
-
-    if (auto* graph = frozenViews.chaosGraph.getComponent(); graph != nullptr && frozenViews.isRenderingPaused
-                                                             && frozenViews.setRenderingPaused && ! frozenViews.isRenderingPaused (*graph))
-    {
-        frozenViews.setRenderingPaused (*graph, true);
-        graph->setVisible (false);
-    }
+    freezeViews (true);
 
     presetsExplorer.refresh();
     updateDeleteButton();
@@ -457,22 +470,7 @@ void PresetManagerUI::openPresetBrowser()
 
 void PresetManagerUI::closePresetBrowser()
 {
-    if (auto* panel = frozenViews.noiseFieldPanel.getComponent(); panel != nullptr && frozenViews.showStaticImage)
-        frozenViews.showStaticImage (*panel, false);
-
-    if (auto* panel = frozenViews.lissajousPanel.getComponent(); panel != nullptr && frozenViews.showStaticImage)
-        frozenViews.showStaticImage (*panel, false);
-
-    if (auto* graph = frozenViews.chaosGraph.getComponent(); graph != nullptr && frozenViews.isRenderingPaused
-                                                             && frozenViews.setRenderingPaused && frozenViews.isRenderingPaused (*graph))
-    {
-        frozenViews.setRenderingPaused (*graph, false);
-        graph->setVisible (true);
-
-        if (frozenViews.requestFrame)
-            frozenViews.requestFrame (*graph);
-    }
-
+    freezeViews (false);
     browserModal.reset();
 }
 } // namespace zyo

@@ -88,6 +88,8 @@ public:
     FrozenViews frozenViews;
 
 private:
+    // Still images and a paused chaos graph while the browser covers the editor.
+    void freezeViews (bool frozen);
     void setShapeButtonColours (juce::ShapeButton& button, int normal, int over, int pressed);
     void writeUserPreset (const juce::String& name, const juce::File& target);
     void closeOverwritePrompt();

@@ -1,13 +1,13 @@
 #include "browser/PresetsExplorer.h"
 
 #include "browser/BrowserLookAndFeel.h"
-#include "themes/ThemedBackground.h"
-#include "themes/CustomLookAndFeel.h"
 #include "browser/FilterPanel.h"
 #include "browser/PresetSortOrder.h"
 #include "browser/PresetsExplorerCells.h"
 #include "presets/PresetFileIO.h"
 #include "presets/PresetPaths.h"
+#include "themes/CustomLookAndFeel.h"
+#include "themes/ThemedBackground.h"
 
 namespace zyo
 {
@@ -50,9 +50,9 @@ PresetsExplorer::PresetsExplorer (PresetManager& manager, std::function<void()> 
     rebuildEntries();
     resetLookups();
 
-    for (const auto& spec : columns)
-        table.getHeader().addColumn (spec.name == "Protected" ? juce::String() : spec.name, spec.columnId, spec.width,
-                                     columnMinimumWidth, columnMaximumWidth, spec.flags);
+    for (const auto& column : columns)
+        table.getHeader().addColumn (column.name == "Protected" ? juce::String() : column.name, column.columnId, column.width,
+                                     columnMinimumWidth, columnMaximumWidth, column.flags);
 
     table.getHeader().setSortColumnId (sortColumnId, sortForwards);
     table.setMultipleSelectionEnabled (false);
@@ -303,6 +303,17 @@ void PresetsExplorer::paintCell (juce::Graphics& g, int row, int columnId, int w
     g.fillRect (width - 1, 0, 1, height);
 }
 
+// The table hands back the cell's previous component; one of another kind is deleted.
+template <typename Cell>
+Cell* PresetsExplorer::reuseOrCreate (juce::Component* existing)
+{
+    if (auto* cell = dynamic_cast<Cell*> (existing))
+        return cell;
+
+    delete existing;
+    return new Cell (*this);
+}
+
 juce::Component* PresetsExplorer::refreshComponentForCell (int row, int columnId, bool, juce::Component* existing)
 {
     const auto nameIt = columnNames.find (columnId);
@@ -311,14 +322,7 @@ juce::Component* PresetsExplorer::refreshComponentForCell (int row, int columnId
 
     if (name == "Protected")
     {
-        auto* cell = dynamic_cast<LockCustomComponent*> (existing);
-
-        if (cell == nullptr)
-        {
-            delete existing;
-            cell = new LockCustomComponent (*this);
-        }
-
+        auto* cell = reuseOrCreate<LockCustomComponent> (existing);
         cell->row = row;
         cell->columnId = columnId;
         cell->locked = rowValid && entries[(size_t) row].isProtected;
@@ -329,18 +333,11 @@ juce::Component* PresetsExplorer::refreshComponentForCell (int row, int columnId
     if (! columnsValid)
         rebuildColumns();
 
-    const auto spec = std::find_if (columns.begin(), columns.end(), [columnId] (const ColumnSpec& c) { return c.columnId == columnId; });
+    const auto column = std::find_if (columns.begin(), columns.end(), [columnId] (const ColumnSpec& c) { return c.columnId == columnId; });
 
-    if (spec != columns.end() && spec->editable)
+    if (column != columns.end() && column->editable)
     {
-        auto* cell = dynamic_cast<EditableTextCustomComponent*> (existing);
-
-        if (cell == nullptr)
-        {
-            delete existing;
-            cell = new EditableTextCustomComponent (*this);
-        }
-
+        auto* cell = reuseOrCreate<EditableTextCustomComponent> (existing);
         cell->row = row;
         cell->columnId = columnId;
         cell->setText (rowValid ? getEntryField (entries[(size_t) row], name) : juce::String(), juce::dontSendNotification);
@@ -587,80 +584,6 @@ void PresetsExplorer::resized()
 
     layoutDetailsNotice();
 }
-
-//==============================================================================
-void PresetsExplorer::showFilterMenu()
-{
-    const auto wasShown = filterPanelVisible;
-    filterPanelVisible = ! filterPanelVisible;
-
-    if (! wasShown)
-    {
-        if (filterPanel != nullptr)
-        {
-            filterPanel->setVisible (true);
-        }
-        else
-        {
-            filterPanel = std::make_unique<FilterPanel> (*this);
-            filterPanel->headerHeight = table.getHeader().getHeight();
-            filterPanel->resized();
-            filterPanel->onFiltersChanged = [this] { refreshAfterFilterChange(); };
-            filterPanel->onClose = [this] { showFilterMenu(); };
-            addAndMakeVisible (*filterPanel);
-        }
-
-        filterPanel->expandedSections.clear();
-        filterPanel->resized();
-        filterPanel->repaintContent();
-    }
-    else if (filterPanel != nullptr)
-    {
-        filterPanel->setVisible (false);
-    }
-
-    resized();
-}
-
-void PresetsExplorer::refreshAfterFilterChange()
-{
-    commitPendingEdit();
-    rebuildColumns();
-    rebuildEntries();
-    resetLookups();
-    table.updateContent();
-    selectCurrentPreset();
-    filterIconButton.filtersActive = anyFilterActive();
-    filterIconButton.repaint();
-}
-
-bool PresetsExplorer::anyFilterActive() const
-{
-    return ! (selectedBanks.empty() && selectedOscTypes.empty() && selectedFilterTypes.empty() && selectedAuthors.empty()
-              && selectedGenres.empty());
-}
-
-juce::StringArray PresetsExplorer::uniqueValues (const char* attribute) const
-{
-    std::set<juce::String> values;
-
-    if (presetListXml != nullptr)
-        for (auto* child : presetListXml->getChildIterator())
-            if (const auto value = child->getStringAttribute (attribute); value.isNotEmpty())
-                values.insert (value);
-
-    juce::StringArray result;
-
-    for (const auto& value : values)
-        result.add (value);
-
-    return result;
-}
-
-juce::StringArray PresetsExplorer::getUniqueAuthors() const { return uniqueValues ("Author"); }
-juce::StringArray PresetsExplorer::getUniqueGenres() const { return uniqueValues ("Genre"); }
-juce::StringArray PresetsExplorer::getUniqueOscTypes() const { return uniqueValues ("OscType"); }
-juce::StringArray PresetsExplorer::getUniqueFilterTypes() const { return uniqueValues ("FilterType"); }
 
 //==============================================================================
 void PresetsExplorer::showDetailsNotice (const juce::String& message)

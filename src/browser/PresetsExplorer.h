@@ -141,6 +141,8 @@ private:
         juce::String name, genre, description;
     };
 
+    template <typename Cell>
+    Cell* reuseOrCreate (juce::Component* existing);
     bool isListedItem (const juce::XmlElement* item) const;
     int rowOfItem (const juce::XmlElement* item) const;
     void setItemDetails (juce::XmlElement& item, const juce::String& name, const juce::String& genre,

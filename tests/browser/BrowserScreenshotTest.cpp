@@ -38,10 +38,8 @@ TEST_F (BrowserScreenshotTest, BarBrowserAndPrompt)
     editor.setSize (1670, 960);
     editor.addAndMakeVisible (bar);
     bar.setBounds (600, 0, 500, 35);
-    pumpMessages (150);
-
+    EXPECT_TRUE (pumpMessagesUntil ([&bar] { return bar.presetNameButton.getButtonText() == "Preset 5"; }, 2000));
     saveScreenshot (bar.createComponentSnapshot (bar.getLocalBounds()), "browser-bar");
-    EXPECT_EQ (bar.presetNameButton.getButtonText(), "Preset 5");
 
     bar.openPresetBrowser();
     auto& explorer = bar.presetsExplorer;

@@ -6,6 +6,7 @@
 #include "browser/PresetManagerUI.h"
 #include "browser/PresetsExplorerCells.h"
 #include "controls/CustomPopupMenu.h"
+#include "support/TestDisplay.h"
 #include "themes/CustomLookAndFeel.h"
 
 using namespace zyo;
@@ -113,6 +114,7 @@ TEST_F (BrowserThemedTest, RightClickMenuOffersOnlySoftSaveWhichOpensTheSaveDial
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
 
+    ScopedPointerLock pointerLock;   // one pointer for every test process on this display
     makeLibrary ({});
     juce::Component host;
     PresetManagerUI bar (manager());

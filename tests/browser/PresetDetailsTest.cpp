@@ -3,6 +3,7 @@
 #include "browser/PresetsExplorer.h"
 #include "presets/PresetFileIO.h"
 #include "services/ZYOSingleton.h"
+#include "support/TestDisplay.h"
 
 using namespace zyo;
 using namespace zyo::test;
@@ -265,6 +266,7 @@ TEST_F (PresetDetailsTest, PressOutsideAFocusedBoxEndsTheEditAndWritesTheFile)
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs an X display";
 
+    ScopedPointerLock displayLock;   // keyboard focus is one per display, like the pointer
     const auto file = writePreset ({ "User", "Gentle", "", "Pad" });
     makeLibrary ({});
     makeExplorer();

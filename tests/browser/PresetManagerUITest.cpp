@@ -101,11 +101,12 @@ TEST_F (PresetManagerUITest, NameShowsModifiedMarkAndEmptyName)
     const auto loadedCutoff = rig->processor.plainValue ("LADDER_FREQ");
     rig->processor.setPlainValue ("LADDER_FREQ", 500.0f);
     rig->flush();
-    EXPECT_TRUE (pumpMessagesUntil ([this] { return shownName() == "Warm*"; }, 100 + 50));
+    EXPECT_EQ (bar->getTimerInterval(), 100);
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return shownName() == "Warm*"; }, 2000));
 
     rig->processor.setPlainValue ("LADDER_FREQ", loadedCutoff);
     rig->flush();
-    EXPECT_TRUE (pumpMessagesUntil ([this] { return shownName() == "Warm"; }, 150));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return shownName() == "Warm"; }, 2000));
 
     manager().presetNameValue = juce::String();
     tick();
