@@ -12,7 +12,7 @@
 #include "editor/ZYOAudioProcessorEditor.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ZYOSingleton.h"
-#include "support/BareXServer.h"
+#include "support/TestDisplay.h"
 #include "themes/ThemeSystem.h"
 
 namespace juce
@@ -96,11 +96,12 @@ int main (int argc, char** argv)
 
     int result = 0;
     {
-        if (! zyo::test::prepareBareXServer())
+        if (std::getenv ("DISPLAY") == nullptr)
         {
             std::fprintf (stderr, "The editor benchmark needs a display (run it under xvfb-run).\n");
             return 0;
         }
+        zyo::test::prepareDisplayForWindows();
         const juce::ScopedJuceInitialiser_GUI juce;
         installThemeSystem();
         installEditor();

@@ -6,6 +6,7 @@
 #include "editor/ZYOAudioProcessorEditor.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ZYOSingleton.h"
+#include "visuals/ChaosGraph.h"
 
 #include <cmath>
 
@@ -36,7 +37,11 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
     : processor (processorToUse),
       editor (editorToUse),
       menu (*processorToUse.presetManager),
+      zyoGui (processorToUse.parameters, &processorToUse.sharedData),
+      vpsUi (processorToUse.parameters, &processorToUse.sharedData),
       noiseOscUi (processorToUse.parameters, &processorToUse.sharedData),
+      lissajouModUi (processorToUse.parameters, &processorToUse.sharedData),
+      voicesSelector (processorToUse.parameters, &processorToUse.sharedData),
       ladderGui (processorToUse.parameters, &processorToUse.sharedData),
       xpanderFilterGui (processorToUse.parameters, &processorToUse.sharedData),
       westCoastFilterGui (processorToUse.parameters, &processorToUse.sharedData),
@@ -109,13 +114,17 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
     processor.parameters.addParameterListener (ids::OSC_TYPE_, this);
     processor.parameters.addParameterListener (ids::FILTER_TYPE, this);
 
+    chaosGraph = zyoGui.getChaosGraph();
+
     auto& frozen = menu.presetManagerUi.frozenViews;
     frozen.noiseFieldPanel = &sourceRow.pim2Gui;
     frozen.lissajousPanel = &lissajouModUi;
     frozen.chaosGraph = chaosGraph;
     frozen.showStaticImage = [] (juce::Component& panel, bool still)
     {
-        if (auto* placeholder = dynamic_cast<PanelPlaceholder*> (&panel))
+        if (auto* lissajous = dynamic_cast<LissajouModUI*> (&panel))
+            lissajous->showStaticImage (still);
+        else if (auto* placeholder = dynamic_cast<PanelPlaceholder*> (&panel))
             placeholder->showStaticImage (still);
     };
 

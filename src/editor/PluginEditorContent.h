@@ -16,9 +16,13 @@
 #include "editor/SettingsMenu.h"
 #include "editor/Spacer.h"
 #include "panels/LadderGUI.h"
+#include "panels/LissajouModUI.h"
 #include "panels/NoiseOscUI.h"
+#include "panels/VPSUI.h"
+#include "panels/VoicesSelectorGUI.h"
 #include "panels/WestCoastFilterGUI.h"
 #include "panels/XpanderFilterGUI.h"
+#include "panels/ZYOGUI.h"
 
 namespace zyo
 {
@@ -85,11 +89,11 @@ public:
     ZYOAudioProcessor& processor;
     ZYOAudioProcessorEditor* editor;
     Menu menu;
-    PanelPlaceholder zyoGui { texts::zyoscName, LookAndFeelSlot::zyoscLookAndFeel };
-    PanelPlaceholder vpsUi { texts::vpsOscillatorTitle, LookAndFeelSlot::vpsLookAndFeel };
+    ZYOGUI zyoGui;
+    VPSUI vpsUi;
     NoiseOscUI noiseOscUi;
-    PanelPlaceholder lissajouModUi { texts::lissajouTitle, LookAndFeelSlot::vpsLookAndFeel };
-    PanelPlaceholder voicesSelector { "Voices", LookAndFeelSlot::voiceSelectorLookAndFeel };
+    LissajouModUI lissajouModUi;
+    VoicesSelectorGUI voicesSelector;
     LadderGUI ladderGui;
     XpanderFilterGUI xpanderFilterGui;
     WestCoastFilterGUI westCoastFilterGui;
@@ -117,8 +121,8 @@ private:
     std::vector<IParameterControl*> currentFilterControls() const;
     IGUIModule* currentFilterModule() const;
 
-    // The main oscillator panel's graph (none while that panel is a placeholder), hidden while
-    // the settings panel covers it.
+    // The main oscillator panel's graph (none without shared data), hidden while the settings
+    // panel covers it.
     juce::Component* chaosGraph = nullptr;
     bool chaosGraphHiddenForSettings = false;
 

@@ -172,11 +172,11 @@ TEST (EditorCommands, SettingsFreezeTheLiveViewsUntilClosed)
     EXPECT_TRUE (c.settingsMenu->isVisible());
     EXPECT_EQ (c.settingsMenu->getBounds(), c.getLocalBounds());
     EXPECT_TRUE (c.sourceRow.pim2Gui.isShowingStaticImage());
-    EXPECT_TRUE (c.lissajouModUi.isShowingStaticImage());
+    EXPECT_TRUE (c.lissajouModUi.isFrozen());
 
     c.settingsMenu->cancelButton.triggerClick();
     pumpMessages (50);
     EXPECT_FALSE (c.settingsMenu->isVisible());
     EXPECT_FALSE (c.sourceRow.pim2Gui.isShowingStaticImage());
-    EXPECT_FALSE (c.lissajouModUi.isShowingStaticImage());
+    EXPECT_FALSE (c.lissajouModUi.isFrozen());
 }

@@ -8,7 +8,7 @@
 #include "processor/ZYOAudioProcessor.h"
 #include "services/UpdateCheck.h"
 #include "services/ZYOSingleton.h"
-#include "support/BareXServer.h"
+#include "support/TestDisplay.h"
 #include "themes/ThemeManager.h"
 #include "themes/ThemeSystem.h"
 
@@ -35,7 +35,8 @@ struct EditorRig
     }
 
     bool installed = install();
-    bool desktopReady = prepareBareXServer();
+    // The test main has prepared the display for windows when there is one.
+    bool desktopReady = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
     ZYOAudioProcessor processor;
 };
 

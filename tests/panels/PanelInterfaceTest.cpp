@@ -296,7 +296,7 @@ CustomPopupMenu* findOpenMenu()
 
 TEST (PanelMenus, ResultOfAMenuWhosePanelIsGoneDoesNothing)
 {
-    if (! prepareBareXServer() || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty() || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
     ScopedPointerLock pointerLock;
 
