@@ -2,7 +2,6 @@
 
 #include "controls/ControlMenu.h"
 #include "controls/ModulationEditing.h"
-#include "controls/ThreadRandom.h"
 #include "processor/LockableAudioParameterChoice.h"
 
 #include <cmath>
@@ -90,7 +89,7 @@ void MyComboBox::selectRandomItem()
     if (items <= 0)
         return;
 
-    const auto index = std::abs (threadRandom().nextInt() % items);
+    const auto index = std::abs (juce::Random::getSystemRandom().nextInt() % items);
     setSelectedId (getItemId (index), juce::sendNotificationAsync);
 }
 

@@ -5,7 +5,6 @@
 #include "controls/LockableToggleButton.h"
 #include "controls/ModulationEditing.h"
 #include "controls/SharedLookAndFeels.h"
-#include "controls/ThreadRandom.h"
 #include "processor/LockableAudioParameterBool.h"
 
 namespace zyo
@@ -106,7 +105,7 @@ void internalShapeButtonExtended::randomizeState()
 {
     if (lockableParameter == nullptr || lockableParameter->isLocked())
         return;
-    setToggleState (threadRandom().nextBool(), juce::sendNotificationSync);
+    setToggleState (juce::Random::getSystemRandom().nextBool(), juce::sendNotificationSync);
 }
 
 ControlMenu internalShapeButtonExtended::buildPopupMenu() const
