@@ -45,7 +45,7 @@ inline int wrapSlot (juce::int64 slot, int capacity) noexcept
 }
 } // namespace
 
-ChaosSceneStyle ChaosSceneStyle::fromView (const juce::Component& view, const float* displayLevel)
+ChaosSceneStyle ChaosSceneStyle::fromView (const juce::Component& view, const std::atomic<float>* displayLevel)
 {
     ChaosSceneStyle style;
     style.graphColour = view.findColour (ThemeColourIds::graphColour);
@@ -61,7 +61,7 @@ ChaosSceneStyle ChaosSceneStyle::fromView (const juce::Component& view, const fl
     }
 
     // Written by the audio thread; a torn or stale value only changes the title's size.
-    style.level = displayLevel != nullptr ? *displayLevel : 0.0f;
+    style.level = displayLevel != nullptr ? displayLevel->load (std::memory_order_relaxed) : 0.0f;
     return style;
 }
 
