@@ -122,16 +122,15 @@ void LissajouGraphOpenGL::drawPicture (juce::Image& target, const LissajousStyle
 
 void LissajouGraphOpenGL::paint (juce::Graphics& g)
 {
-    // With a live context the component part draws nothing.
-    if (openGLInUse)
-        return;
-
+    // With a live context the window never asks for this (the context draws); it runs for the
+    // software path and when the panel takes a still image with paintEntireComponent. Its own
+    // image, because the render thread owns the other one.
     if (getWidth() < 1 || getHeight() < 1)
         return;
-    if (! canvas.isValid() || canvas.getWidth() != getWidth() || canvas.getHeight() != getHeight())
-        canvas = blackPicture (getWidth(), getHeight());
-    drawPicture (canvas, LissajousStyle::fromView (*this));
-    g.drawImageAt (canvas, 0, 0);
+    if (! paintedCanvas.isValid() || paintedCanvas.getWidth() != getWidth() || paintedCanvas.getHeight() != getHeight())
+        paintedCanvas = blackPicture (getWidth(), getHeight());
+    drawPicture (paintedCanvas, LissajousStyle::fromView (*this));
+    g.drawImageAt (paintedCanvas, 0, 0);
 }
 
 //==============================================================================

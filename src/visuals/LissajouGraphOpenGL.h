@@ -46,6 +46,7 @@ private:
 
     juce::Image canvas;   // upright drawing; render thread only once the context runs
     juce::Image picture;  // its upside-down copy for the stage
+    juce::Image paintedCanvas;  // message thread: software frames and still images
     CrtPostEffect effect;
     const DisplayRing* ring;
     std::atomic<int> showTrace { 0 };
