@@ -10,8 +10,7 @@ void VoiceOrientationHold::hold()
         return;
 
     for (size_t v = 0; v < snapshot.size(); ++v)
-        if (auto* voice = manager.voices[v])
-            snapshot[v] = manager.readVoiceQuaternion (*voice);
+        snapshot[v] = manager.readVoiceQuaternion ((int) v);
 
     held = true;
 }
@@ -25,13 +24,12 @@ juce::XmlElement* VoiceOrientationHold::saveWithHeldOrientation (const std::func
     }
 
     auto live = manager.readVoiceQuaternion;
-    manager.readVoiceQuaternion = [this, live] (zyo::ZYOVoice& voice)
+    manager.readVoiceQuaternion = [this, live] (int voiceIndex) -> std::optional<VoiceQuaternion>
     {
-        for (size_t v = 0; v < snapshot.size(); ++v)
-            if (manager.voices[v] == &voice)
-                return snapshot[v];
+        if (voiceIndex >= 0 && (size_t) voiceIndex < snapshot.size())
+            return snapshot[(size_t) voiceIndex];
 
-        return live (voice);
+        return live (voiceIndex);
     };
 
     auto* result = save();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "presets/PresetManager.h"
 
@@ -25,7 +26,7 @@ public:
 
 private:
     PresetManager& manager;
-    std::array<VoiceQuaternion, PresetManager::numVoices> snapshot {};
+    std::array<std::optional<VoiceQuaternion>, PresetManager::numVoices> snapshot {};
     bool held = false;
 };
 } // namespace zyo

@@ -317,9 +317,13 @@ TEST_F (PresetManagerUITest, SaveRecordsTheOrientationOfTheClick)
 {
     makeLibrary ({});
     FakeVoice voices[2] { { { 0.5f, -0.25f, 0.125f, 0.75f } }, { { -0.1f, 0.2f, -0.3f, 0.4f } } };
-    manager().voices[0] = reinterpret_cast<zyo::ZYOVoice*> (&voices[0]);
-    manager().voices[1] = reinterpret_cast<zyo::ZYOVoice*> (&voices[1]);
-    manager().readVoiceQuaternion = [] (zyo::ZYOVoice& voice) { return reinterpret_cast<FakeVoice&> (voice).rotation; };
+    manager().readVoiceQuaternion = [&voices] (int index) -> std::optional<VoiceQuaternion>
+    {
+        if (index < 0 || index >= 2)
+            return std::nullopt;
+
+        return voices[index].rotation;
+    };
     makeBar();
 
     bar->savePreset (false);
