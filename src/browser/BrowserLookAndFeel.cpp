@@ -35,6 +35,19 @@ juce::Colour lookAndFeelColour (const juce::Component& component, int colourId)
     return lookAndFeelColour (component.getLookAndFeel(), colourId);
 }
 
+juce::Colour readableHeaderTextColour (juce::LookAndFeel& lookAndFeel)
+{
+    // Brightness closer than this reads as one colour on the strip.
+    constexpr float minimumBrightnessGap = 0.3f;
+    const auto background = lookAndFeelColour (lookAndFeel, juce::TableHeaderComponent::backgroundColourId);
+    const auto text = lookAndFeelColour (lookAndFeel, juce::TableHeaderComponent::textColourId);
+
+    if (std::abs (text.getPerceivedBrightness() - background.getPerceivedBrightness()) >= minimumBrightnessGap)
+        return text;
+
+    return background.contrasting (1.0f);
+}
+
 juce::Font browserFont (float height, int styleFlags)
 {
     FontResolver::ensureFallbackFont();

@@ -19,6 +19,10 @@ bool godModeEnabled();
 juce::Colour lookAndFeelColour (juce::LookAndFeel& lookAndFeel, int colourId);
 juce::Colour lookAndFeelColour (const juce::Component& component, int colourId);
 
+// The table header's text colour of a look-and-feel; black or white instead when
+// that colour would vanish on the header's background.
+juce::Colour readableHeaderTextColour (juce::LookAndFeel& lookAndFeel);
+
 // The browser's text font: the default typeface at this height, falling back to
 // a family with Japanese glyphs for the characters it lacks.
 juce::Font browserFont (float height, int styleFlags = juce::Font::plain);

@@ -44,7 +44,7 @@ void FilterIconButton::paint (juce::Graphics& g)
     g.fillRect (0.0f, h - 1.0f, w, 1.0f);
 
     const auto funnel = filtersActive ? lookAndFeelColour (*this, CustomLookAndFeel::selectedRowColourId)
-                                      : findColour (juce::TableHeaderComponent::textColourId);
+                                      : readableHeaderTextColour (getLookAndFeel());
     drawThemedFilterIcon (getLookAndFeel(), g, 0.25f * h, 0.5f * h, 0.5f * h, funnel);
 
     if (isMouseOver())

@@ -449,10 +449,10 @@ void FilterPanel::paint (juce::Graphics& g)
     g.fillRect (0, d - 1, W, 1);
 
     const auto funnel = explorer.anyFilterActive() ? lookAndFeelColour (*this, CustomLookAndFeel::selectedRowColourId)
-                                                   : lookAndFeelColour (*this, juce::TableHeaderComponent::textColourId);
+                                                   : readableHeaderTextColour (getLookAndFeel());
     drawThemedFilterIcon (getLookAndFeel(), g, 0.25f * h, 0.5f * h, 0.5f * h, funnel);
 
-    g.setColour (lookAndFeelColour (*this, juce::TableHeaderComponent::textColourId));
+    g.setColour (readableHeaderTextColour (getLookAndFeel()));
     g.setFont (browserFont (14.0f));
     const auto titleX = juce::jmin (W, H) + 4;
     g.drawText ("FILTER", titleX, 0, juce::jmax (0, W - juce::jmin (W, H) - 8), juce::jmax (0, d),

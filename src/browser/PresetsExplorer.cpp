@@ -55,6 +55,7 @@ PresetsExplorer::PresetsExplorer (PresetManager& manager, std::function<void()> 
                                      columnMinimumWidth, columnMaximumWidth, column.flags);
 
     table.getHeader().setSortColumnId (sortColumnId, sortForwards);
+    applyHeaderTextColour();
     table.setMultipleSelectionEnabled (false);
 
     selectCurrentPreset();
@@ -523,9 +524,19 @@ void PresetsExplorer::paint (juce::Graphics& g)
 
     const auto Ht = Hh - line;
     const auto indent = C < 4 ? C : 4;
-    g.setColour (lookAndFeelColour (*this, juce::TableHeaderComponent::textColourId));
+    g.setColour (table.getHeader().findColour (juce::TableHeaderComponent::textColourId));
     g.setFont (browserFont ((float) Ht * 0.5f, juce::Font::bold));
     g.drawFittedText ("Info", right + F + indent, 0, C - indent, Ht, juce::Justification::centredLeft, 1);
+}
+
+void PresetsExplorer::lookAndFeelChanged()
+{
+    applyHeaderTextColour();
+}
+
+void PresetsExplorer::applyHeaderTextColour()
+{
+    table.getHeader().setColour (juce::TableHeaderComponent::textColourId, readableHeaderTextColour (table.getLookAndFeel()));
 }
 
 void PresetsExplorer::resized()

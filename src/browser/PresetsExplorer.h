@@ -41,6 +41,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void lookAndFeelChanged() override;
 
     //==============================================================================
     int getNumRows() override;
@@ -150,6 +151,7 @@ private:
     void writeEditedPreset();
     void configureDetailsBox (MyTexEd& box, const juce::String& title, bool multiLine);
     void layoutDetailsNotice();
+    void applyHeaderTextColour();
     juce::StringArray uniqueValues (const char* attribute) const;
 
     std::optional<DetailsEdit> detailsEdit;

@@ -51,12 +51,86 @@ TEST_F (BrowserThemedTest, FunnelIsDrawnInTheHeaderTextColourOrLitWhenFiltering)
 
     // The funnel's neck at x 8 + 0.25 h, just below its middle.
     const auto neck = juce::Point<int> (8 + 7, 17);
-    EXPECT_EQ (paintComponent (button).getPixelAt (neck.x, neck.y),
-               button.findColour (juce::TableHeaderComponent::textColourId));
+    const auto funnel = paintComponent (button).getPixelAt (neck.x, neck.y);
+    EXPECT_EQ (funnel, readableHeaderTextColour (button.getLookAndFeel()));
+    EXPECT_NE (funnel, button.findColour (juce::TableHeaderComponent::backgroundColourId));
 
     button.filtersActive = true;
     EXPECT_EQ (paintComponent (button).getPixelAt (neck.x, neck.y),
                lookAndFeelColour (button, CustomLookAndFeel::selectedRowColourId));
+}
+
+// Whether some pixel of area lies within a small distance of colour.
+bool showsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 24; };
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+
+            if (near (p.getRed(), colour.getRed()) && near (p.getGreen(), colour.getGreen()) && near (p.getBlue(), colour.getBlue()))
+                return true;
+        }
+
+    return false;
+}
+
+TEST (BrowserHeaderText, ThemeColourStaysUnlessItVanishesOnTheStrip)
+{
+    struct Case
+    {
+        juce::uint32 background, text, expected;
+    };
+
+    const Case cases[] {
+        { 0xff6272a4, 0xffd0d2d4, 0xffd0d2d4 },   // readable: kept
+        { 0xffd0d2d4, 0xffd0d2d4, 0xff000000 },   // light on the same light
+        { 0xff202020, 0xff262626, 0xffffffff },   // dark on nearly the same dark
+        { 0xffffffff, 0xff000000, 0xff000000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::LookAndFeel_V4 look;
+        look.setColour (juce::TableHeaderComponent::backgroundColourId, juce::Colour (c.background));
+        look.setColour (juce::TableHeaderComponent::textColourId, juce::Colour (c.text));
+        EXPECT_EQ (readableHeaderTextColour (look), juce::Colour (c.expected))
+            << juce::String::toHexString ((int) c.background) << " / " << juce::String::toHexString ((int) c.text);
+    }
+}
+
+// The column titles, "Info" and "FILTER" with the built-in theme, whose own header
+// text colour equals the strip.
+TEST_F (BrowserThemedTest, HeaderTitlesStandOutFromTheHeaderStrip)
+{
+    makeLibrary ({ { "User", "One" } });
+    PresetsExplorer explorer (manager(), [] {});
+    explorer.setSize (1000, 400);
+    explorer.showFilterMenu();
+    pumpMessages (10);
+
+    auto& header = explorer.table.getHeader();
+    const auto strip = header.findColour (juce::TableHeaderComponent::backgroundColourId);
+    const auto text = header.findColour (juce::TableHeaderComponent::textColourId);
+    ASSERT_GE (std::abs (text.getPerceivedBrightness() - strip.getPerceivedBrightness()), 0.3f);
+
+    const auto shot = explorer.createComponentSnapshot (explorer.getLocalBounds());
+    const auto headerHeight = explorer.table.getHeaderHeight();
+    const auto tableX = explorer.table.getX();
+    juce::Rectangle<int> nameColumn;
+
+    for (int i = 0; i < header.getNumColumns (true); ++i)
+        if (header.getColumnName (header.getColumnIdOfIndex (i, true)) == "Name")
+            nameColumn = header.getColumnPosition (i).translated (tableX, 0);
+
+    ASSERT_FALSE (nameColumn.isEmpty());
+
+    EXPECT_TRUE (showsColour (shot, nameColumn.withHeight (headerHeight - 1), text));
+    EXPECT_TRUE (showsColour (shot, { explorer.table.getRight() + 1, 0, 60, headerHeight - 1 }, text));
+    EXPECT_TRUE (showsColour (shot, { headerHeight + 4, 0, 60, headerHeight - 1 },
+                              readableHeaderTextColour (explorer.filterPanel->getLookAndFeel())));
 }
 
 TEST_F (BrowserThemedTest, LockCellShowsAPadlockCentredBelowTheTop)
