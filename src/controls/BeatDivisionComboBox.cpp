@@ -1,7 +1,6 @@
 #include "controls/BeatDivisionComboBox.h"
 
 #include "controls/BeatDivisions.h"
-#include "controls/ThreadRandom.h"
 
 #include <cmath>
 
@@ -134,7 +133,7 @@ void BeatDivisionComboBox::randomize()
     if (items <= 0 || getLockableParameter() == nullptr || isLocked())
         return;
 
-    const auto index = std::abs (threadRandom().nextInt() % items);
+    const auto index = std::abs (juce::Random::getSystemRandom().nextInt() % items);
     const auto division = getItemId (index) - 1;
     if (division >= 0 && division < divisions::kNumDivisions)
         handleDivisionChoice (divisions::kDivisions[(size_t) division].menuId);

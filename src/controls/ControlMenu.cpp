@@ -1,5 +1,7 @@
 #include "controls/ControlMenu.h"
 
+#include "controls/CustomPopupMenu.h"
+
 namespace zyo
 {
 namespace
@@ -17,27 +19,39 @@ const ControlMenu::Item* findIn (const std::vector<ControlMenu::Item>& items, in
     return nullptr;
 }
 
-void fill (juce::PopupMenu& menu, const std::vector<ControlMenu::Item>& items)
+// Fills either kind of menu (the framework's, the program's) with the rows, submenus included.
+template <typename Menu, typename AddSubMenu>
+void fill (Menu& menu, const std::vector<ControlMenu::Item>& items, AddSubMenu&& addSubMenu)
 {
     for (const auto& item : items)
     {
-        switch (item.kind)
-        {
-            case ControlMenu::Item::Kind::item:
-                menu.addItem (item.id, item.text, item.enabled, item.ticked);
-                break;
-            case ControlMenu::Item::Kind::separator:
-                menu.addSeparator();
-                break;
-            case ControlMenu::Item::Kind::subMenu:
-            {
-                juce::PopupMenu sub;
-                fill (sub, item.children);
-                menu.addSubMenu (item.text, sub, item.enabled, nullptr, item.ticked);
-                break;
-            }
-        }
+        if (item.kind == ControlMenu::Item::Kind::item)
+            menu.addItem (item.id, item.text, item.enabled, item.ticked);
+        else if (item.kind == ControlMenu::Item::Kind::separator)
+            menu.addSeparator();
+        else
+            addSubMenu (menu, item);
     }
+}
+
+void fillPopup (juce::PopupMenu& menu, const std::vector<ControlMenu::Item>& items)
+{
+    fill (menu, items, [] (juce::PopupMenu& parent, const ControlMenu::Item& item)
+          {
+              juce::PopupMenu sub;
+              fillPopup (sub, item.children);
+              parent.addSubMenu (item.text, sub, item.enabled, nullptr, item.ticked);
+          });
+}
+
+void fillCustom (CustomPopupMenu& menu, const std::vector<ControlMenu::Item>& items)
+{
+    fill (menu, items, [] (CustomPopupMenu& parent, const ControlMenu::Item& item)
+          {
+              auto sub = std::make_unique<CustomPopupMenu>();
+              fillCustom (*sub, item.children);
+              parent.addSubMenu (item.text, std::move (sub));
+          });
 }
 } // namespace
 
@@ -83,20 +97,30 @@ const ControlMenu::Item* ControlMenu::findSubMenu (const juce::String& text) con
 juce::PopupMenu ControlMenu::toPopupMenu() const
 {
     juce::PopupMenu menu;
-    fill (menu, items);
+    fillPopup (menu, items);
     return menu;
 }
 
-void showControlMenu (const ControlMenu& menu, juce::LookAndFeel* lookAndFeel, juce::Point<int> position,
+bool handleRightClick (const juce::MouseEvent& e, bool menuOpen, const std::function<void()>& showMenu)
+{
+    if (! e.mods.isRightButtonDown())
+        return false;
+    if (! menuOpen)
+        showMenu();
+    return true;
+}
+
+void showControlMenu (const ControlMenu& menu, juce::LookAndFeel* laf, juce::Point<int> position,
                       std::function<void (int)> callback)
 {
-    auto popup = menu.toPopupMenu();
-    popup.setLookAndFeel (lookAndFeel);
-    popup.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ position.x, position.y, 1, 1 }),
-                         [callback = std::move (callback)] (int result)
-                         {
-                             if (callback)
-                                 callback (result);
-                         });
+    // The menu owns itself once shown and deletes itself after answering.
+    auto* popup = new CustomPopupMenu();
+    fillCustom (*popup, menu.getItems());
+    popup->setMenuLookAndFeel (laf);
+    popup->show (position, [callback = std::move (callback)] (int result)
+                 {
+                     if (callback)
+                         callback (result);
+                 });
 }
 } // namespace zyo

@@ -43,9 +43,13 @@ private:
     std::vector<Item> items;
 };
 
+// The controls' right-click rule: a right press or release opens the menu unless one of this
+// control is open already. Returns true when the event was a right click (then it is handled).
+bool handleRightClick (const juce::MouseEvent& e, bool menuOpen, const std::function<void()>& showMenu);
+
 // Shows a control's menu at a desktop position with the program's popup menu in the given
 // look-and-feel. The callback runs once on the message thread with the chosen id, or 0 when the
 // menu is dismissed; callers guard what it touches (the control may be gone by then).
-void showControlMenu (const ControlMenu& menu, juce::LookAndFeel* lookAndFeel, juce::Point<int> position,
+void showControlMenu (const ControlMenu& menu, juce::LookAndFeel* laf, juce::Point<int> position,
                       std::function<void (int)> callback);
 } // namespace zyo

@@ -1,5 +1,6 @@
 #include "controls/MyRotarySlider.h"
 
+#include "controls/ControlMenu.h"
 #include "controls/ModulationEditing.h"
 #include "controls/MyRotarySliderFilledTracks.h"
 #include "modulation/editing/ModulationSystem.h"
@@ -47,13 +48,8 @@ MyRotarySlider::CustomGlowSlider::~CustomGlowSlider()
 
 void MyRotarySlider::CustomGlowSlider::setSharedData (SharedDataObject* shared)
 {
-    if (listenedManager != nullptr)
-        listenedManager->removeChangeListener (this);
-
+    listenedManager = listenToUIManager (*this, listenedManager, shared);
     sharedData = shared;
-    listenedManager = getUIManager (shared);
-    if (listenedManager != nullptr)
-        listenedManager->addChangeListener (this);
 
     updateModulationDisplay();
 }
@@ -139,13 +135,7 @@ int MyRotarySlider::CustomGlowSlider::dragModeFor (const juce::ModifierKeys& mod
 
 void MyRotarySlider::CustomGlowSlider::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-    {
-        if (! menuOpen)
-            showPopupMenuCustom();
-        return;
-    }
-    if (! e.mods.isLeftButtonDown())
+    if (handleRightClick (e, menuOpen, [this] { showPopupMenuCustom(); }) || ! e.mods.isLeftButtonDown())
         return;
 
     showValueBubble();

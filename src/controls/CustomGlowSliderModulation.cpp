@@ -3,7 +3,6 @@
 #include "controls/ControlMenu.h"
 #include "controls/ModulationEditing.h"
 #include "controls/MyRotarySliderFilledTracks.h"
-#include "controls/ThreadRandom.h"
 #include "modulation/editing/ModulationSystem.h"
 #include "modulation/editing/ModulationUIManager.h"
 #include "processor/LockableFloatParameter.h"
@@ -120,7 +119,7 @@ void MyRotarySlider::CustomGlowSlider::randomizeValue()
     if (isParameterLocked())
         return;
 
-    const auto r = threadRandom().nextFloat();
+    const auto r = juce::Random::getSystemRandom().nextFloat();
     const auto proportion = juce::jlimit (0.0f, 1.0f, randomisationRange.first
                                                           + (randomisationRange.second - randomisationRange.first) * r);
     const auto value = getPlainRange().convertFrom0to1 ((double) proportion);

@@ -164,19 +164,9 @@ void MyRotarySlider::CustomGlowSlider::updateValueBubble()
     bubble->targetArea = target;
     auto placement = 1;
 
-    const juce::Displays::Display* best = nullptr;
-    int bestArea = -1;
-    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
-    {
-        const auto overlap = display.totalArea.getIntersection (target);
-        const auto area = overlap.getWidth() * overlap.getHeight();
-        if (area >= bestArea)
-        {
-            bestArea = area;
-            best = &display;
-        }
-    }
-    const auto userArea = best != nullptr ? best->userArea : target;
+    // The display that overlaps the knob most (the later one on equal overlaps).
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (target);
+    const auto userArea = display != nullptr ? display->userArea : target;
 
     const auto w = bubble->getWidth(), h = bubble->getHeight();
     juce::Rectangle<int> bounds (target.getX() + target.getWidth() / 2 - w / 2, target.getY() - h - 5, w, h);

@@ -11,6 +11,17 @@ CustomSliderPopup::CustomSliderPopup()
     setComponentEffect (&shadow);
 }
 
+void CustomSliderPopup::paintBubble (juce::Graphics& g, juce::Component& bubble, juce::Rectangle<float> body,
+                                     juce::Rectangle<float> maximumArea, juce::Point<float> tip, float arrowBaseWidth)
+{
+    juce::Path outline;
+    outline.addBubble (body, maximumArea, tip, 5.0f, arrowBaseWidth);
+    g.setColour (bubble.findColour (juce::BubbleComponent::backgroundColourId));
+    g.fillPath (outline);
+    g.setColour (bubble.findColour (juce::BubbleComponent::outlineColourId));
+    g.strokePath (outline, juce::PathStrokeType (1.0f));
+}
+
 void CustomSliderPopup::paint (juce::Graphics& g)
 {
     const auto bw = (float) juce::jmax (0, getWidth() - 12);
@@ -22,13 +33,7 @@ void CustomSliderPopup::paint (juce::Graphics& g)
     const auto tip = placement == 1 ? juce::Point<float> (bw / 2.0f + 6.0f, bh + 5.0f)
                                     : juce::Point<float> (bw / 2.0f + 6.0f, 1.0f);
 
-    juce::Path outline;
-    outline.addBubble (body, { 6.0f, 6.0f, bw, bh }, tip, 5.0f, 10.0f);
-
-    g.setColour (findColour (juce::BubbleComponent::backgroundColourId));
-    g.fillPath (outline);
-    g.setColour (findColour (juce::BubbleComponent::outlineColourId));
-    g.strokePath (outline, juce::PathStrokeType (1.0f));
+    paintBubble (g, *this, body, { 6.0f, 6.0f, bw, bh }, tip, 10.0f);
 
     g.setColour (findColour (juce::Label::textColourId));
     g.setFont (font);

@@ -13,6 +13,10 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    // A speech bubble in the component's bubble colours: filled, outlined 1 pixel wide, corner 5.
+    static void paintBubble (juce::Graphics& g, juce::Component& bubble, juce::Rectangle<float> body,
+                             juce::Rectangle<float> maximumArea, juce::Point<float> tip, float arrowBaseWidth);
+
     juce::String text;
     juce::Font font;
     juce::Rectangle<int> targetArea;

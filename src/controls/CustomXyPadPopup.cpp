@@ -1,5 +1,7 @@
 #include "controls/CustomXyPadPopup.h"
 
+#include "controls/CustomSliderPopup.h"
+
 #include <cmath>
 
 namespace zyo
@@ -40,19 +42,9 @@ void CustomXyPadPopup::updatePosition()
     if (targetArea.getWidth() <= 0 || targetArea.getHeight() <= 0)
         return;
 
-    const juce::Displays::Display* best = nullptr;
-    int bestArea = -1;
-    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
-    {
-        const auto overlap = display.totalArea.getIntersection (targetArea);
-        const auto area = overlap.getWidth() * overlap.getHeight();
-        if (area >= bestArea)
-        {
-            bestArea = area;
-            best = &display;
-        }
-    }
-    const auto user = best != nullptr ? best->userArea : targetArea;
+    // The display that overlaps the target most (the later one on equal overlaps).
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (targetArea);
+    const auto user = display != nullptr ? display->userArea : targetArea;
 
     const auto w = getWidth(), h = getHeight();
     const auto cx = targetArea.getX() + targetArea.getWidth() / 2;
@@ -114,12 +106,7 @@ void CustomXyPadPopup::paint (juce::Graphics& g)
             break;
     }
 
-    juce::Path outline;
-    outline.addBubble (body, { 6.0f, 6.0f, aw, ah }, tip, 5.0f, baseWidth);
-    g.setColour (findColour (juce::BubbleComponent::backgroundColourId));
-    g.fillPath (outline);
-    g.setColour (findColour (juce::BubbleComponent::outlineColourId));
-    g.strokePath (outline, juce::PathStrokeType (1.0f));
+    CustomSliderPopup::paintBubble (g, *this, body, { 6.0f, 6.0f, aw, ah }, tip, baseWidth);
 
     g.setColour (findColour (juce::Label::textColourId));
     g.setFont (font);

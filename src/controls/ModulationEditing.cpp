@@ -132,6 +132,17 @@ int getDisplayedVoice (const SharedDataObject* shared)
     return shared != nullptr ? shared->monitoredVoice.load (std::memory_order_relaxed) : 0;
 }
 
+juce::ChangeBroadcaster* listenToUIManager (juce::ChangeListener& listener, juce::ChangeBroadcaster* previous,
+                                            const SharedDataObject* shared)
+{
+    if (previous != nullptr)
+        previous->removeChangeListener (&listener);
+    auto* manager = getUIManager (shared);
+    if (manager != nullptr)
+        manager->addChangeListener (&listener);
+    return manager;
+}
+
 juce::Point<int> getMenuPosition()
 {
     auto position = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -50,6 +51,11 @@ juce::UndoManager* getUndoManager (const SharedDataObject* shared);
 juce::String getSelectedSourceId (const SharedDataObject* shared);
 // The voice whose modulation the editor shows.
 int getDisplayedVoice (const SharedDataObject* shared);
+
+// Moves listener from the manager it listened to (may be null) to the shared object's manager;
+// returns the new one (null when there is none).
+juce::ChangeBroadcaster* listenToUIManager (juce::ChangeListener& listener, juce::ChangeBroadcaster* previous,
+                                            const SharedDataObject* shared);
 
 // The desktop position at which a control's menu opens: the main mouse position divided by the
 // desktop's global scale factor when that differs from 1.

@@ -2,7 +2,6 @@
 
 #include "controls/ControlMenu.h"
 #include "controls/ModulationEditing.h"
-#include "controls/ThreadRandom.h"
 #include "processor/LockableAudioParameterChoice.h"
 
 #include <cmath>
@@ -90,7 +89,7 @@ void MyComboBox::selectRandomItem()
     if (items <= 0)
         return;
 
-    const auto index = std::abs (threadRandom().nextInt() % items);
+    const auto index = std::abs (juce::Random::getSystemRandom().nextInt() % items);
     setSelectedId (getItemId (index), juce::sendNotificationAsync);
 }
 
@@ -149,24 +148,14 @@ void MyComboBox::showPopupMenuCustom()
 
 void MyComboBox::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-    {
-        if (! menuOpen)
-            showPopupMenuCustom();
-        return;
-    }
-    juce::ComboBox::mouseDown (e);
+    if (! handleRightClick (e, menuOpen, [this] { showPopupMenuCustom(); }))
+        juce::ComboBox::mouseDown (e);
 }
 
 void MyComboBox::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-    {
-        if (! menuOpen)
-            showPopupMenuCustom();
-        return;
-    }
-    juce::ComboBox::mouseUp (e);
+    if (! handleRightClick (e, menuOpen, [this] { showPopupMenuCustom(); }))
+        juce::ComboBox::mouseUp (e);
 }
 
 void MyComboBox::mouseEnter (const juce::MouseEvent& e)

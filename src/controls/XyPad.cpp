@@ -1,5 +1,6 @@
 #include "controls/XyPad.h"
 
+#include "controls/ControlMenu.h"
 #include "controls/ModulationEditing.h"
 #include "modulation/editing/ModulationSystem.h"
 #include "modulation/editing/ModulationUIManager.h"
@@ -82,12 +83,8 @@ void XyPad::layoutArea()
 
 void XyPad::setSharedData (SharedDataObject* shared)
 {
-    if (listenedManager != nullptr)
-        listenedManager->removeChangeListener (this);
+    listenedManager = listenToUIManager (*this, listenedManager, shared);
     sharedData = shared;
-    listenedManager = getUIManager (shared);
-    if (listenedManager != nullptr)
-        listenedManager->addChangeListener (this);
 
     xKnob.getSlider().setSharedData (shared);
     yKnob.getSlider().setSharedData (shared);
@@ -171,12 +168,8 @@ void XyPad::moveDotTo (juce::Point<float> position)
 
 void XyPad::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-    {
-        if (! menuOpen)
-            showPopupMenuCustom();
+    if (handleRightClick (e, menuOpen, [this] { showPopupMenuCustom(); }))
         return;
-    }
 
     if (getSelectedSourceId (sharedData).isNotEmpty() && sourceSelected)
     {

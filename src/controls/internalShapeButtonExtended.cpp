@@ -5,7 +5,6 @@
 #include "controls/LockableToggleButton.h"
 #include "controls/ModulationEditing.h"
 #include "controls/SharedLookAndFeels.h"
-#include "controls/ThreadRandom.h"
 #include "processor/LockableAudioParameterBool.h"
 
 namespace zyo
@@ -106,7 +105,7 @@ void internalShapeButtonExtended::randomizeState()
 {
     if (lockableParameter == nullptr || lockableParameter->isLocked())
         return;
-    setToggleState (threadRandom().nextBool(), juce::sendNotificationSync);
+    setToggleState (juce::Random::getSystemRandom().nextBool(), juce::sendNotificationSync);
 }
 
 ControlMenu internalShapeButtonExtended::buildPopupMenu() const
@@ -153,24 +152,14 @@ void internalShapeButtonExtended::showPopupMenuCustom()
 
 void internalShapeButtonExtended::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-    {
-        if (! menuOpen)
-            showPopupMenuCustom();
-        return;
-    }
-    juce::Button::mouseDown (e);
+    if (! handleRightClick (e, menuOpen, [this] { showPopupMenuCustom(); }))
+        juce::Button::mouseDown (e);
 }
 
 void internalShapeButtonExtended::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
-    {
-        if (! menuOpen)
-            showPopupMenuCustom();
-        return;
-    }
-    juce::Button::mouseUp (e);
+    if (! handleRightClick (e, menuOpen, [this] { showPopupMenuCustom(); }))
+        juce::Button::mouseUp (e);
 }
 
 void internalShapeButtonExtended::mouseEnter (const juce::MouseEvent& e)

@@ -2,7 +2,7 @@
 
 #include "common/ModuleTexts.h"
 #include "common/ParameterIds.h"
-#include "controls/ThreadRandom.h"
+#include <juce_core/juce_core.h>
 #include "panels/PanelFont.h"
 #include "panels/PanelMenu.h"
 #include "panels/PanelSetup.h"
@@ -226,8 +226,8 @@ void PIM2GUI::randomizeModule()
     // The probes move and the field reseeds whatever is locked.
     for (int probe = 0; probe < kNumProbes; ++probe)
     {
-        const auto y = threadRandom().nextFloat();
-        const auto x = threadRandom().nextFloat();
+        const auto y = juce::Random::getSystemRandom().nextFloat();
+        const auto x = juce::Random::getSystemRandom().nextFloat();
         probeMoved (probe, { x, y });
     }
 

@@ -55,7 +55,7 @@ private:
     void fallBackToSoftware();
 
     const DisplayRing* ring;
-    const float* level;
+    const std::atomic<float>* level;
     std::atomic<int> mode { ChaosScenes::kTitleMode };
     FramePacer pacer;
     ContextWatchdog watchdog;

@@ -44,7 +44,7 @@ inline int wrapSlot (juce::int64 slot, int capacity) noexcept
 }
 } // namespace
 
-ChaosSceneStyle ChaosSceneStyle::fromView (const juce::Component& view, const float* displayLevel)
+ChaosSceneStyle ChaosSceneStyle::fromView (const juce::Component& view, const std::atomic<float>* displayLevel)
 {
     ChaosSceneStyle style;
     style.graphColour = view.findColour (viewtheme::graphColour);
@@ -59,8 +59,8 @@ ChaosSceneStyle ChaosSceneStyle::fromView (const juce::Component& view, const fl
         style.oscilloscopePoints = config.chaosGraphPseudoOscilloscopePoints;
     }
 
-    // Written by the audio thread; a torn or stale value only changes the title's size.
-    style.level = displayLevel != nullptr ? *displayLevel : 0.0f;
+    // Written by the audio thread; a stale value only changes the title's size.
+    style.level = displayLevel != nullptr ? displayLevel->load (std::memory_order_relaxed) : 0.0f;
     return style;
 }
 

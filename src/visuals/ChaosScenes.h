@@ -22,7 +22,7 @@ struct ChaosSceneStyle
     float level = 0.0f;
 
     // Message thread: colours from the view's look-and-feel, numbers from the settings record.
-    static ChaosSceneStyle fromView (const juce::Component& view, const float* displayLevel);
+    static ChaosSceneStyle fromView (const juce::Component& view, const std::atomic<float>* displayLevel);
 };
 
 // The chaos graph's seven scenes, drawn from the display ring into any graphics context: four

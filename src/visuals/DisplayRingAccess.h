@@ -14,7 +14,7 @@ inline const DisplayRing* displayRingOf (const SharedDataObject& data) noexcept
     return &data.chaosGraphBuffer;
 }
 
-inline const float* displayLevelOf (const SharedDataObject& data) noexcept
+inline const std::atomic<float>* displayLevelOf (const SharedDataObject& data) noexcept
 {
     return &data.chaosGraphLevel;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestDisplay.h"
+
 #include "controls/ControlMenu.h"
 #include "controls/MyComboBox.h"
 #include "controls/ProcessorRig.h"
@@ -207,6 +209,7 @@ TEST (ComboBox, UnboundBoxMenuDoesNothingAndReopens)
 
 TEST (ComboBox, RightClickOpensOneMenuUntilItCloses)
 {
+    const ScopedPointerLock pointer;
     BoundBox b ("RETRIG");
     b.panel.setBounds (0, 0, 200, 200);
     b.panel.addToDesktop (0);
@@ -222,8 +225,7 @@ TEST (ComboBox, RightClickOpensOneMenuUntilItCloses)
     b.box.mouseDown (mouseAt (b.box, { 10.0f, 10.0f }, rightButton()));
     EXPECT_EQ (desktop.getNumComponents(), windowsBefore + 1);
 
-    juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (100);
+    dismissOpenMenus();
     EXPECT_FALSE (b.box.isMenuOpen());
     EXPECT_EQ (b.parameter().getIndex(), 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestDisplay.h"
+
 #include "controls/GenericSyncDrawer.h"
 #include "controls/LockableToggleButton.h"
 #include "controls/MyComboBox.h"
@@ -107,6 +109,7 @@ TEST (ControlSafety, ExtremeValuesNeverReachTheParametersAsNonFinite)
 // host) does nothing.
 TEST (ControlSafety, MenuResultsAfterTheControlIsGoneAreIgnored)
 {
+    const ScopedPointerLock pointer;
     ProcessorRig rig;
     juce::Component window;
     window.setBounds (0, 0, 400, 300);
@@ -133,8 +136,7 @@ TEST (ControlSafety, MenuResultsAfterTheControlIsGoneAreIgnored)
         set->toggleAttachment.reset();
     }
 
-    juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (100);
+    dismissOpenMenus();
     SUCCEED();
 }
 

@@ -2,12 +2,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "controls/MessagePump.h"
+#include "support/MessageLoop.h"
+#include "controls/CustomPopupMenu.h"
 #include "processor/LockableAudioParameterBool.h"
 #include "processor/LockableAudioParameterChoice.h"
 #include "processor/LockableFloatParameter.h"
 #include "processor/SharedDataObject.h"
-#include "support/BareXServer.h"
 #include "support/HeadlessProcessor.h"
 
 #include <memory>
@@ -35,6 +35,17 @@ inline juce::ModifierKeys leftButton (int extra = 0)
 inline juce::ModifierKeys rightButton()
 {
     return juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+}
+
+// Closes every open menu as a dismissal (Escape): the program's own and the framework's.
+inline void dismissOpenMenus()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* menu = dynamic_cast<CustomPopupMenu*> (desktop.getComponent (i)))
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages (100);
 }
 
 // The parameter state records changes into its undo manager from its own timer (20 to 500 ms):
@@ -74,7 +85,6 @@ struct ParameterRig
     float value (const juce::String& id) { return parameter (id).convertFrom0to1 (parameter (id).getValue()); }
     void set (const juce::String& id, float v) { parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (v)); }
 
-    bool desktopReady = prepareBareXServer();
     HeadlessProcessor processor;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState state { processor, &undoManager, "PARAMETERS", layout() };

@@ -3,7 +3,7 @@
 #include "controls/ControlsTestRig.h"
 #include "modulation/editing/ModulationSystem.h"
 #include "modulation/editing/ModulationUIManager.h"
-#include "processor/ProcessorTestRig.h"
+#include "support/ProcessorRig.h"
 
 namespace zyo::test
 {
@@ -29,7 +29,6 @@ struct ProcessorRig
     }
     void select (const juce::String& source) { uiManager().selectedSourceId = source; }
 
-    bool desktopReady = prepareBareXServer();
     ZYOAudioProcessor processor;
 };
 

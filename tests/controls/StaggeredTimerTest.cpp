@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include "controls/MessagePump.h"
+#include "support/MessageLoop.h"
 #include "controls/StaggeredTimer.h"
 
 namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestDisplay.h"
+
 #include "controls/ControlsTestRig.h"
 #include "controls/XyPad.h"
 
@@ -146,6 +148,7 @@ TEST (XyPad, PressAndDragAreOneUndoStep)
 
 TEST (XyPad, RightPressChangesNoValueAndOpensOneMenu)
 {
+    const ScopedPointerLock pointer;
     BoundPad p;
     juce::Component window;
     window.setBounds (0, 0, 300, 200);
@@ -160,8 +163,7 @@ TEST (XyPad, RightPressChangesNoValueAndOpensOneMenu)
     EXPECT_TRUE (p.pad.isMenuOpen());
     EXPECT_EQ (desktop.getNumComponents(), before + 1);
 
-    juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (100);
+    dismissOpenMenus();
     EXPECT_FALSE (p.pad.isMenuOpen());
     EXPECT_EQ (p.rig.value ("UNIT"), 0.5f);
     EXPECT_EQ (p.rig.value ("UNIT2"), 0.5f);
@@ -212,7 +214,6 @@ TEST (XyPad, LockChangedElsewhereShowsWithinOneTimerTick)
 
 TEST (XyPad, PopupThatDoesNotFitAboveFlipsBelowInsideTheScreen)
 {
-    prepareBareXServer();
     zyo::CustomXyPadPopup popup;
     popup.setText ("X: 0.5\nsecond line");
     EXPECT_EQ (popup.getHeight(), juce::roundToInt (popup.contentHeight + 16.0f + popup.arrowSize));
