@@ -1,9 +1,16 @@
 #include "panels/PanelFactories.h"
 
+#include "panels/DualSlopeGUI.h"
+#include "panels/LFOGUI.h"
 #include "panels/LadderGUI.h"
 #include "panels/LissajouModUI.h"
+#include "panels/MPEInputGUI.h"
 #include "panels/NoiseOscUI.h"
+#include "panels/OutGUI.h"
+#include "panels/PIM2GUI.h"
 #include "panels/PanelTestRig.h"
+#include "panels/PolyvoksFilterGUI.h"
+#include "panels/VCAGUI.h"
 #include "panels/VoicesSelectorGUI.h"
 #include "panels/WestCoastFilterGUI.h"
 #include "panels/VPSUI.h"
@@ -43,7 +50,26 @@ const std::vector<PanelFactory>& panelFactories()
             make<LadderGUI> ("LadderGUI", 300, 422),
             make<XpanderFilterGUI> ("XpanderFilterGUI", 300, 422),
             make<WestCoastFilterGUI> ("WestCoastFilterGUI", 300, 422),
+            make<PolyvoksFilterGUI> ("PolyvoksFilterGUI", 300, 422),
+            make<VCAGUI> ("VCAGUI", 180, 422),
+            make<OutGUI> ("OutGUI", 180, 422),
+            make<MPEInputGUI> ("MPEInputGUI", 170, 422),
+            make<DualSlopeGUI> ("DualSlopeGUI", 500, 422),
+            make<PIM2GUI> ("PIM2GUI", 740, 422),
         };
+
+        for (auto type : { LFOType::lfo1, LFOType::lfo2 })
+        {
+            auto lfo = make<VCAGUI> (type == LFOType::lfo1 ? "LFOGUI1" : "LFOGUI2", 170, 422);
+            lfo.create = [type] (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
+            { return std::make_unique<LFOGUI> (state, shared, type); };
+            lfo.openMenu = [] (juce::Component& component)
+            {
+                auto& panel = dynamic_cast<LFOGUI&> (component);
+                panel.mouseDown (pressOn (panel.getTitleLabel(), { 2.0f, 2.0f }, rightButton()));
+            };
+            list.push_back (lfo);
+        }
 
         // The main oscillator's title is a text editor that lets presses through to the panel.
         auto zyo = make<VPSUI> ("ZYOGUI", 1040, 422);

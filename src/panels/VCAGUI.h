@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "controls/ControlMenu.h"
+#include "controls/MyRotarySlider.h"
+#include "panels/IGUIModule.h"
+
+#include <array>
+#include <memory>
+
+namespace zyo
+{
+class SharedDataObject;
+
+// The voice amplifier's panel, titled "Envelope": offset, velocity amount, envelope amount and
+// curve, and the attack, decay, sustain and release times, on a 2 x 4 grid.
+class VCAGUI : public juce::Component,
+               public IGUIModule
+{
+public:
+    static constexpr int kNumKnobs = 8;
+
+    VCAGUI (juce::AudioProcessorValueTreeState& apvts, SharedDataObject* sharedData);
+    ~VCAGUI() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // The title menu's rows and the handler of a chosen id.
+    ControlMenu buildPopupMenu() const;
+    void handleMenuResult (int result);
+
+    MyRotarySlider& getKnob (int index) { return knobs[(size_t) index]; }
+    juce::Label& getTitleLabel() noexcept { return titleLabel; }
+
+private:
+    void showPopupMenuCustom();
+
+    SharedDataObject* sharedData;
+    std::array<MyRotarySlider, kNumKnobs> knobs;
+    juce::Label titleLabel;
+    std::array<std::unique_ptr<juce::SliderParameterAttachment>, kNumKnobs> attachments;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VCAGUI)
+};
+} // namespace zyo
