@@ -10,9 +10,13 @@ constexpr float kDarkenFactor = 0.952381f;   // 1 / 1.05
 }
 
 ModulationSourceRow::ModulationSourceRow (juce::AudioProcessorValueTreeState& apvts, SharedDataObject* shared)
-    : sharedData (shared)
+    : sharedData (shared),
+      mpeInputGui (apvts, shared),
+      lfo1Gui (apvts, shared, LFOType::lfo1),
+      lfo2Gui (apvts, shared, LFOType::lfo2),
+      pim2Gui (apvts, shared),
+      dualSlopeGui (apvts, shared)
 {
-    juce::ignoreUnused (apvts);
 
     addAndMakeVisible (lfo1Gui);
     addAndMakeVisible (lfo2Gui);

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "common/ModuleTexts.h"
-#include "editor/PanelPlaceholder.h"
+#include "panels/DualSlopeGUI.h"
+#include "panels/LFOGUI.h"
+#include "panels/MPEInputGUI.h"
+#include "panels/PIM2GUI.h"
 
 namespace zyo
 {
@@ -27,11 +30,11 @@ public:
     void resized() override;
 
     SharedDataObject* sharedData;
-    PanelPlaceholder mpeInputGui { "Inputs", LookAndFeelSlot::mpeInputLookAndFeel };
-    PanelPlaceholder lfo1Gui { texts::lfo1Title, LookAndFeelSlot::lfoLookAndFeel };
-    PanelPlaceholder lfo2Gui { texts::lfo2Title, LookAndFeelSlot::lfoLookAndFeel };
-    PanelPlaceholder pim2Gui { texts::noiseFieldName + " " + texts::noiseFieldTitleRest, LookAndFeelSlot::pim2LookAndFeel };
-    PanelPlaceholder dualSlopeGui { texts::dualSlopeName, LookAndFeelSlot::dualSlopeLookAndFeel };
+    MPEInputGUI mpeInputGui;
+    LFOGUI lfo1Gui;
+    LFOGUI lfo2Gui;
+    PIM2GUI pim2Gui;
+    DualSlopeGUI dualSlopeGui;
     std::vector<IGUIModule*> sourceModules;
 
 private:

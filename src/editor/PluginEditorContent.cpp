@@ -45,6 +45,9 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
       ladderGui (processorToUse.parameters, &processorToUse.sharedData),
       xpanderFilterGui (processorToUse.parameters, &processorToUse.sharedData),
       westCoastFilterGui (processorToUse.parameters, &processorToUse.sharedData),
+      polyvoksFilterGui (processorToUse.parameters, &processorToUse.sharedData),
+      vcaGui (processorToUse.parameters, &processorToUse.sharedData),
+      outGui (processorToUse.parameters, &processorToUse.sharedData),
       selectorRow (&processorToUse.sharedData, editorToUse),
       sourceRow (processorToUse.parameters, &processorToUse.sharedData)
 {
@@ -124,8 +127,8 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
     {
         if (auto* lissajous = dynamic_cast<LissajouModUI*> (&panel))
             lissajous->showStaticImage (still);
-        else if (auto* placeholder = dynamic_cast<PanelPlaceholder*> (&panel))
-            placeholder->showStaticImage (still);
+        else if (auto* noiseField = dynamic_cast<PIM2GUI*> (&panel))
+            noiseField->showStaticImage (still);
     };
 
     modules = { &zyoGui, &vpsUi, &lissajouModUi, &vcaGui, &outGui, &ladderGui, &xpanderFilterGui, &westCoastFilterGui,

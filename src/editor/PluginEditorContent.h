@@ -12,12 +12,14 @@
 #include "editor/IConnectionOverlay.h"
 #include "editor/Menu.h"
 #include "editor/ModulationSourceRow.h"
-#include "editor/PanelPlaceholder.h"
 #include "editor/SettingsMenu.h"
 #include "editor/Spacer.h"
 #include "panels/LadderGUI.h"
 #include "panels/LissajouModUI.h"
 #include "panels/NoiseOscUI.h"
+#include "panels/OutGUI.h"
+#include "panels/PolyvoksFilterGUI.h"
+#include "panels/VCAGUI.h"
 #include "panels/VPSUI.h"
 #include "panels/VoicesSelectorGUI.h"
 #include "panels/WestCoastFilterGUI.h"
@@ -97,9 +99,9 @@ public:
     LadderGUI ladderGui;
     XpanderFilterGUI xpanderFilterGui;
     WestCoastFilterGUI westCoastFilterGui;
-    PanelPlaceholder polyvoksFilterGui { "Polyvoks Filter", LookAndFeelSlot::ladderLookAndFeel };
-    PanelPlaceholder vcaGui { texts::envelopeTitle, LookAndFeelSlot::vcaLookAndFeel };
-    PanelPlaceholder outGui { texts::outTitle, LookAndFeelSlot::outLookAndFeel };
+    PolyvoksFilterGUI polyvoksFilterGui;
+    VCAGUI vcaGui;
+    OutGUI outGui;
     spacer spacerPanel;
     ModulationSelectorRow selectorRow;
     ModulationSourceRow sourceRow;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ParameterIds.h"
-#include "controls/MyRotarySlider.h"
+#include "controls/IParameterControl.h"
 #include "editor/EditorTestRig.h"
 
 using namespace zyo;
@@ -9,30 +9,18 @@ using namespace zyo::test;
 
 namespace
 {
-// A content whose envelope and MPE-input panels (placeholders still) carry one bound knob each;
-// the ladder filter and the noise oscillator (left out of "Randomize All") are the real panels.
+// A content with one knob each of the envelope and MPE-input panels at hand; the ladder filter
+// and the noise oscillator (left out of "Randomize All") are real panels as well.
 struct CommandsRig : ContentRig
 {
-    CommandsRig()
-    {
-        bind (envelope, ids::ADSR_ATTACK, content.vcaGui);
-        bind (source, ids::MPE_ENV_ATTACK, content.sourceRow.mpeInputGui);
-    }
-
-    void bind (MyRotarySlider& knob, const char* id, PanelPlaceholder& panel)
-    {
-        knob.attachToParameter (attachments.emplace_back(), id, processor.parameters, &processor.undoManager);
-        panel.addControl (&knob);
-    }
-
     float value (const char* id)
     {
         auto* p = processor.parameters.getParameter (id);
         return p->convertFrom0to1 (p->getValue());
     }
 
-    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> attachments;
-    MyRotarySlider envelope, source;
+    IParameterControl& envelope = *content.vcaGui.findControl (ids::ADSR_ATTACK);
+    IParameterControl& source = *content.sourceRow.mpeInputGui.findControl (ids::MPE_ENV_ATTACK);
 };
 
 std::vector<bool> enabledRows (const ControlMenu& menu)
@@ -171,12 +159,12 @@ TEST (EditorCommands, SettingsFreezeTheLiveViewsUntilClosed)
     ASSERT_EQ (c.settingsMenu->getParentComponent(), &c);
     EXPECT_TRUE (c.settingsMenu->isVisible());
     EXPECT_EQ (c.settingsMenu->getBounds(), c.getLocalBounds());
-    EXPECT_TRUE (c.sourceRow.pim2Gui.isShowingStaticImage());
+    EXPECT_TRUE (c.sourceRow.pim2Gui.isStaticImageShown());
     EXPECT_TRUE (c.lissajouModUi.isFrozen());
 
     c.settingsMenu->cancelButton.triggerClick();
     pumpMessages (50);
     EXPECT_FALSE (c.settingsMenu->isVisible());
-    EXPECT_FALSE (c.sourceRow.pim2Gui.isShowingStaticImage());
+    EXPECT_FALSE (c.sourceRow.pim2Gui.isStaticImageShown());
     EXPECT_FALSE (c.lissajouModUi.isFrozen());
 }
