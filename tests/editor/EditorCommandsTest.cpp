@@ -23,6 +23,15 @@ struct CommandsRig : ContentRig
     IParameterControl& source = *content.sourceRow.mpeInputGui.findControl (ids::MPE_ENV_ATTACK);
 };
 
+// The overlay lies above every panel; only the tooltip window (always on top) may be above it.
+bool overlayOnTop (PluginEditorContent& c, juce::Component& overlayComponent)
+{
+    auto index = c.getNumChildComponents() - 1;
+    if (c.getChildComponent (index) == &c.tooltipWindow)
+        --index;
+    return c.getChildComponent (index) == &overlayComponent;
+}
+
 std::vector<bool> enabledRows (const ControlMenu& menu)
 {
     std::vector<bool> rows;
@@ -70,6 +79,7 @@ TEST (EditorCommands, RandomizeAllSkipsLockedControlsAndTheNoisePanel)
     {
         const auto envelopeBefore = rig.value (ids::ADSR_ATTACK), sourceBefore = rig.value (ids::MPE_ENV_ATTACK);
         rig.content.handleContextMenuResult (PluginEditorContent::kRandomizeAllId);
+        pumpMessages (30);   // knobs hand their new values to the parameters asynchronously
         envelopeMoved = envelopeMoved || rig.value (ids::ADSR_ATTACK) != envelopeBefore;
         sourceMoved = sourceMoved || rig.value (ids::MPE_ENV_ATTACK) != sourceBefore;
     }
@@ -130,7 +140,7 @@ TEST (EditorCommands, OverlayModesDriveTheOverlay)
     PluginEditorContent::overlayFactory() = nullptr;
     auto& c = rig.content;
     ASSERT_NE (overlay, nullptr);
-    EXPECT_EQ (c.getChildComponent (c.getNumChildComponents() - 1), &overlay->component);
+    EXPECT_TRUE (overlayOnTop (c, overlay->component));
     EXPECT_EQ (overlay->registrations, 1);
     EXPECT_EQ (overlay->component.getBounds(), c.getLocalBounds());
 
@@ -143,7 +153,7 @@ TEST (EditorCommands, OverlayModesDriveTheOverlay)
     const auto marks = overlay->dirtyMarks;
 
     c.parameterChanged (ids::FILTER_TYPE, 2.0f);   // a switch keeps the overlay on top and re-routes
-    EXPECT_EQ (c.getChildComponent (c.getNumChildComponents() - 1), &overlay->component);
+    EXPECT_TRUE (overlayOnTop (c, overlay->component));
     EXPECT_EQ (overlay->dirtyMarks, marks + 1);
     EXPECT_EQ (overlay->registrations, 2);
 
