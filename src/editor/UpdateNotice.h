@@ -6,6 +6,8 @@ namespace zyo
 {
 // Whether the update cache announces a newer version, read again only when the cache file's
 // size or modification time changed (the top bar asks on every mouse move and paint).
+// File times have a coarse resolution: a file written shortly before the last read may have
+// been written again since with the same stamp, so it is read again until it has aged.
 class UpdateNotice
 {
 public:
@@ -13,6 +15,7 @@ public:
 
 private:
     juce::Time lastModified;
+    juce::Time lastRead;
     juce::int64 lastSize = -1;
     bool lastExists = false;
     bool known = false;

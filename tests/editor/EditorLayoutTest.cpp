@@ -115,6 +115,7 @@ TEST (EditorPanels, OscillatorTypeShowsItsPanels)
     auto& c = rig.content;
     auto shown = [&c] (juce::Component& panel) { return panel.getParentComponent() == &c && panel.isVisible(); };
 
+    rig.setParameter (ids::OSC_TYPE_, 0.0f);   // the default preset picks the VPS oscillator
     EXPECT_TRUE (shown (c.zyoGui));
     EXPECT_FALSE (shown (c.vpsUi));
 
@@ -170,15 +171,31 @@ TEST (EditorPanels, ParameterChangeFromAnotherThreadSwitchesOnTheMessageThread)
 
 TEST (EditorPanels, ConstructionFollowsTheStoredTypes)
 {
-    EditorRig rig;
-    rig.setParameter (ids::OSC_TYPE_, 1.0f);
-    rig.setParameter (ids::FILTER_TYPE, 3.0f);
-    PluginEditorContent content (rig.processor, nullptr);
-    EXPECT_EQ (content.vpsUi.getParentComponent(), &content);
-    EXPECT_EQ (content.polyvoksFilterGui.getParentComponent(), &content);
-    EXPECT_EQ (content.zyoGui.getParentComponent(), nullptr);
-    EXPECT_EQ (content.settingsMenu->getParentComponent(), nullptr);
-    EXPECT_EQ (content.modules.size(), 9u);
+    // The stored filter type has no Polyvoks choice; the default preset stores VPS and Ladder.
+    struct Case { float oscillator, filter; juce::Component* (*expectedOscillator) (PluginEditorContent&);
+                  juce::Component* (*expectedFilter) (PluginEditorContent&); juce::Component* (*absent) (PluginEditorContent&); };
+    const Case cases[] {
+        { 0.0f, 2.0f, [] (PluginEditorContent& c) -> juce::Component* { return &c.zyoGui; },
+          [] (PluginEditorContent& c) -> juce::Component* { return &c.westCoastFilterGui; },
+          [] (PluginEditorContent& c) -> juce::Component* { return &c.vpsUi; } },
+        { 1.0f, 1.0f, [] (PluginEditorContent& c) -> juce::Component* { return &c.vpsUi; },
+          [] (PluginEditorContent& c) -> juce::Component* { return &c.xpanderFilterGui; },
+          [] (PluginEditorContent& c) -> juce::Component* { return &c.zyoGui; } },
+    };
+    for (const auto& row : cases)
+    {
+        EditorRig rig;
+        rig.setParameter (ids::OSC_TYPE_, row.oscillator);
+        rig.setParameter (ids::FILTER_TYPE, row.filter);
+        PluginEditorContent content (rig.processor, nullptr);
+        EXPECT_EQ (row.expectedOscillator (content)->getParentComponent(), &content) << row.oscillator;
+        EXPECT_EQ (row.expectedFilter (content)->getParentComponent(), &content) << row.filter;
+        EXPECT_EQ (row.absent (content)->getParentComponent(), nullptr) << row.oscillator;
+        EXPECT_EQ (content.ladderGui.getParentComponent(), nullptr);
+        EXPECT_EQ (content.polyvoksFilterGui.getParentComponent(), nullptr);
+        EXPECT_EQ (content.settingsMenu->getParentComponent(), nullptr);
+        EXPECT_EQ (content.modules.size(), 9u);
+    }
 }
 
 TEST (EditorHost, AnEmptyLibraryStillGivesTheHostOneProgram)

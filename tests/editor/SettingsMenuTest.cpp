@@ -143,6 +143,8 @@ TEST (SettingsMenu, SavingWritesTheChosenValuesAndLeavesMpeModeAlone)
     config.godMode = true;
     config.chaosGraphPresetQuality = 4;
     config.chaosGraphArraySize = 1000;
+    config.modulationSampleRate = 512;   // values the panel shows as they are: no restart note
+    config.generalOversamplingFactor = 2;
     auto panel = rig.make();
     int saved = 0;
     panel->onSettingsSaved = [&saved] { ++saved; };
@@ -236,6 +238,7 @@ TEST (SettingsMenu, FailedWriteShowsRedAndSwitchesNoThemeUntilAWriteSucceeds)
 TEST (SettingsMenu, CancelHidesAndKeepsTheUnsavedChoices)
 {
     SettingsRig rig;
+    rig.config().screenScale = 1.0f;
     auto panel = rig.make();
     panel->setVisible (true);
     int closed = 0;
