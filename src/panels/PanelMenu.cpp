@@ -1,7 +1,6 @@
 #include "panels/PanelMenu.h"
 
 #include "common/ModuleTexts.h"
-#include "controls/CustomPopupMenu.h"
 #include "controls/ModulationEditing.h"
 #include "panels/IGUIModule.h"
 
@@ -10,29 +9,6 @@ namespace zyo
 namespace
 {
 constexpr int noiseOscillatorIndex = 2;
-
-void fill (CustomPopupMenu& target, const std::vector<ControlMenu::Item>& items, juce::LookAndFeel* lookAndFeel)
-{
-    for (const auto& item : items)
-    {
-        switch (item.kind)
-        {
-            case ControlMenu::Item::Kind::item:
-                target.addItem (item.id, item.text, item.enabled, item.ticked);
-                break;
-            case ControlMenu::Item::Kind::separator:
-                target.addSeparator();
-                break;
-            case ControlMenu::Item::Kind::subMenu:
-            {
-                auto sub = std::make_unique<CustomPopupMenu>();
-                fill (*sub, item.children, lookAndFeel);
-                target.addSubMenu (item.text, std::move (sub));
-                break;
-            }
-        }
-    }
-}
 } // namespace
 
 ControlMenu buildModuleMenu (const IGUIModule& module, const ModuleMenuTexts& texts)
@@ -111,32 +87,31 @@ bool applyFilterTypeResult (juce::RangedAudioParameter* filterType, int result, 
     return applyTypeMenuResult (filterType, result, ownType, choices::filterTypes.size());
 }
 
+namespace
+{
+// The panel's result callback, run only while the panel still exists: the editor may have been
+// rebuilt or closed while the menu was open.
+std::function<void (int)> guardedByPanel (juce::Component& panel, std::function<void (int)> callback)
+{
+    return [safePanel = juce::Component::SafePointer<juce::Component> (&panel), callback = std::move (callback)] (int result)
+    {
+        if (safePanel != nullptr && callback)
+            callback (result);
+    };
+}
+} // namespace
+
 void showPanelMenu (juce::Component& panel, const ControlMenu& menu, std::function<void (int)> callback)
 {
-    auto* lookAndFeel = &panel.getLookAndFeel();
-    auto* popup = new CustomPopupMenu(); // deletes itself once closed
-    fill (*popup, menu.getItems(), lookAndFeel);
-    popup->setMenuLookAndFeel (lookAndFeel);
-
-    popup->show (getMenuPosition(),
-                 [safePanel = juce::Component::SafePointer<juce::Component> (&panel),
-                  callback = std::move (callback)] (int result)
-                 {
-                     // The editor may have been rebuilt or closed while the menu was open.
-                     if (safePanel != nullptr && callback)
-                         callback (result);
-                 });
+    showControlMenu (menu, &panel.getLookAndFeel(), getMenuPosition(), guardedByPanel (panel, std::move (callback)));
 }
 
 void showFrameworkPanelMenu (juce::Component& panel, const ControlMenu& menu, std::function<void (int)> callback)
 {
-    showControlMenu (menu, &panel.getLookAndFeel(), getMenuPosition(),
-                     [safePanel = juce::Component::SafePointer<juce::Component> (&panel),
-                      callback = std::move (callback)] (int result)
-                     {
-                         if (safePanel != nullptr && callback)
-                             callback (result);
-                     });
+    auto popup = menu.toPopupMenu();
+    popup.setLookAndFeel (&panel.getLookAndFeel());
+    popup.showMenuAsync (juce::PopupMenu::Options(),
+                         juce::ModalCallbackFunction::create (guardedByPanel (panel, std::move (callback))));
 }
 
 bool MenuPressFilter::accept (juce::uint32 nowMs) noexcept

@@ -2,6 +2,7 @@
 
 #include "common/ModuleTexts.h"
 #include "services/ZYOSingleton.h"
+#include "visuals/ViewTheme.h"
 
 namespace zyo
 {
@@ -45,6 +46,7 @@ ChaosGraph::ChaosGraph (SharedDataObject& sharedData)
       paintedScenes (texts::chaosGraphName),
       renderedScenes (texts::chaosGraphName)
 {
+    viewtheme::prepareFonts();
     // The render thread does not exist yet, so its scratch list can be sized here.
     (openGLEnabled ? renderedScenes : paintedScenes).reserve (arraySizeSetting());
 
@@ -83,10 +85,19 @@ void ChaosGraph::paint (juce::Graphics& g)
     if (openGLEnabled)
         return;
 
+    const auto w = getWidth(), h = getHeight();
+    if (w < 1 || h < 1)
+        return;
+
+    // Drawn into an image of its own (the dots are stamped into pixels), cleared each time so a
+    // translucent background shows the panel behind.
+    if (! paintedCanvas.isValid() || paintedCanvas.getWidth() != w || paintedCanvas.getHeight() != h)
+        paintedCanvas = juce::Image (juce::Image::ARGB, w, h, false);
+
     const auto current = ChaosSceneStyle::fromView (*this, level);
-    g.setColour (current.graphBackground);
-    g.fillRect (getLocalBounds());
-    paintedScenes.draw (g, mode.load(), (float) getWidth(), (float) getHeight(), ring, current);
+    paintedCanvas.clear (paintedCanvas.getBounds(), current.graphBackground);
+    paintedScenes.draw (paintedCanvas, mode.load(), ring, current);
+    g.drawImageAt (paintedCanvas, 0, 0);
 }
 
 void ChaosGraph::resized()
@@ -156,20 +167,20 @@ void ChaosGraph::renderOpenGL()
     if (w < 1 || h < 1)
         return;
 
-    if (pictureStale.exchange (false) || ! picture.isValid() || picture.getWidth() != w || picture.getHeight() != h)
-        picture = juce::Image (juce::Image::ARGB, w, h, true, juce::NativeImageType());
+    if (pictureStale.exchange (false) || ! canvas.isValid() || canvas.getWidth() != w || canvas.getHeight() != h)
+        canvas = juce::Image (juce::Image::ARGB, w, h, true, juce::NativeImageType());
 
     const auto current = style.get();
     {
-        juce::Graphics g (picture);
-        // The stage shows the image's first row at the bottom.
-        g.addTransform (juce::AffineTransform::verticalFlip ((float) h));
         // A translucent background leaves fading traces of the earlier frames.
+        juce::Graphics g (canvas);
         g.setColour (current.graphBackground);
         g.fillRect (0, 0, w, h);
-        renderedScenes.draw (g, mode.load(), (float) w, (float) h, ring, current);
     }
+    renderedScenes.draw (canvas, mode.load(), ring, current);
 
+    // The stage shows the picture's first row at the bottom.
+    CrtPostEffect::copyUpsideDown (canvas, picture);
     effect.draw (picture, frame.get());
     ++renderedFrames;
 }

@@ -60,10 +60,12 @@ private:
     FramePacer pacer;
     ContextWatchdog watchdog;
 
-    // Message thread: the software path's scenes. Render thread: the other three below.
+    // Message thread: the software path's scenes and its drawing. Render thread: the rest below.
     ChaosScenes paintedScenes;
+    juce::Image paintedCanvas;
     ChaosScenes renderedScenes;
-    juce::Image picture;
+    juce::Image canvas;   // upright; keeps the previous frames under a translucent background
+    juce::Image picture;  // its upside-down copy for the stage
     CrtPostEffect effect;
 
     // Handed from the message thread to the render thread.

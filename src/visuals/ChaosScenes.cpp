@@ -1,6 +1,7 @@
 #include "visuals/ChaosScenes.h"
 
 #include "services/ZYOSingleton.h"
+#include "visuals/DotStamper.h"
 #include "visuals/ViewTheme.h"
 
 namespace zyo
@@ -47,9 +48,9 @@ inline int wrapSlot (juce::int64 slot, int capacity) noexcept
 ChaosSceneStyle ChaosSceneStyle::fromView (const juce::Component& view, const std::atomic<float>* displayLevel)
 {
     ChaosSceneStyle style;
-    style.graphColour = view.findColour (viewtheme::graphColour);
-    style.graphBackground = view.findColour (viewtheme::graphBackground);
-    style.graphXAxis = view.findColour (viewtheme::graphXAxis);
+    style.graphColour = view.findColour (ThemeColourIds::graphColour);
+    style.graphBackground = view.findColour (ThemeColourIds::graphBackground);
+    style.graphXAxis = view.findColour (ThemeColourIds::graphXAxis);
 
     if (auto* singleton = ZYOSingleton::getInstance())
     {
@@ -59,7 +60,7 @@ ChaosSceneStyle ChaosSceneStyle::fromView (const juce::Component& view, const st
         style.oscilloscopePoints = config.chaosGraphPseudoOscilloscopePoints;
     }
 
-    // Written by the audio thread; a stale value only changes the title's size.
+    // Written by the audio thread; a torn or stale value only changes the title's size.
     style.level = displayLevel != nullptr ? displayLevel->load (std::memory_order_relaxed) : 0.0f;
     return style;
 }
@@ -82,30 +83,37 @@ float ChaosScenes::titleHeight (float level) noexcept
     return kTitleBaseHeight + kTitleLevelRange * juce::jlimit (0.0f, 1.0f, level);
 }
 
-void ChaosScenes::draw (juce::Graphics& g, int mode, float width, float height, const DisplayRing* ring,
-                        const ChaosSceneStyle& style)
+void ChaosScenes::draw (juce::Image& picture, int mode, const DisplayRing* ring, const ChaosSceneStyle& style)
 {
-    switch (mode)
+    if (mode >= 0 && mode < kQuadrantsMode)
     {
-        case 0:
-        case 1:
-        case 2:
-        case 3: drawDots (g, mode, width, height, ring, style); break;
-        case kQuadrantsMode: drawQuadrants (g, width, height, ring, style); break;
-        case kOscilloscopeMode: drawOscilloscope (g, width, height, ring, style); break;
-        default: drawTitle (g, width, height, style); break;
+        drawDots (picture, mode, ring, style);
+        return;
     }
+    if (mode == kQuadrantsMode)
+    {
+        drawQuadrants (picture, ring, style);
+        return;
+    }
+
+    juce::Graphics g (picture);
+    const auto w = (float) picture.getWidth(), h = (float) picture.getHeight();
+    if (mode == kOscilloscopeMode)
+        drawOscilloscope (g, w, h, ring, style);
+    else
+        drawTitle (g, w, h, style);
 }
 
-void ChaosScenes::fillDots (juce::Graphics& g, const ChaosSceneStyle& style)
+void ChaosScenes::fillDots (juce::Image& picture, const ChaosSceneStyle& style) const
 {
-    g.setColour (dotColour (style.graphColour, style.alpha));
+    const auto colour = dotColour (style.graphColour, style.alpha).getPixelARGB();
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+    const auto& stamper = DotStamper::get();
     for (const auto& dot : dots)
-        g.fillEllipse (dot);
+        stamper.stamp (pixels, dot.getX(), dot.getY(), dot.getWidth(), colour);
 }
 
-void ChaosScenes::drawDots (juce::Graphics& g, int d, float w, float h, const DisplayRing* ring,
-                            const ChaosSceneStyle& style)
+void ChaosScenes::drawDots (juce::Image& picture, int d, const DisplayRing* ring, const ChaosSceneStyle& style)
 {
     if (ring == nullptr || ring->size() == 0)
         return;
@@ -117,6 +125,7 @@ void ChaosScenes::drawDots (juce::Graphics& g, int d, float w, float h, const Di
 
     // Oldest sample first; a setting larger than the ring walks it again.
     auto cursor = wrapSlot (ring->getWriteIndex(), capacity);
+    const auto w = (float) picture.getWidth(), h = (float) picture.getHeight();
     const auto halfW = w / 2.0f - kEdgeInset, halfH = h / 2.0f - kEdgeInset;
     for (int i = 0; i < n; ++i)
     {
@@ -129,11 +138,10 @@ void ChaosScenes::drawDots (juce::Graphics& g, int d, float w, float h, const Di
         dots.emplace_back ((1.0f + x) * halfW, (1.0f + y) * halfH, size, size);
     }
 
-    fillDots (g, style);
+    fillDots (picture, style);
 }
 
-void ChaosScenes::drawQuadrants (juce::Graphics& g, float w, float h, const DisplayRing* ring,
-                                 const ChaosSceneStyle& style)
+void ChaosScenes::drawQuadrants (juce::Image& picture, const DisplayRing* ring, const ChaosSceneStyle& style)
 {
     if (ring == nullptr || ring->size() == 0)
         return;
@@ -143,6 +151,7 @@ void ChaosScenes::drawQuadrants (juce::Graphics& g, float w, float h, const Disp
     reserve (n);
     dots.clear();
 
+    const auto w = (float) picture.getWidth(), h = (float) picture.getHeight();
     const auto qw = w / 4.0f - kEdgeInset, qh = h / 4.0f - kEdgeInset;
     const auto ow = w / 2.0f - kEdgeInset, oh = h / 2.0f - kEdgeInset;
 
@@ -164,7 +173,7 @@ void ChaosScenes::drawQuadrants (juce::Graphics& g, float w, float h, const Disp
         }
     }
 
-    fillDots (g, style);
+    fillDots (picture, style);
 }
 
 void ChaosScenes::drawOscilloscope (juce::Graphics& g, float w, float h, const DisplayRing* ring,

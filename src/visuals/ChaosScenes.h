@@ -25,10 +25,10 @@ struct ChaosSceneStyle
     static ChaosSceneStyle fromView (const juce::Component& view, const std::atomic<float>* displayLevel);
 };
 
-// The chaos graph's seven scenes, drawn from the display ring into any graphics context: four
-// single projections of the four components (modes 0 to 3), the four at quarter size (4), a
-// four-trace oscilloscope (5) and the title card (6). Keeps its scratch lists between frames,
-// so one instance belongs to one thread.
+// The chaos graph's seven scenes, drawn from the display ring into an ARGB picture: four single
+// projections of the four components (modes 0 to 3), the four at quarter size (4), a four-trace
+// oscilloscope (5) and the title card (6). Keeps its scratch lists between frames, so one
+// instance belongs to one thread.
 class ChaosScenes
 {
 public:
@@ -42,8 +42,8 @@ public:
     // Makes room for n dots, so a frame of n dots does not allocate.
     void reserve (int n);
 
-    void draw (juce::Graphics& g, int mode, float width, float height, const DisplayRing* ring,
-               const ChaosSceneStyle& style);
+    // Draws the scene over what the picture holds (the caller lays the background first).
+    void draw (juce::Image& picture, int mode, const DisplayRing* ring, const ChaosSceneStyle& style);
 
     // graphColour with its alpha replaced by the setting (byte 0 at or below 0, 255 at or above 1).
     static juce::Colour dotColour (juce::Colour graphColour, float alpha) noexcept;
@@ -55,11 +55,11 @@ public:
     const std::vector<juce::Rectangle<float>>& lastDots() const noexcept { return dots; }
 
 private:
-    void drawDots (juce::Graphics&, int projection, float w, float h, const DisplayRing*, const ChaosSceneStyle&);
-    void drawQuadrants (juce::Graphics&, float w, float h, const DisplayRing*, const ChaosSceneStyle&);
+    void drawDots (juce::Image&, int projection, const DisplayRing*, const ChaosSceneStyle&);
+    void drawQuadrants (juce::Image&, const DisplayRing*, const ChaosSceneStyle&);
     void drawOscilloscope (juce::Graphics&, float w, float h, const DisplayRing*, const ChaosSceneStyle&);
     void drawTitle (juce::Graphics&, float w, float h, const ChaosSceneStyle&);
-    void fillDots (juce::Graphics&, const ChaosSceneStyle&);
+    void fillDots (juce::Image&, const ChaosSceneStyle&) const;
 
     juce::String text;
     std::vector<juce::Rectangle<float>> dots;

@@ -2,6 +2,8 @@
 
 #include "visuals/CrtShaderSources.h"
 
+#include <cstring>
+
 namespace zyo
 {
 using namespace juce::gl;
@@ -209,6 +211,19 @@ void CrtPostEffect::draw (const juce::Image& image, const CrtViewFrame& frame, b
     glDrawArrays (GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray (0);
     glBindTexture (GL_TEXTURE_2D, 0);
+}
+
+void CrtPostEffect::copyUpsideDown (const juce::Image& upright, juce::Image& picture)
+{
+    const auto w = upright.getWidth(), h = upright.getHeight();
+    if (! picture.isValid() || picture.getWidth() != w || picture.getHeight() != h || picture.getFormat() != juce::Image::ARGB)
+        picture = juce::Image (juce::Image::ARGB, w, h, false, juce::NativeImageType());
+
+    const juce::Image::BitmapData source (upright, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target (picture, juce::Image::BitmapData::writeOnly);
+    const auto rowBytes = (size_t) w * (size_t) source.pixelStride;
+    for (int y = 0; y < h; ++y)
+        std::memcpy (target.getLinePointer (h - 1 - y), source.getLinePointer (y), rowBytes);
 }
 
 void CrtPostEffect::release()

@@ -45,6 +45,10 @@ public:
     // True when program, texture and quad are all in place.
     bool isReady() const noexcept;
 
+    // Makes picture the upside-down copy of an upright drawing, as draw() expects it (picture
+    // is re-made when its size or format differs).
+    static void copyUpsideDown (const juce::Image& upright, juce::Image& picture);
+
     // Fixed uniform values of the effect.
     static constexpr float kPincushionPower = 0.15f;
     static constexpr float kVignetteStrength = 0.6f;

@@ -1,6 +1,7 @@
 #include "visuals/LissajouGraphOpenGL.h"
 
 #include "services/ZYOSingleton.h"
+#include "visuals/ViewTheme.h"
 
 namespace zyo
 {
@@ -29,6 +30,7 @@ juce::Image blackPicture (int w, int h)
 LissajouGraphOpenGL::LissajouGraphOpenGL (SharedDataObject& sharedData)
     : ring (displayRingOf (sharedData)), pacer (refreshRateSetting())
 {
+    viewtheme::prepareFonts();
     if (auto* laf = vpsLookAndFeel())
         setLookAndFeel (laf);
 
@@ -36,7 +38,7 @@ LissajouGraphOpenGL::LissajouGraphOpenGL (SharedDataObject& sharedData)
     frame.set (CrtViewFrame::fromView (*this));
 
     // Made before the render thread can run.
-    picture = blackPicture (1, 1);
+    canvas = blackPicture (1, 1);
 
     setOpaque (true);
     openGLContext.setRenderer (this);
@@ -105,24 +107,30 @@ void LissajouGraphOpenGL::fallBackToSoftware()
     repaint();
 }
 
-void LissajouGraphOpenGL::drawPicture (juce::Graphics& g, float w, float h, const LissajousStyle& current) const
+void LissajouGraphOpenGL::drawPicture (juce::Image& target, const LissajousStyle& current) const
 {
+    target.clear (target.getBounds(), juce::Colours::black);
+    {
+        juce::Graphics g (target);
+        g.fillAll (current.graphBackground);
+        if (showTrace.load() == 0)
+            LissajousTrace::drawFormula (g, (float) target.getWidth(), (float) target.getHeight(), current);
+    }
     if (showTrace.load() != 0)
-        LissajousTrace::drawTrace (g, w, h, ring, current);
-    else
-        LissajousTrace::drawFormula (g, w, h, current);
+        LissajousTrace::drawTrace (target, ring, current);
 }
 
 void LissajouGraphOpenGL::paint (juce::Graphics& g)
 {
-    // With a live context the component part draws nothing.
-    if (openGLInUse)
+    // With a live context the window never asks for this (the context draws); it runs for the
+    // software path and when the panel takes a still image with paintEntireComponent. Its own
+    // image, because the render thread owns the other one.
+    if (getWidth() < 1 || getHeight() < 1)
         return;
-
-    const auto current = LissajousStyle::fromView (*this);
-    g.fillAll (juce::Colours::black);
-    g.fillAll (current.graphBackground);
-    drawPicture (g, (float) getWidth(), (float) getHeight(), current);
+    if (! paintedCanvas.isValid() || paintedCanvas.getWidth() != getWidth() || paintedCanvas.getHeight() != getHeight())
+        paintedCanvas = blackPicture (getWidth(), getHeight());
+    drawPicture (paintedCanvas, LissajousStyle::fromView (*this));
+    g.drawImageAt (paintedCanvas, 0, 0);
 }
 
 //==============================================================================
@@ -147,18 +155,11 @@ void LissajouGraphOpenGL::renderOpenGL()
         return;
 
     if (pictureStale.exchange (false))
-        picture = blackPicture (pictureWidth.load(), pictureHeight.load());
+        canvas = blackPicture (pictureWidth.load(), pictureHeight.load());
 
-    const auto current = style.get();
-    const auto w = (float) picture.getWidth(), h = (float) picture.getHeight();
-    {
-        juce::Graphics g (picture);
-        g.fillAll (juce::Colours::black);
-        g.fillAll (current.graphBackground);
-        g.addTransform (juce::AffineTransform::verticalFlip (h));
-        drawPicture (g, w, h, current);
-    }
-
+    drawPicture (canvas, style.get());
+    // The stage shows the picture's first row at the bottom.
+    CrtPostEffect::copyUpsideDown (canvas, picture);
     effect.draw (picture, currentFrame, false);
     ++renderedFrames;
 }

@@ -42,9 +42,11 @@ public:
 
 private:
     void fallBackToSoftware();
-    void drawPicture (juce::Graphics&, float w, float h, const LissajousStyle&) const;
+    void drawPicture (juce::Image&, const LissajousStyle&) const;
 
-    juce::Image picture;  // render thread only once the context runs
+    juce::Image canvas;   // upright drawing; render thread only once the context runs
+    juce::Image picture;  // its upside-down copy for the stage
+    juce::Image paintedCanvas;  // message thread: software frames and still images
     CrtPostEffect effect;
     const DisplayRing* ring;
     std::atomic<int> showTrace { 0 };

@@ -2,6 +2,7 @@
 
 #include "common/ModuleTexts.h"
 #include "services/ZYOSingleton.h"
+#include "visuals/DotStamper.h"
 #include "visuals/ViewTheme.h"
 
 #include <cmath>
@@ -20,8 +21,8 @@ constexpr float kFormulaHeight = 16.0f;
 LissajousStyle LissajousStyle::fromView (const juce::Component& view)
 {
     LissajousStyle style;
-    style.graphColour = view.findColour (viewtheme::graphColour);
-    style.graphBackground = view.findColour (viewtheme::graphBackground);
+    style.graphColour = view.findColour (ThemeColourIds::graphColour);
+    style.graphBackground = view.findColour (ThemeColourIds::graphBackground);
     style.formulaColour = view.findColour (juce::Slider::trackColourId);
     if (auto* singleton = ZYOSingleton::getInstance())
     {
@@ -50,7 +51,7 @@ juce::Point<float> LissajousTrace::dotCorner (const DisplaySample& s, float w, f
              kMargin * h + juce::jlimit (0.0f, 1.0f, s[1] + 0.5f) * ((1.0f - 2.0f * kMargin) * h - 1.8f) };
 }
 
-void LissajousTrace::drawTrace (juce::Graphics& g, float w, float h, const DisplayRing* ring, const LissajousStyle& style)
+void LissajousTrace::drawTrace (juce::Image& picture, const DisplayRing* ring, const LissajousStyle& style)
 {
     const auto n = style.arraySize;
     if (n <= 0 || ring == nullptr || ring->size() == 0)
@@ -58,6 +59,9 @@ void LissajousTrace::drawTrace (juce::Graphics& g, float w, float h, const Displ
 
     const auto colour = traceColour (style.graphColour);
     const auto capacity = ring->size();
+    const auto w = (float) picture.getWidth(), h = (float) picture.getHeight();
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+    const auto& stamper = DotStamper::get();
     auto cursor = juce::jlimit (0, capacity - 1, ring->getWriteIndex());
 
     // Oldest first, so the newest dots land on top.
@@ -66,9 +70,11 @@ void LissajousTrace::drawTrace (juce::Graphics& g, float w, float h, const Displ
         const auto& s = (*ring)[cursor];
         cursor = cursor + 1 < capacity ? cursor + 1 : 0;
 
-        g.setColour (viewtheme::withAlpha (colour, dotAlpha (i, n, style.alpha, s[2])));
+        const auto dot = viewtheme::withAlpha (colour, dotAlpha (i, n, style.alpha, s[2]));
+        if (dot.getAlpha() == 0)
+            continue;
         const auto corner = dotCorner (s, w, h);
-        g.fillEllipse (corner.x, corner.y, kDotSize, kDotSize);
+        stamper.stamp (pixels, corner.x, corner.y, kDotSize, dot.getPixelARGB());
     }
 }
 

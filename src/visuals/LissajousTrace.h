@@ -35,7 +35,8 @@ struct LissajousTrace
     // the picture less a 5 % margin (values beyond are held at the margin).
     static juce::Point<float> dotCorner (const DisplaySample& s, float w, float h) noexcept;
 
-    static void drawTrace (juce::Graphics&, float w, float h, const DisplayRing* ring, const LissajousStyle&);
+    // Stamps the trace into an ARGB picture.
+    static void drawTrace (juce::Image& picture, const DisplayRing* ring, const LissajousStyle&);
     static void drawFormula (juce::Graphics&, float w, float h, const LissajousStyle&);
 };
 } // namespace zyo

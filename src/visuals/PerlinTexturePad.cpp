@@ -42,12 +42,23 @@ juce::Path circle (juce::Point<float> centre, float diameter)
     p.addEllipse (centre.x - diameter / 2.0f, centre.y - diameter / 2.0f, diameter, diameter);
     return p;
 }
+
+// The outline of a circle stroked with a thickness, as the ring between two circles (filling it
+// costs far less than stroking the circle).
+juce::Path ring (juce::Point<float> centre, float diameter, float thickness)
+{
+    auto p = circle (centre, diameter + thickness);
+    p.addPath (circle (centre, diameter - thickness));
+    p.setUsingNonZeroWinding (false);
+    return p;
+}
 } // namespace
 
 PerlinTexturePad::PerlinTexturePad()
     : textureImage (juce::Image::ARGB, kTextureSize, kTextureSize, true),
       noiseValues ((size_t) (kTextureSize * kTextureSize), 0.0f)
 {
+    viewtheme::prepareFonts();
     probes[0] = { 0.25f, 0.25f, false, 0 };
     probes[1] = { 0.75f, 0.25f, false, 1 };
     probes[2] = { 0.25f, 0.75f, false, 2 };
@@ -84,6 +95,18 @@ void PerlinTexturePad::rebuildCurve (float contrast)
     lastContrast = contrast;
 }
 
+void PerlinTexturePad::rebuildRampTable (const juce::Array<juce::Colour>& ramp)
+{
+    // Entry k * 256 + p: colour k blended towards colour k + 1 by p / 255, premultiplied, exactly
+    // as the per-pixel blend gives it.
+    rampColours = ramp;
+    rampTable.resize ((size_t) (juce::jmax (1, ramp.size() - 1) * 256 + 1));
+    for (int k = 0; k + 1 < ramp.size(); ++k)
+        for (int p = 0; p < 256; ++p)
+            rampTable[(size_t) (k * 256 + p)] = ramp.getReference (k).interpolatedWith (ramp.getReference (k + 1), (float) p / 255.0f).getPixelARGB();
+    rampTable.back() = ramp.getLast().getPixelARGB();
+}
+
 void PerlinTexturePad::generateTexture (float scale, int octaves, juce::Point<float> offset, int seed, float contrast)
 {
     auto ramp = viewtheme::texturePadColours();
@@ -97,34 +120,48 @@ void PerlinTexturePad::generateTexture (float scale, int octaves, juce::Point<fl
 
         if (std::abs (contrast - lastContrast) >= 0.001f || curveTable.empty())
             rebuildCurve (contrast);
+        if (ramp != rampColours)
+            rebuildRampTable (ramp);
 
-        // The same noise function, grid and frequency as the modulator's probes.
-        noise::PerlinNoise::genUniformGrid2D (noiseValues.data(), gridStart (offset.x), gridStart (offset.y), kTextureSize,
-                                              kTextureSize, kFrequencyPerScale * scale, seed, juce::jmax (1, octaves));
-
-        const auto n = ramp.size();
-        const juce::Image::BitmapData pixels (textureImage, juce::Image::BitmapData::writeOnly);
-        for (int row = 0; row < kTextureSize; ++row)
+        // The same field as last time gives the same picture; only the grid and the readout move.
+        const TextureInputs inputs { gridStart (offset.x), gridStart (offset.y), scale, octaves, seed, contrast, lastContrast, ramp };
+        if (inputs != lastInputs)
         {
-            // Noise y grows upwards in the picture.
-            const auto* source = noiseValues.data() + (size_t) ((kTextureSize - 1 - row) * kTextureSize);
-            for (int x = 0; x < kTextureSize; ++x)
-            {
-                const auto v = PerlimModulator::equalise (source[x], octaves);
-                auto u = juce::jlimit (0.0f, 1.0f, 0.5f * v + 0.5f);
-                if (contrast != 1.0f)
-                    u = lookUp (curveTable.data(), u);
-
-                const auto q = u * (float) (n - 1);
-                const auto k = (int) q;
-                const auto colour = k < n - 1 ? ramp.getReference (k).interpolatedWith (ramp.getReference (k + 1), q - (float) k)
-                                              : ramp.getReference (n - 1);
-                pixels.setPixelColour (x, row, colour);
-            }
+            lastInputs = inputs;
+            renderTexture (inputs);
         }
     }
 
     repaint();
+}
+
+void PerlinTexturePad::renderTexture (const TextureInputs& in)
+{
+    // The same noise function, grid and frequency as the modulator's probes.
+    noise::PerlinNoise::genUniformGrid2D (noiseValues.data(), in.gridX, in.gridY, kTextureSize, kTextureSize,
+                                          kFrequencyPerScale * in.scale, in.seed, juce::jmax (1, in.octaves));
+
+    const auto n = rampColours.size();
+    const juce::Image::BitmapData pixels (textureImage, juce::Image::BitmapData::writeOnly);
+    for (int row = 0; row < kTextureSize; ++row)
+    {
+        // Noise y grows upwards in the picture.
+        const auto* source = noiseValues.data() + (size_t) ((kTextureSize - 1 - row) * kTextureSize);
+        auto* line = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (row));
+        for (int x = 0; x < kTextureSize; ++x)
+        {
+            const auto v = PerlimModulator::equalise (source[x], in.octaves);
+            auto u = juce::jlimit (0.0f, 1.0f, 0.5f * v + 0.5f);
+            if (in.contrast != 1.0f)
+                u = lookUp (curveTable.data(), u);
+
+            // Colour k blended towards k + 1 by the rest, in steps of 1/255; the last colour at u = 1.
+            const auto q = u * (float) (n - 1);
+            const auto k = (int) q;
+            line[x] = k < n - 1 ? rampTable[(size_t) (k * 256 + juce::roundToInt ((q - (float) k) * 255.0f))] : rampTable.back();
+        }
+    }
+    scaledTextureStale = true;
 }
 
 void PerlinTexturePad::setProbePosition (int probe, float x, float y)
@@ -279,12 +316,17 @@ void PerlinTexturePad::paintContent (juce::Graphics& g, int width, int height)
     const juce::ScopedLock sl (lock);
     const auto w = (float) width, h = (float) height;
 
-    if (flipVertically)
-        g.addTransform (juce::AffineTransform::verticalFlip (h));
+    // The texture fills the pad, centred and cropped; scaled once per texture (and upside down
+    // beforehand when the pad draws flipped), then copied without a transform.
+    const bool upsideDown = flipVertically;
+    if (width > 0 && height > 0 && textureImage.isValid())
+    {
+        updateScaledTexture (width, height, upsideDown);
+        g.drawImageAt (scaledTexture, 0, 0);
+    }
 
-    if (textureImage.isValid())
-        g.drawImage (textureImage, { 0.0f, 0.0f, w, h },
-                     juce::RectanglePlacement (juce::RectanglePlacement::fillDestination | juce::RectanglePlacement::centred));
+    if (upsideDown)
+        g.addTransform (juce::AffineTransform::verticalFlip (h));
 
     const auto s = viewScale;
     if (s <= 0.0f)
@@ -293,6 +335,59 @@ void PerlinTexturePad::paintContent (juce::Graphics& g, int width, int height)
     paintGrid (g, w, h, viewOffset, s);
     paintProbes (g, w, h);
     paintInfoBox (g, w);
+}
+
+void PerlinTexturePad::updateScaledTexture (int width, int height, bool upsideDown)
+{
+    if (! scaledTextureStale && scaledUpsideDown == upsideDown && scaledTexture.getWidth() == width
+        && scaledTexture.getHeight() == height)
+        return;
+
+    if (scaledTexture.getWidth() != width || scaledTexture.getHeight() != height)
+        scaledTexture = juce::Image (juce::Image::ARGB, width, height, false);
+
+    // Bilinear, sampled at pixel centres; the square texture covers the larger side.
+    const auto scale = (float) juce::jmax (width, height) / (float) kTextureSize;
+    const auto originX = ((float) width - kTextureSize * scale) / 2.0f;
+    const auto originY = ((float) height - kTextureSize * scale) / 2.0f;
+    const juce::Image::BitmapData source (textureImage, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target (scaledTexture, juce::Image::BitmapData::writeOnly);
+
+    // Per column: the two source columns (held at the edges) and the weight of the second.
+    columnTaps.resize ((size_t) width);
+    for (int x = 0; x < width; ++x)
+    {
+        const auto sx = ((float) x + 0.5f - originX) / scale - 0.5f;
+        const auto x0 = (int) std::floor (sx);
+        auto& tap = columnTaps[(size_t) x];
+        tap.first = juce::jlimit (0, kTextureSize - 1, x0);
+        tap.second = juce::jlimit (0, kTextureSize - 1, x0 + 1);
+        tap.weight = (juce::uint32) juce::jlimit (0, 256, (int) ((sx - (float) x0) * 256.0f));
+    }
+
+    for (int y = 0; y < height; ++y)
+    {
+        const auto sy = ((float) y + 0.5f - originY) / scale - 0.5f;
+        const auto y0 = (int) std::floor (sy);
+        const auto fy = (juce::uint32) juce::jlimit (0, 256, (int) ((sy - (float) y0) * 256.0f));
+        const auto* upper = reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (juce::jlimit (0, kTextureSize - 1, y0)));
+        const auto* lower = reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (juce::jlimit (0, kTextureSize - 1, y0 + 1)));
+        auto* line = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (upsideDown ? height - 1 - y : y));
+
+        for (int x = 0; x < width; ++x)
+        {
+            const auto& tap = columnTaps[(size_t) x];
+            auto top = upper[tap.first];
+            top.tween (upper[tap.second], tap.weight);
+            auto bottom = lower[tap.first];
+            bottom.tween (lower[tap.second], tap.weight);
+            top.tween (bottom, fy);
+            line[x] = top;
+        }
+    }
+
+    scaledUpsideDown = upsideDown;
+    scaledTextureStale = false;
 }
 
 void PerlinTexturePad::paintGrid (juce::Graphics& g, float w, float h, juce::Point<float> offset, float s)
@@ -316,15 +411,16 @@ void PerlinTexturePad::paintGrid (juce::Graphics& g, float w, float h, juce::Poi
             const auto major = k % kMajorLineEvery == 0;
             g.setColour (juce::Colours::black.withAlpha ((juce::uint8) (major ? 0x66 : 0x33)));
             const auto thickness = major ? 1.5f : 1.0f;
+            // An axis-aligned line of a thickness is the rectangle around it.
             if (vertical)
             {
                 const auto x = (float) ((m - origin) * w / span);
-                g.drawLine (x, 0.0f, x, h, thickness);
+                g.fillRect (juce::Rectangle<float> (x - thickness / 2.0f, 0.0f, thickness, h));
             }
             else
             {
                 const auto y = h - (float) ((m - origin) * h / span);
-                g.drawLine (0.0f, y, w, y, thickness);
+                g.fillRect (juce::Rectangle<float> (0.0f, y - thickness / 2.0f, w, thickness));
             }
         }
     };
@@ -357,7 +453,7 @@ void PerlinTexturePad::paintProbes (juce::Graphics& g, float w, float h) const
         g.setColour (viewtheme::withAlpha (juce::Colours::white, probe.dragging ? 1.0f : 0.9f * j));
         g.fillPath (circle (centre, d));
         g.setColour (viewtheme::withAlpha (juce::Colours::black, j));
-        g.strokePath (circle (centre, d), juce::PathStrokeType (highlighted ? 2.0f : 1.5f));
+        g.fillPath (ring (centre, d, highlighted ? 2.0f : 1.5f));
 
         // The label sits on the side of the probe that faces the pad's centre.
         const auto off = d / 2.0f + kLabelGap;

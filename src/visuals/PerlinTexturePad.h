@@ -87,11 +87,38 @@ public:
 private:
     juce::Point<float> normalisedPosition (const juce::MouseEvent&) const;
     void rebuildCurve (float contrast);
+    void rebuildRampTable (const juce::Array<juce::Colour>& ramp);
+
+    struct TextureInputs
+    {
+        int gridX = 0, gridY = 0;
+        float scale = 0.0f;
+        int octaves = 0, seed = 0;
+        float contrast = 0.0f, curveContrast = 0.0f;
+        juce::Array<juce::Colour> ramp;
+
+        bool operator!= (const TextureInputs& o) const
+        {
+            return gridX != o.gridX || gridY != o.gridY || scale != o.scale || octaves != o.octaves || seed != o.seed
+                   || contrast != o.contrast || curveContrast != o.curveContrast || ramp != o.ramp;
+        }
+    };
+    void renderTexture (const TextureInputs&);
     void paintProbes (juce::Graphics&, float width, float height) const;
     void paintInfoBox (juce::Graphics&, float width) const;
     juce::StringArray infoLinesLocked() const;
+    void updateScaledTexture (int width, int height, bool upsideDown);
 
     juce::Image textureImage;
+    juce::Image scaledTexture;  // textureImage at the painted size, made once per texture
+    bool scaledTextureStale = true;
+    bool scaledUpsideDown = false;
+    struct ColumnTap
+    {
+        int first = 0, second = 0;
+        juce::uint32 weight = 0;
+    };
+    std::vector<ColumnTap> columnTaps;
     juce::CriticalSection lock;
     std::vector<float> noiseValues;
     std::array<Probe, kNumProbes> probes;
@@ -104,6 +131,9 @@ private:
     float viewScale = 1.0f;
     std::vector<float> curveTable;
     float lastContrast = -1.0f;
+    juce::Array<juce::Colour> rampColours;
+    std::vector<juce::PixelARGB> rampTable;
+    TextureInputs lastInputs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PerlinTexturePad)
 };

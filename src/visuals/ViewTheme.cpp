@@ -1,5 +1,9 @@
 #include "visuals/ViewTheme.h"
 
+#include "themes/CustomLookAndFeel.h"
+#include "themes/FontResolver.h"
+#include "themes/ThemeManager.h"
+
 namespace zyo::viewtheme
 {
 juce::Colour withAlpha (juce::Colour colour, float alpha) noexcept
@@ -8,24 +12,33 @@ juce::Colour withAlpha (juce::Colour colour, float alpha) noexcept
     return colour.withAlpha ((juce::uint8) byte);
 }
 
-std::optional<std::pair<juce::Colour, juce::Colour>> backgroundGradient (const juce::Component&)
+std::optional<std::pair<juce::Colour, juce::Colour>> backgroundGradient (const juce::Component& view)
 {
-    return std::nullopt;
+    const auto* laf = dynamic_cast<const CustomLookAndFeel*> (&view.getLookAndFeel());
+    if (laf == nullptr || laf->backgroundGradient == nullptr || ! laf->hasBackgroundGradient)
+        return std::nullopt;
+    return std::pair { laf->backgroundGradient->getColour (0), laf->backgroundGradient->getColourAtPosition (1.0) };
 }
 
 juce::Array<juce::Colour> texturePadColours()
 {
+    if (auto* themes = ThemeManager::getInstanceWithoutCreating())
+        return themes->getCurrentTheme().texturePadColors;
     return {};
 }
 
 juce::Font font (const juce::String& family, float height, int styleFlags)
 {
-    static const auto installed = juce::Font::findAllTypefaceNames();
-    return installed.contains (family) ? juce::Font (family, height, styleFlags) : defaultFont (height).withStyle (styleFlags);
+    return FontResolver::makeFont (family, height, styleFlags);
 }
 
 juce::Font defaultFont (float height)
 {
-    return juce::Font ("Noto Sans CJK JP", height, juce::Font::plain);
+    return juce::Font (height);
+}
+
+void prepareFonts()
+{
+    FontResolver::ensureFallbackFont();
 }
 } // namespace zyo::viewtheme

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace zyo
@@ -22,6 +23,12 @@ struct PanelFactory
     // Opens the panel's own menu as a right-click on its title does; empty for panels without one.
     std::function<void (juce::Component&)> openMenu;
 };
+
+// Test logs name the panel instead of dumping the factory's bytes.
+inline void PrintTo (const PanelFactory& factory, std::ostream* os)
+{
+    *os << factory.name;
+}
 
 // Every panel; add a line in PanelFactories.cpp for each new one.
 const std::vector<PanelFactory>& panelFactories();

@@ -5,6 +5,7 @@
 #include "controls/MyRotarySlider.h"
 #include "panels/IGUIModule.h"
 #include "panels/PanelMenu.h"
+#include "panels/PanelTestRig.h"
 #include "support/TestDisplay.h"
 
 using namespace zyo;
@@ -283,20 +284,11 @@ juce::Component* findFrameworkMenu()
             return window;
     return nullptr;
 }
-
-CustomPopupMenu* findOpenMenu()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* menu = dynamic_cast<CustomPopupMenu*> (desktop.getComponent (i)))
-            return menu;
-    return nullptr;
-}
 } // namespace
 
 TEST (PanelMenus, ResultOfAMenuWhosePanelIsGoneDoesNothing)
 {
-    if (! prepareBareXServer() || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
     ScopedPointerLock pointerLock;
 
@@ -318,7 +310,7 @@ TEST (PanelMenus, ResultOfAMenuWhosePanelIsGoneDoesNothing)
         for (int i = 0; i < 100 && open == nullptr; ++i)
         {
             pumpMessages (10);
-            open = framework ? findFrameworkMenu() : findOpenMenu();
+            open = framework ? findFrameworkMenu() : findOpenPopupMenu();
         }
         ASSERT_NE (open, nullptr);
         juce::Component::SafePointer<juce::Component> watch (open);

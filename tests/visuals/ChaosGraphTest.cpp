@@ -187,7 +187,7 @@ TEST (ChaosGraph, OpenGLPathShowsTheTitleThroughThePostEffect)
     for (int i = 0; i < 3; ++i)
         live.graph->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 1.0f,
                                                  0, 0, 0, 0, live.graph.get(), live.graph.get(), {}, { 5.0f, 5.0f }, {}, 1, false));
-    test::pumpMessagesFor (300);
+    test::pumpMessages (300);
     test::saveScreenshot (test::grabScreenArea (*live.graph), "chaos_graph_gl_dots");
 }
 
@@ -221,7 +221,7 @@ TEST (ChaosGraph, ForcedCompileFailureShowsOnlyTheBackground)
     test::StderrCapture log;
     LiveGraph live;
 
-    ASSERT_TRUE (test::pumpMessagesUntil ([&] { return log.contains ("ChaosGraph: VERTEX SHADER COMPILATION FAILED!"); }));
+    ASSERT_TRUE (test::pumpMessagesUntil ([&] { return log.contains ("ChaosGraph: VERTEX SHADER COMPILATION FAILED!"); }, 10000));
     EXPECT_TRUE (log.contains ("Vertex shader error log: "));
     EXPECT_FALSE (log.contains ("Vertex shader source:"));  // the chaos graph does not log its sources
     const auto onlyBackground = [&] (const juce::Image& image)

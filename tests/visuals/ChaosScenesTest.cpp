@@ -25,8 +25,7 @@ ChaosSceneStyle styleWith (int arraySize, int points = 1000)
 void drawInto (ChaosScenes& scenes, int mode, const DisplayRing& ring, const ChaosSceneStyle& style)
 {
     juce::Image image (juce::Image::ARGB, (int) kW, (int) kH, true);
-    juce::Graphics g (image);
-    scenes.draw (g, mode, kW, kH, &ring, style);
+    scenes.draw (image, mode, &ring, style);
 }
 
 TEST (ChaosScenes, ProjectionsPlaceSizeAndOrderTheDots)
@@ -148,9 +147,8 @@ TEST (ChaosScenes, OscilloscopeShowsTheNewestPointsOldestOnTheLeft)
     for (const auto& c : cases)
     {
         juce::Image image (juce::Image::ARGB, (int) kW, (int) kH, true);
-        juce::Graphics g (image);
         ChaosScenes scenes ("x");
-        scenes.draw (g, ChaosScenes::kOscilloscopeMode, kW, kH, &ring, styleWith (c.arraySize, c.points));
+        scenes.draw (image, ChaosScenes::kOscilloscopeMode, &ring, styleWith (c.arraySize, c.points));
 
         // The trace of band 0: green pixels between its dashed edges, clear of the label.
         int topmost = -1;
@@ -182,9 +180,8 @@ TEST (ChaosScenes, OscilloscopeGraticuleAndLabels)
     for (const auto* r : { (const DisplayRing*) nullptr, (const DisplayRing*) &ring })
     {
         juce::Image image (juce::Image::ARGB, (int) kW, (int) kH, true);
-        juce::Graphics g (image);
         ChaosScenes scenes ("x");
-        scenes.draw (g, ChaosScenes::kOscilloscopeMode, kW, kH, r, style);
+        scenes.draw (image, ChaosScenes::kOscilloscopeMode, r, style);
 
         // Centre lines solid; band edges dashed 8 on, 8 off, starting with a dash at x = 0.
         const int centre = (int) (0.14f * kH), edge = (int) (0.04f * kH);

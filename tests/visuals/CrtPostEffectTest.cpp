@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/MessagePump.h"
+#include "support/MessageLoop.h"
+#include "themes/ThemeManager.h"
+#include "themes/lookandfeel/ModuleLookAndFeels.h"
 #include "visuals/CrtShaderSources.h"
 #include "visuals/support/CrtReference.h"
 #include "visuals/support/DesktopHost.h"
@@ -72,6 +74,43 @@ TEST (CrtViewFrame, GeometryComesFromTheViewAndItsParent)
     frame = CrtViewFrame::fromView (view);
     EXPECT_EQ (frame.componentYPos, 0.0f);
     EXPECT_EQ (frame.parentHeight, 150.0f);
+}
+
+TEST (CrtViewFrame, GradientOnlyFromAThemedLookAndFeelWithItsFlagSet)
+{
+    ThemeManager::getInstance().loadThemes();
+    ZYOscLookAndFeel themed;
+    juce::LookAndFeel_V4 plain;
+    const juce::ColourGradient gradient (juce::Colour (0xff112233), 0.0f, 0.0f, juce::Colour (0xff445566), 0.0f, 100.0f, false);
+
+    struct Case
+    {
+        juce::LookAndFeel* laf;
+        bool holdsGradient, flag, expectGradient;
+    };
+    const Case cases[] = {
+        { &themed, true, true, true },
+        { &themed, true, false, false },
+        { &themed, false, true, false },
+        { &plain, false, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        themed.backgroundGradient = c.holdsGradient ? std::make_unique<juce::ColourGradient> (gradient) : nullptr;
+        themed.hasBackgroundGradient = c.flag;
+
+        juce::Component view;
+        view.setLookAndFeel (c.laf);
+        view.setSize (50, 40);
+        view.setColour (juce::ResizableWindow::backgroundColourId, juce::Colour (0xff808080));
+        const auto frame = CrtViewFrame::fromView (view);
+        view.setLookAndFeel (nullptr);
+
+        EXPECT_EQ (frame.hasGradient, c.expectGradient);
+        EXPECT_EQ (frame.gradientColour1, c.expectGradient ? juce::Colour (0xff112233) : frame.background);
+        EXPECT_EQ (frame.gradientColour2, c.expectGradient ? juce::Colour (0xff445566) : frame.background);
+    }
 }
 
 //==============================================================================

@@ -119,6 +119,16 @@ TEST (LissajouGraphOpenGL, ShowsTheFormulaThenTheTraceThroughThePostEffect)
     EXPECT_TRUE (log.contains ("LissajouGraphOpenGL: Attempting to compile vertex shader..."));
     EXPECT_TRUE (log.contains ("LissajouGraphOpenGL: Shader program linked successfully"));
 
+    // A still image taken the way the panel freezes the view shows the same formula.
+    ASSERT_TRUE (graph.isUsingOpenGL());
+    juce::Image still (juce::Image::ARGB, graph.getWidth(), graph.getHeight(), true);
+    {
+        juce::Graphics g (still);
+        graph.paintEntireComponent (g, true);
+    }
+    test::saveScreenshot (still, "lissajous_gl_still");
+    EXPECT_TRUE (formulaShown (still));
+
     // The trace: the circle's right-most point (s0 = 0.5) lit, the middle empty.
     graph.mouseDown (clickAt (graph, { 5.0f, 5.0f }));
     // Trace dots: the lightened graph colour (green over blue), dimmed by the vignette.
@@ -150,7 +160,7 @@ TEST (LissajouGraphOpenGL, FailedCompileLogsTheShaderSource)
     colours.applyTo (graph);
     test::DesktopHost host (graph, 300, 220, 20);
 
-    ASSERT_TRUE (test::pumpMessagesUntil ([&] { return log.contains ("LissajouGraphOpenGL: VERTEX SHADER COMPILATION FAILED!"); }));
+    ASSERT_TRUE (test::pumpMessagesUntil ([&] { return log.contains ("LissajouGraphOpenGL: VERTEX SHADER COMPILATION FAILED!"); }, 10000));
     EXPECT_TRUE (log.contains ("Vertex shader source:\n#version 110\n"));
     const auto onlyBackground = [&] (const juce::Image& image)
     {

@@ -118,7 +118,7 @@ TEST (OpenGLTexturePad, RendersThroughThePostEffectAtTheTickRate)
 
     // Paced by the 33 ms tick, not as fast as the render thread can go.
     const auto before = view.getRenderedFrameCount();
-    test::pumpMessagesFor (1000);
+    test::pumpMessages (1000);
     const auto perSecond = view.getRenderedFrameCount() - before;
     EXPECT_GE (perSecond, 10);
     EXPECT_LE (perSecond, 33);

@@ -4,6 +4,7 @@
 #include "common/ModuleTexts.h"
 #include "processor/SharedDataObject.h"
 #include "support/HeadlessProcessor.h"
+#include "themes/ThemeManager.h"
 #include "visuals/PerlinTexturePad.h"
 #include "visuals/support/ScreenGrab.h"
 #include "visuals/support/ViewTestSupport.h"
@@ -66,6 +67,32 @@ TEST (PerlinTexturePad, BuiltInRampRunsFromDeepBlueToPalePink)
     texture = pad.getTextureCopy();
     for (auto [x, y] : { std::pair { 0, 0 }, { 64, 64 }, { 127, 5 } })
         EXPECT_EQ (texture.getPixelAt (x, y), juce::Colour (0xffc8c800));
+}
+
+TEST (PerlinTexturePad, ThemeRampReplacesTheBuiltInOne)
+{
+    auto& theme = ThemeManager::getInstance().currentTheme;
+    const auto saved = theme.texturePadColors;
+
+    // One colour: the whole map in it.
+    theme.texturePadColors = { juce::Colour (0xff123456) };
+    PerlinTexturePad pad;
+    pad.generateTexture (2.0f, 2, { 3.0f, 4.0f }, 11, 1.0f);
+    auto texture = pad.getTextureCopy();
+    for (auto [x, y] : { std::pair { 0, 0 }, { 50, 90 }, { 127, 127 } })
+        EXPECT_EQ (texture.getPixelAt (x, y), juce::Colour (0xff123456));
+
+    // Two colours: the ends of the field reach them, the middle blends.
+    theme.texturePadColors = { juce::Colours::black, juce::Colours::white };
+    pad.generateTexture (2.0f, 2, { 3.0f, 4.0f }, 11, 0.0f);  // contrast 0: all in the middle
+    texture = pad.getTextureCopy();
+    EXPECT_EQ (texture.getPixelAt (10, 10), juce::Colours::black.interpolatedWith (juce::Colours::white, 0.5f));
+
+    // An empty theme list falls back to the built-in ramp.
+    theme.texturePadColors = {};
+    pad.generateTexture (2.0f, 2, { 3.0f, 4.0f }, 11, 0.0f);
+    EXPECT_EQ (pad.getTextureCopy().getPixelAt (10, 10), juce::Colour (0xffc8c800));
+    theme.texturePadColors = saved;
 }
 
 TEST (PerlinTexturePad, ContrastCurve)
@@ -323,7 +350,7 @@ TEST (PerlinTexturePad, ADragIsOneUndoStepMoveProbe)
     for (int step = 1; step <= 5; ++step)
         pad.mouseDrag (eventAt (pad, (0.75f - 0.1f * (float) step) * kPad, (0.25f + 0.1f * (float) step) * kPad));
     pad.mouseUp (eventAt (pad, 0.0f, 0.0f));
-    test::pumpMessagesFor (300);  // the parameter state records its changes on its timer
+    test::pumpMessages (300);  // the parameter state records its changes on its timer
 
     EXPECT_NEAR (px->getValue(), 0.25f, 1e-6f);
     EXPECT_NEAR (py->getValue(), 0.75f, 1e-6f);

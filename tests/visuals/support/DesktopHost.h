@@ -25,7 +25,6 @@ public:
                  juce::Colour panel = juce::Colours::darkgrey)
         : panelColour (panel)
     {
-        prepareBareXServer();
         setOpaque (true);
         setBounds (40, 40, width + 2 * inset, height + 2 * inset);
         addAndMakeVisible (view);

@@ -7,24 +7,6 @@
 
 namespace zyo::test
 {
-void prepareBareXServer()
-{
-    static Display* keeper = nullptr;
-    if (keeper != nullptr)
-        return;
-
-    keeper = XOpenDisplay (nullptr);
-    if (keeper == nullptr)
-        return;
-
-    for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                        "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                        "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
-                        "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS", "_NET_WORKAREA" })
-        XInternAtom (keeper, name, False);
-    XSync (keeper, False);
-}
-
 namespace
 {
 int ignoreXError (Display*, XErrorEvent*)
@@ -32,20 +14,13 @@ int ignoreXError (Display*, XErrorEvent*)
     return 0;
 }
 
-// Before main, as a host or JUCE's standalone wrapper would do it: Xlib thread support (the
-// render threads and the message thread share JUCE's connection), errors that do not end the
-// process (JUCE sends some requests that a bare server refuses), and the missing atoms.
-const struct XClientPreparation
+// Before main, as JUCE's standalone wrapper or a host does: an X error (a bare server refuses
+// some requests, and a driver below OpenGL 3.2 refuses the 3.2 context JUCE asks for first)
+// must not end the process. Xlib's default handler would.
+const struct XErrorTolerance
 {
-    XClientPreparation()
-    {
-        if (std::getenv ("DISPLAY") == nullptr)
-            return;
-        XInitThreads();
-        XSetErrorHandler (ignoreXError);
-        prepareBareXServer();
-    }
-} xClientPreparation;
+    XErrorTolerance() { XSetErrorHandler (ignoreXError); }
+} xErrorTolerance;
 } // namespace
 
 juce::Image grabScreenArea (const juce::Component& component)

@@ -6,11 +6,7 @@ namespace zyo::test
 {
 // What the X server shows in a component's screen area (OpenGL child windows included),
 // as an RGB image; invalid when there is no display. Message thread.
-// A bare X server (Xvfb without a window manager) lacks atoms that JUCE looks up "only if they
-// exist" and then uses anyway; this creates them on a connection kept open for the process.
-// The test runner does it before main when DISPLAY is set.
-void prepareBareXServer();
-
+// (Linking this file also keeps X errors from ending the process.)
 juce::Image grabScreenArea (const juce::Component& component);
 
 // Writes the image as a PNG into the build folder's "screenshots" folder; returns the file.

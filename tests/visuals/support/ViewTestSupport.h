@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "services/ZYOSingleton.h"
-#include "support/MessagePump.h"
+#include "support/MessageLoop.h"
 #include "visuals/ViewTheme.h"
 #include "visuals/support/ScreenGrab.h"
 
@@ -20,9 +20,9 @@ struct ViewColours
 
     void applyTo (juce::Component& view) const
     {
-        view.setColour (viewtheme::graphColour, graph);
-        view.setColour (viewtheme::graphBackground, graphBackground);
-        view.setColour (viewtheme::graphXAxis, xAxis);
+        view.setColour (ThemeColourIds::graphColour, graph);
+        view.setColour (ThemeColourIds::graphBackground, graphBackground);
+        view.setColour (ThemeColourIds::graphXAxis, xAxis);
         view.setColour (juce::ResizableWindow::backgroundColourId, panel);
         view.setColour (juce::Slider::trackColourId, track);
     }
