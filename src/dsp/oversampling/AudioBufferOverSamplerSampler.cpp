@@ -115,6 +115,20 @@ SampleType AudioBufferOverSamplerSampler<SampleType>::getLatencyInSamples() cons
 }
 
 template <typename SampleType>
+SampleType AudioBufferOverSamplerSampler<SampleType>::getReductionLatencyInSamples() const noexcept
+{
+    SampleType order = 1, sum = 0;
+
+    for (auto* stage : stages)
+    {
+        order *= (SampleType) stage->factor;
+        sum += stage->getReductionLatencyInSamples() / order;
+    }
+
+    return sum;
+}
+
+template <typename SampleType>
 void AudioBufferOverSamplerSampler<SampleType>::processSamplesDown (juce::AudioBuffer<SampleType>& output) noexcept
 {
     if (! isReady || stages.isEmpty())
