@@ -11,7 +11,7 @@ using namespace zyo::bench;
 static void BM_EightHeldNotesZyoLadder (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const ScopedOversamplingSetting hostRate (0);
+    const ScopedOversamplingSettings hostRate (0);
 
     ZYOAudioProcessor processor;
     for (int d = 0; d < 8; ++d)

@@ -11,7 +11,7 @@ namespace
 void renderEightHeldNotes (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const ScopedOversamplingSetting oversampling ((int) state.range (2));
+    const ScopedOversamplingSettings oversampling ((int) state.range (2));
 
     ZYOAudioProcessor processor;
     for (int d = 0; d < 8; ++d)

@@ -17,12 +17,6 @@ constexpr int kPitchbendCentre = 8192;
 constexpr int kTimbreController = 74;
 constexpr int kModWheelController = 1;
 constexpr double kOutStageStartRate = 44100.0;
-
-juce::Random& voiceShuffleRandom()
-{
-    thread_local juce::Random random;
-    return random;
-}
 } // namespace
 
 ZYOSynth::ZYOSynth (juce::MPEInstrument& instrumentToUse) : juce::MPESynthesiserBase (instrumentToUse)
@@ -129,7 +123,7 @@ ZYOVoice* ZYOSynth::findFreeVoice (juce::MPENote note, bool stealIfNoneFree)
     const auto& states = collectVoiceStates();
 
     const auto shuffled = shuffle.load (std::memory_order_relaxed);
-    const auto draw = shuffled ? voiceShuffleRandom().nextInt() : 0;
+    const auto draw = shuffled ? shuffleRandom.nextInt() : 0;
 
     int freeIndices[kMaxVoices];
     int numFree = 0;

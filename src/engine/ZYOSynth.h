@@ -83,6 +83,9 @@ public:
     int getStealingMode() const noexcept { return stealingMode.load (std::memory_order_relaxed); }
     bool isShuffleOn() const noexcept { return shuffle.load (std::memory_order_relaxed); }
 
+    // Restarts the voice shuffle's generator. Audio stopped.
+    void setRandomSeed (juce::int64 seed) { shuffleRandom.setSeed (seed); }
+
 protected:
     void renderNextSubBlock (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples) override;
     void renderNextSubBlock (juce::AudioBuffer<double>& outputAudio, int startSample, int numSamples) override;
@@ -99,6 +102,7 @@ private:
     juce::uint32 noteOnCounter = 0;
     bool mpeMode = false;
     std::atomic<bool> shuffle { true };
+    juce::Random shuffleRandom;
     std::atomic<int> stealingMode { 0 };
     juce::OwnedArray<ZYOVoice> voices;
     juce::CriticalSection voicesLock;

@@ -2,11 +2,14 @@
 
 #include "common/DisplayData.h"
 #include "common/ParameterIds.h"
+#include "common/RandomSource.h"
 #include "engine/EngineSettings.h"
 #include "engine/ModulationAccess.h"
+#include "modulation/LFOModulator.h"
 #include "modulation/MPEModulator.h"
 #include "modulation/ModulationContext.h"
 #include "modulation/ModulationInterfaces.h"
+#include "modulation/PerlimModulator.h"
 
 #include <cmath>
 
@@ -360,6 +363,20 @@ void ZYOVoice::selectFilter (int type, bool startOnCurrentNote)
 void ZYOVoice::setOscillatorType (int index)
 {
     selectOscillator (index);
+}
+
+void ZYOVoice::setRandomSeeds (const RandomSource& source)
+{
+    const auto first = RandomSource::voiceStream (voiceIndex);
+    zyoOsc.setRandomSeed (source.streamSeed (first + RandomSource::zyoscStream));
+    noiseOsc.setRandomSeed (source.streamSeed (first + RandomSource::noiseStream));
+    vpsOsc.setRandomSeed (source.streamSeed (first + RandomSource::vpsStream));
+    if (lfo1 != nullptr)
+        lfo1->setRandomSeed (source.streamSeed (first + RandomSource::lfo1Stream));
+    if (lfo2 != nullptr)
+        lfo2->setRandomSeed (source.streamSeed (first + RandomSource::lfo2Stream));
+    if (perlim != nullptr)
+        perlim->setRandomSeed (source.streamSeed (first + RandomSource::noiseFieldStream));
 }
 
 void ZYOVoice::setFilterType (int type)

@@ -20,6 +20,7 @@
 namespace zyo
 {
 class DisplayData;
+class RandomSource;
 class VoiceModulationContext;
 class MPEModulator;
 class LFOModulator;
@@ -69,6 +70,10 @@ public:
 
     void setOscillatorType (int index);
     void setFilterType (int type);
+
+    // Seeds this voice's oscillators and modulators from their streams of the processor's
+    // random source. Audio stopped.
+    void setRandomSeeds (const RandomSource& source);
     int getOscillatorType() const noexcept { return oscillatorType; }
     int getFilterType() const noexcept { return filterType; }
     OscBase* getCurrentOscillator() const noexcept { return currentOscillator; }

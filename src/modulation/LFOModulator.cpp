@@ -2,7 +2,6 @@
 
 #include "common/DisplayData.h"
 #include "common/ParameterIds.h"
-#include "common/ThreadRandom.h"
 #include "modulation/TempoSyncManager.h"
 
 #include <cmath>
@@ -53,11 +52,12 @@ const IdPair kMatchOrder[numRows] = {
     { zyo::ids::LFO1_RETRIG_TRIGGER, zyo::ids::LFO2_RETRIG_TRIGGER },
 };
 
-float freshSpice() noexcept
-{
-    return zyo::threadRandom().nextFloat() * 2.0f - 1.0f;
-}
 } // namespace
+
+float LFOModulator::freshSpice() noexcept
+{
+    return random.nextFloat() * 2.0f - 1.0f;
+}
 
 LFOModulator::LFOModulator (const juce::String& sourceKey)
     : ModulationSource (sourceKey, kNumOutputs),

@@ -58,6 +58,9 @@ public:
     // Phase 0, fresh cycles for both outputs and two fresh spices.
     void resync();
 
+    // Restarts the spices' generator (its stream of the processor's random source). Audio stopped.
+    void setRandomSeed (juce::int64 seed) { random.setSeed (seed); }
+
     float rate = 2.0f;
     float depth = 1.0f;
     float morph = 1.0f;
@@ -95,6 +98,9 @@ public:
     static float wrapPhase (float w) noexcept;
 
 private:
+    float freshSpice() noexcept;
+
+    juce::Random random;
     void recomputeSyncedRate() noexcept;
     float blockModulated (int slot, float base) const noexcept;
     bool beatTriggerActive() const noexcept { return tempoSync && syncMode == beatTrigger; }

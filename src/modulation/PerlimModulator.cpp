@@ -2,7 +2,6 @@
 
 #include "common/DisplayData.h"
 #include "common/ParameterIds.h"
-#include "common/ThreadRandom.h"
 #include "modulation/noise/PerlinNoise.h"
 
 #include <cmath>
@@ -283,7 +282,7 @@ void PerlimModulator::parameterChanged (const juce::String& id, float value)
     else if (id.contains (PIM2_RESEED))
     {
         if (value > 0.5f)
-            seed = zyo::threadRandom().nextInt();
+            seed = random.nextInt();
     }
 }
 } // namespace zyo

@@ -93,7 +93,11 @@ public:
     int directionYSlot = -1;
     std::array<int, kNumProbes> amplitudeSlots { -1, -1, -1, -1 };
 
+    // Restarts the reseed generator (its stream of the processor's random source). Audio stopped.
+    void setRandomSeed (juce::int64 newSeed) { random.setSeed (newSeed); }
+
 private:
+    juce::Random random;
     float blockModulated (int slot, float base) const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PerlimModulator)

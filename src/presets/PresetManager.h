@@ -2,7 +2,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -11,32 +10,25 @@
 
 #include "presets/BankInfo.h"
 #include "presets/MetadataColourMaps.h"
+#include "presets/PresetFileStore.h"
+#include "presets/PresetLibrary.h"
 #include "presets/PresetListEntry.h"
+#include "presets/PresetProgramList.h"
 
 namespace zyo
 {
-class ZYOVoice;
-
-// The four components of a voice's main-oscillator rotation.
-struct VoiceQuaternion
-{
-    float l = 1.0f;
-    float i = 0.0f;
-    float j = 0.0f;
-    float k = 0.0f;
-};
-
-// The preset library of one processor: the folders, the index of every preset
-// file, the bank records and metadata colours, the host program list, the
-// current preset and the two baselines behind the modified mark. Message thread,
-// except the program-list queries, which may come from any host thread.
+// The preset library of one processor, as the processor, the host and the browser
+// see it: the current preset and the two baselines behind the modified mark, over
+// the scanned library (PresetLibrary), the host program list (PresetProgramList)
+// and the preset files (PresetFileStore). Message thread, except the program-list
+// queries, which may come from any host thread.
 class PresetManager : public juce::ValueTree::Listener
 {
 public:
     using ModulationStateGetter = std::function<juce::ValueTree()>;
     using ModulationStateSetter = std::function<void (const juce::ValueTree&)>;
     using ParameterLockQuery = std::function<bool (const juce::String&)>;
-    using VoiceQuaternionReader = std::function<VoiceQuaternion (zyo::ZYOVoice&)>;
+    using VoiceQuaternionReader = PresetFileStore::VoiceQuaternionReader;
 
     static constexpr int numVoices = 8;
     static const juce::String presetFileExtension;   // "noodle"
@@ -66,7 +58,7 @@ public:
     static bool isBetaBank (const BankInfo& bank);
     std::vector<BankInfo> getVisibleBanks() const;
     // The author and genre colours of the last scan, as one record.
-    MetadataColourMaps getMetadataColours() const { return { authorColours, genreColours }; }
+    MetadataColourMaps getMetadataColours() const { return library.getMetadataColours(); }
 
     //==============================================================================
     // Preset files.
@@ -117,30 +109,35 @@ public:
     int getNumPrograms();
     juce::String getProgramName (int index);
     void markProgramListDirty();
-    juce::CriticalSection& getLibraryLock() const noexcept { return libraryLock; }
+    juce::CriticalSection& getLibraryLock() const noexcept { return library.getLock(); }
 
     //==============================================================================
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void valueTreeRedirected (juce::ValueTree& redirectedTree) override;
 
     //==============================================================================
-    // Guarded by the library lock: programList, presetsData (also headers).
-    std::vector<PresetListEntry> programList;
-    std::atomic<bool> programListDirty { true };
-    std::map<juce::String, BankInfo> banks;
-    std::map<juce::String, juce::String> authorColours;
-    std::map<juce::String, juce::String> genreColours;
+private:
+    PresetLibrary library;
+    PresetProgramList programs { library.presetsData, library.getLock() };
+
+public:
+    // The library's and the program list's data under their usual names. Guarded by
+    // the library lock: programList, presetsData (also headers).
+    std::vector<PresetListEntry>& programList { programs.programList };
+    std::atomic<bool>& programListDirty { programs.programListDirty };
+    std::map<juce::String, BankInfo>& banks { library.banks };
+    std::map<juce::String, juce::String>& authorColours { library.authorColours };
+    std::map<juce::String, juce::String>& genreColours { library.genreColours };
+    juce::XmlElement& presetsData { library.presetsData };
+    juce::XmlElement& headers { library.headers };
     ModulationStateGetter getModulationState;
     ModulationStateSetter setModulationState;
     ParameterLockQuery isParameterLocked;
     juce::ValueTree loadedModulationState;
     juce::String authorName;
-    juce::XmlElement presetsData { "PRESETS_DATA" };
-    juce::XmlElement headers { "HEADERS" };
     std::atomic<bool> modifiedCheckPending { false };
     bool presetModified = false;
-    // The synth's voices, set by the processor; read only through readVoiceQuaternion.
-    std::array<zyo::ZYOVoice*, numVoices> voices {};
+    // Each voice's rotation by index, set by the processor; read when a save stores them.
     VoiceQuaternionReader readVoiceQuaternion;
     juce::Value presetNameValue;
     juce::String currentPresetPath;
@@ -150,13 +147,6 @@ public:
     juce::String browserEditPath;
 
 private:
-    void storeVoiceQuaternions();
-    void rewriteMigratedPreset (const juce::File& file, const juce::ValueTree& migratedModulation);
-    juce::XmlElement* findIndexEntry (const juce::String& path) const;
-    juce::XmlElement* updateIndexEntry (const juce::String& path);
-
-    mutable juce::CriticalSection libraryLock;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };
 } // namespace zyo

@@ -56,6 +56,7 @@ ZYOAudioProcessor::ZYOAudioProcessor()
     tempoSyncManager = std::make_unique<TempoSyncManager>();
 
     RegisterModulations();
+    setRandomSeed (randomSource.getSeed());
 
     std::cout << "Perlin sample generation disabled. Set GENERATE_PERLIN_SAMPLES=true to enable." << std::endl;
 
@@ -73,6 +74,15 @@ ZYOAudioProcessor::~ZYOAudioProcessor()
                            { parameters.removeParameterListener (id, listener); });
 }
 
+void ZYOAudioProcessor::setRandomSeed (juce::int64 seed)
+{
+    randomSource.setSeed (seed);
+    synth.setRandomSeed (randomSource.streamSeed (RandomSource::voiceShuffleStream));
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+        if (auto* voice = synth.getVoice (v))
+            voice->setRandomSeeds (randomSource);
+}
+
 void ZYOAudioProcessor::createPresetManager()
 {
     presetManager = std::make_unique<PresetManager> (
@@ -81,12 +91,12 @@ void ZYOAudioProcessor::createPresetManager()
         [this] (const juce::ValueTree& routing) { loadModulationState (routing); },
         [this] (const juce::String& id) { return isParameterLocked (id); });
 
-    for (int v = 0; v < PresetManager::numVoices; ++v)
-        presetManager->voices[(size_t) v] = synth.getVoice (v);
-
-    presetManager->readVoiceQuaternion = [] (zyo::ZYOVoice& voice)
+    presetManager->readVoiceQuaternion = [this] (int voiceIndex) -> std::optional<VoiceQuaternion>
     {
-        const auto q = voice.getZYOsc().getQuaternion();
+        auto* voice = synth.getVoice (voiceIndex);
+        if (voice == nullptr)
+            return std::nullopt;
+        const auto q = voice->getZYOsc().getQuaternion();
         return VoiceQuaternion { q[0], q[1], q[2], q[3] };
     };
 }

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "common/RandomSource.h"
 #include "engine/ZYOSynth.h"
 #include "processor/SharedDataObject.h"
 
@@ -68,6 +69,11 @@ public:
     // Locks every parameter named by a property of locks; never unlocks.
     void applyLocks (const juce::ValueTree& locks);
 
+    // Reseeds every random generator of the engine (voice shuffle, oscillators, modulators) from
+    // one seed, so a render repeats exactly. Message thread, while no audio runs.
+    void setRandomSeed (juce::int64 seed);
+    juce::int64 getRandomSeed() const noexcept { return randomSource.getSeed(); }
+
     juce::MPEInstrument mpeInstrument;
     juce::UndoManager undoManager;
     std::unique_ptr<PresetManager> presetManager;
@@ -83,6 +89,8 @@ public:
     float oversamplingFactor = 4.0f;
 
     SharedDataObject sharedData;
+    // Seeded from the system unless setRandomSeed gives a seed.
+    RandomSource randomSource;
     zyo::ZYOSynth synth { mpeInstrument };
     float lastSampleRate = 44100.0f;
 

@@ -2,7 +2,6 @@
 
 #include "SourceTestSupport.h"
 #include "common/ParameterIds.h"
-#include "common/ThreadRandom.h"
 #include "modulation/LFOModulator.h"
 
 #include <cmath>
@@ -124,10 +123,10 @@ TEST (LFOModulator, PhaseStaysInOneCycleForAnyIncrement)
 
 TEST (LFOModulator, SpicesSilenceTheFirstCycleThenScaleEachCycleByAFreshDraw)
 {
-    zyo::threadRandom().setSeed (1234);
     juce::Random reference (1234);
 
     auto lfo = preparedLfo();
+    lfo->setRandomSeed (1234);
     lfo->parameterChanged (ids::LFO1_SPICES, 1.0f);
     const auto ticksPerCycle = (int) (kModRate / 2.0);  // 256 at 2 Hz
 
@@ -155,7 +154,7 @@ TEST (LFOModulator, SpicesSilenceTheFirstCycleThenScaleEachCycleByAFreshDraw)
     EXPECT_GE (spice1, -1.0f);
     EXPECT_LT (spice1, 1.0f);
 
-    // The draws come from the per-thread generator in the order spice 2, then spice 1.
+    // The draws come from the modulator's generator in the order spice 2, then spice 1.
     const auto firstDraw = reference.nextFloat() * 2.0f - 1.0f;
     const auto secondDraw = reference.nextFloat() * 2.0f - 1.0f;
     EXPECT_FLOAT_EQ (spice1, secondDraw);

@@ -2,7 +2,6 @@
 
 #include "SourceTestSupport.h"
 #include "common/ParameterIds.h"
-#include "common/ThreadRandom.h"
 #include "modulation/PerlimModulator.h"
 #include "modulation/noise/PerlinNoise.h"
 
@@ -240,7 +239,7 @@ TEST (PerlimModulator, ReseedChangesTheFieldDeterministically)
     EXPECT_EQ (field->seed, PerlimModulator::kDefaultSeed);
     EXPECT_EQ (tick<4> (*field), tick<4> (*twin));  // same seed, same field
 
-    zyo::threadRandom().setSeed (99);
+    field->setRandomSeed (99);
     const auto expectedSeed = juce::Random (99).nextInt();
     field->parameterChanged (ids::PIM2_RESEED, 0.0f);  // off: nothing
     EXPECT_EQ (field->seed, PerlimModulator::kDefaultSeed);

@@ -109,17 +109,17 @@ TEST_F (PresetRealLayoutTest, VoiceRotationsReachTheSavedPreset)
     ZYOAudioProcessor processor;
     auto manager = makeManager (processor);
 
-    for (int v = 0; v < PresetManager::numVoices; ++v)
-        manager->voices[(size_t) v] = processor.synth.getVoice (v);
-
-    manager->readVoiceQuaternion = [] (zyo::ZYOVoice& voice)
+    manager->readVoiceQuaternion = [&processor] (int v) -> std::optional<VoiceQuaternion>
     {
-        const auto q = voice.getZYOsc().getQuaternion();
+        auto* voice = processor.synth.getVoice (v);
+        if (voice == nullptr)
+            return std::nullopt;
+        const auto q = voice->getZYOsc().getQuaternion();
         return VoiceQuaternion { q[0], q[1], q[2], q[3] };
     };
 
-    ASSERT_NE (manager->voices[3], nullptr);
-    manager->voices[3]->getZYOsc().setQuaternion ({ 0.5f, -0.5f, 0.25f, 0.625f }, true);
+    ASSERT_NE (processor.synth.getVoice (3), nullptr);
+    processor.synth.getVoice (3)->getZYOsc().setQuaternion ({ 0.5f, -0.5f, 0.25f, 0.625f }, true);
 
     const auto file = PresetManager::userFolder().getChildFile ("Rotations.noodle");
     ASSERT_NE (manager->savePresetToFile ("Rotations", file.getFullPathName(), true), nullptr);

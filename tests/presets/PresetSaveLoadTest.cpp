@@ -36,9 +36,12 @@ TEST_F (PresetSaveLoadTest, SavedPresetLoadsBackWithValuesAndRouting)
     auto& p = rig.processor;
 
     FakeVoice voices[2] { { { 0.5f, -0.25f, 0.125f, 0.75f } }, { { -0.1f, 0.2f, -0.3f, 0.4f } } };
-    manager.voices[0] = reinterpret_cast<zyo::ZYOVoice*> (&voices[0]);
-    manager.voices[1] = reinterpret_cast<zyo::ZYOVoice*> (&voices[1]);
-    manager.readVoiceQuaternion = [] (zyo::ZYOVoice& voice) { return reinterpret_cast<FakeVoice&> (voice).rotation; };
+    manager.readVoiceQuaternion = [&voices] (int v) -> std::optional<VoiceQuaternion>
+    {
+        if (v < 2)
+            return voices[v].rotation;
+        return std::nullopt;
+    };
 
     struct Setting { const char* id; float saved; float changed; };
     const Setting settings[] { { "LADDER_FREQ", 5123.5f, 300.0f }, { "LADDER_RES", 0.7f, 0.1f }, { "OUT_DRIVE", -3.25f, 6.0f },

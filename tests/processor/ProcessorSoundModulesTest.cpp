@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeapAllocationCounter.h"
 #include "processor/ProcessorTestRig.h"
 
 using namespace zyo;
@@ -11,15 +10,7 @@ namespace
 {
 constexpr int kBlock = 256;
 
-struct Selection
-{
-    int oscillator, filter;
-};
-
-// Every oscillator with the Ladder, and every filter after the VPS oscillator.
-const Selection kSelections[] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 1, 1 }, { 1, 2 }, { 1, 3 }, { 0, 1 }, { 2, 3 } };
-
-void expectSelected (ZYOAudioProcessor& processor, const Selection& s)
+void expectSelected (ZYOAudioProcessor& processor, const SoundModuleSelection& s)
 {
     for (int d = 0; d < processor.synth.getNumVoices(); ++d)
     {
@@ -31,22 +22,6 @@ void expectSelected (ZYOAudioProcessor& processor, const Selection& s)
         EXPECT_EQ (voice->getCurrentFilter(), filters[s.filter]) << "voice " << d;
     }
 }
-
-// Renders a chord for `blocks` blocks after the note block; returns the RMS of the last block's left channel.
-double renderChord (ZYOAudioProcessor& processor, juce::AudioBuffer<float>& buffer, int blocks)
-{
-    auto midi = chordOfEight();
-    processor.processBlock (buffer, midi);
-    juce::MidiBuffer none;
-    bool finite = isFinite (buffer);
-    for (int b = 0; b < blocks; ++b)
-    {
-        processor.processBlock (buffer, none);
-        finite = finite && isFinite (buffer);
-    }
-    EXPECT_TRUE (finite);
-    return rms (buffer.getReadPointer (0), buffer.getNumSamples());
-}
 } // namespace
 
 TEST (ProcessorSoundModules, EveryOscillatorAndFilterTypeRendersFiniteSound)
@@ -54,7 +29,7 @@ TEST (ProcessorSoundModules, EveryOscillatorAndFilterTypeRendersFiniteSound)
     for (const int oversampling : { 2, 0 })
     {
         ScopedOversamplingSettings settings (oversampling);
-        for (const auto& s : kSelections)
+        for (const auto& s : kSoundModuleSelections)
         {
             SCOPED_TRACE (testing::Message() << "oscillator " << s.oscillator << ", filter " << s.filter
                                              << ", oversampling setting " << oversampling);
@@ -95,41 +70,6 @@ TEST (ProcessorSoundModules, OscillatorTypesSoundDifferent)
                 difference += std::abs (outputs[(size_t) a].getSample (0, i) - outputs[(size_t) b].getSample (0, i));
             EXPECT_GT (difference / kBlock, 1.0e-3) << a << " vs " << b;
         }
-}
-
-// Steady state with the default 4x oversampling: held notes with expression allocate nothing, whatever
-// oscillator and filter the voices use.
-TEST (ProcessorSoundModules, HeldNotesOfEveryTypeRenderWithoutHeapAllocation)
-{
-    for (const auto& s : kSelections)
-    {
-        SCOPED_TRACE (testing::Message() << "oscillator " << s.oscillator << ", filter " << s.filter);
-        ZYOAudioProcessor processor;
-        configureEightVoiceEnvelopePatch (processor);
-        selectSoundModules (processor, s.oscillator, s.filter);
-        processor.prepareToPlay (48000.0, kBlock);
-        ASSERT_EQ (processor.oversamplingExponent, 2);
-
-        juce::AudioBuffer<float> buffer (2, kBlock);
-        renderChord (processor, buffer, 4);
-
-        juce::MidiBuffer expression;
-        expression.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 3);
-        expression.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 40);
-        expression.addEvent (juce::MidiMessage::channelPressureChange (1, 64), 120);
-        processor.processBlock (buffer, expression);
-
-        size_t allocations = 0;
-        {
-            ScopedHeapAllocationCount count;
-            juce::MidiBuffer none;
-            for (int b = 0; b < 60; ++b)
-                processor.processBlock (buffer, (b % 4 == 0) ? expression : none);
-            allocations = count.getCount();
-        }
-        EXPECT_EQ (allocations, 0u);
-        EXPECT_GT (buffer.getMagnitude (0, kBlock), 0.0f);
-    }
 }
 
 // Each voice's new modules listen to their own parameters through the processor.

@@ -2,9 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include "services/ThreadSafeLogger.h"
 #include "services/ZYOPaths.h"
 
 #include <ostream>
+#include <thread>
 
 // Readable failure messages for the framework's texts.
 namespace juce
@@ -21,6 +23,14 @@ inline void PrintTo (const StringArray& a, std::ostream* os)
 
 namespace zyo::test
 {
+inline void waitUntilDrained (const ThreadSafeLogger& logger)
+{
+    // Ends because the drain runs at least every 100 ms; the test's own time
+    // limit catches a drain that never runs.
+    while (logger.getNumQueued() > 0)
+        std::this_thread::yield();
+}
+
 inline void writeFile (const juce::File& file, const juce::String& text)
 {
     file.getParentDirectory().createDirectory();

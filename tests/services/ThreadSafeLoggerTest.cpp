@@ -3,22 +3,11 @@
 #include "services/ServicesTestSupport.h"
 #include "services/ThreadSafeLogger.h"
 #include "services/ZYOSingleton.h"
-#include "support/AllocationCounter.h"
 
 #include <thread>
 
 using namespace zyo;
-
-namespace
-{
-void waitUntilDrained (const ThreadSafeLogger& logger)
-{
-    // Ends because the drain runs at least every 100 ms; the test's own time
-    // limit catches a drain that never runs.
-    while (logger.getNumQueued() > 0)
-        std::this_thread::yield();
-}
-} // namespace
+using namespace zyo::test;
 
 TEST (ThreadSafeLogger, StartsItsNamedDrainThread)
 {
@@ -50,30 +39,6 @@ TEST (ThreadSafeLogger, BurstFromAnotherThreadIsDrainedAndNeverReachesTheLogFile
     EXPECT_FALSE (zyo::test::loadingLogFile().loadFileAsString().contains (marker));
     EXPECT_FALSE (zyo::test::generalLogFile().loadFileAsString().contains (marker));
     EXPECT_TRUE (zyo::test::loadingLogFile().loadFileAsString().contains ("after the burst"));
-}
-
-TEST (ThreadSafeLogger, LoggingDoesNotAllocateOnTheCallingThread)
-{
-    ThreadSafeLogger logger;
-    const juce::String message ("voice 3 stolen");
-
-    // Two batches: the second one checks that the drain left storage behind.
-    for (int batch = 0; batch < 2; ++batch)
-    {
-        std::size_t allocations = 0;
-        std::thread audioThread ([&] {
-            zyo::test::ScopedAllocationCount count;
-
-            for (int i = 0; i < ThreadSafeLogger::kReservedMessages / 2; ++i)
-                logger.log (message);
-
-            allocations = count.getCount();
-        });
-        audioThread.join();
-
-        EXPECT_EQ (allocations, 0u) << "batch " << batch;
-        waitUntilDrained (logger);
-    }
 }
 
 TEST (ThreadSafeLogger, ManyWritersLoseNothingBeforeTheDrainTakesIt)

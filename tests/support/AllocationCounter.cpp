@@ -1,35 +1,75 @@
 #include "support/AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <new>
+
+// The C allocator is interposed for the whole test binary; it counts only on a thread that has a
+// counting scope open and otherwise forwards straight to glibc.
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void* __libc_memalign (std::size_t, std::size_t);
+}
 
 namespace
 {
-thread_local std::size_t allocationsOnThisThread = 0;
-thread_local int countingDepth = 0;
+thread_local std::size_t heapAllocations = 0;
+thread_local int heapCountingDepth = 0;
 
-void* allocate (std::size_t size)
+inline void countOne() noexcept
 {
-    if (countingDepth > 0)
-        ++allocationsOnThisThread;
-
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
+    if (heapCountingDepth > 0)
+        ++heapAllocations;
 }
 } // namespace
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+extern "C"
+{
+void* malloc (std::size_t size)
+{
+    countOne();
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t count, std::size_t size)
+{
+    countOne();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* pointer, std::size_t size)
+{
+    countOne();
+    return __libc_realloc (pointer, size);
+}
+
+void* memalign (std::size_t alignment, std::size_t size)
+{
+    countOne();
+    return __libc_memalign (alignment, size);
+}
+
+void* aligned_alloc (std::size_t alignment, std::size_t size)
+{
+    countOne();
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** result, std::size_t alignment, std::size_t size)
+{
+    countOne();
+    if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    *result = __libc_memalign (alignment, size);
+    return *result != nullptr || size == 0 ? 0 : ENOMEM;
+}
+}
 
 namespace zyo::test
 {
-ScopedAllocationCount::ScopedAllocationCount() : start (allocationsOnThisThread) { ++countingDepth; }
-ScopedAllocationCount::~ScopedAllocationCount() { --countingDepth; }
-std::size_t ScopedAllocationCount::getCount() const { return allocationsOnThisThread - start; }
+ScopedAllocationCount::ScopedAllocationCount() : start (heapAllocations) { ++heapCountingDepth; }
+ScopedAllocationCount::~ScopedAllocationCount() { --heapCountingDepth; }
+std::size_t ScopedAllocationCount::getCount() const { return heapAllocations - start; }
 } // namespace zyo::test

@@ -18,6 +18,8 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec) override { sampleRate = (float) spec.sampleRate; }
     void noteOn (int, float, float) override {}
+    // Restarts the noise generator. Audio stopped.
+    void setRandomSeed (juce::int64 seed) { random.setSeed (seed); }
     void noteOff (float, bool) override {}
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void setNote (int, float) override {}

@@ -16,11 +16,6 @@ inline float clampOrLow (float value, float low, float high) noexcept
 }
 
 // One generator per thread, seeded by the framework on first use there.
-juce::Random& threadRandom()
-{
-    thread_local juce::Random random;
-    return random;
-}
 } // namespace
 
 VPSOsc::VPSOsc()
@@ -145,7 +140,6 @@ void VPSOsc::noteOn (int, float, float bend)
             break;
         case retriggerRandom:
         {
-            auto& random = threadRandom();
             for (int k = 0; k < VPSLaneBank::kNumLanes; ++k)
                 lanes.setPhase (k, random.nextFloat());
             break;

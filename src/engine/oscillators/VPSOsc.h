@@ -59,6 +59,8 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void noteOn (int note, float velocity, float bend) override;
+    // Restarts the generator of the random retrigger phases. Audio stopped.
+    void setRandomSeed (juce::int64 seed) { random.setSeed (seed); }
     void noteOff (float, bool) override {}
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void setNote (int note, float fraction) override;
@@ -80,6 +82,7 @@ public:
     const VPSLaneBank& getLanes() const noexcept { return lanes; }
 
 private:
+    juce::Random random;
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     struct DcBlocker

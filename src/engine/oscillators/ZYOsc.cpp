@@ -52,6 +52,12 @@ ZYOsc::ZYOsc()
 
 ZYOsc::~ZYOsc() = default;
 
+void ZYOsc::setRandomSeed (juce::int64 seed)
+{
+    random.setSeed (seed);
+    drawRandomOffsets();
+}
+
 void ZYOsc::drawRandomOffsets()
 {
     for (auto& offset : randomOffsets)

@@ -42,6 +42,8 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void noteOn (int note, float velocity, float bend) override;
+    // Restarts the generator of the kick offsets and draws the next offsets from it. Audio stopped.
+    void setRandomSeed (juce::int64 seed);
     void noteOff (float, bool) override {}
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void setNote (int note, float fraction) override;

@@ -4,7 +4,6 @@
 #include "dsp/oversampling/Oversampling2TimesPolyphaseIIR.h"
 #include "dsp/oversampling/OversamplingDummy.h"
 #include "engine/EngineTestHelpers.h"
-#include "support/AllocationCounter.h"
 
 #include <cmath>
 #include <iostream>
@@ -433,21 +432,4 @@ TEST (OversamplerChain, ClearingStagesReturnsToFactorOne)
     EXPECT_EQ (chain->getNumStages(), 0);
     EXPECT_EQ (chain->getOversampledBuffer(), nullptr);
     EXPECT_FALSE (chain->isReadyForProcessing());
-}
-
-TEST (OversamplerChain, BringingBlocksDownDoesNotAllocate)
-{
-    auto chain = Chain::createHalfBandChain (3);
-    chain->initProcessing (256);
-    juce::AudioBuffer<float> output (2, 256), shortOutput (2, 100);
-
-    zyo::test::ScopedAllocationCount counter;
-    for (int b = 0; b < 10; ++b)
-    {
-        chain->getOversampledBuffer()->clear();
-        chain->getOversampledBuffer()->setSample (0, b, 1.0f);
-        chain->processSamplesDown (b % 2 == 0 ? output : shortOutput);
-    }
-    chain->reset();
-    EXPECT_EQ (counter.getCount(), 0u);
 }

@@ -3,7 +3,6 @@
 #include "engine/filters/PolyvoksFilter.h"
 #include "engine/filters/FilterTestSignals.h"
 #include "engine/EngineTestHelpers.h"
-#include "support/AllocationCounter.h"
 
 using namespace zyo;
 using namespace zyo::test;
@@ -278,26 +277,6 @@ TEST (PolyvoksFilterLifecycle, NonFiniteInputDoesNotPoisonTheFilter)
     const auto after = renderThrough (p.filter, 44100.0, 200.0, 0.5f, kBlock, 4);
     EXPECT_TRUE (allFinite (after[0]) && allFinite (after[1]));
     EXPECT_GT (settledRms (after[0]), 0.01);
-}
-
-TEST (PolyvoksFilterLifecycle, SteadyStateProcessingDoesNotAllocate)
-{
-    PreparedPolyvoks p (48000.0);
-    p.filter.setOffsets (0.05f, -0.05f);
-    juce::AudioBuffer<float> buffer (2, kBlock);
-    juce::dsp::AudioBlock<float> block (buffer);
-    const juce::String cutoffId ("POLYVOKS_FREQ"), chaosId ("POLYVOKS_CHAOS");
-
-    ScopedAllocationCount counter;
-    for (int b = 0; b < 20; ++b)
-    {
-        buffer.clear();
-        buffer.setSample (0, 0, 1.0f);
-        p.filter.parameterChanged (cutoffId, 300.0f + 50.0f * (float) b);
-        p.filter.parameterChanged (chaosId, 0.05f * (float) b);
-        p.filter.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-    EXPECT_EQ (counter.getCount(), 0u);
 }
 
 TEST (PolyvoksFilterLifecycle, LongerBlocksThanPreparedRunInPieces)

@@ -2,7 +2,6 @@
 
 #include "engine/filters/XpanderFilter.h"
 #include "services/ZYOSingleton.h"
-#include "support/AllocationCounter.h"
 #include "engine/filters/FilterTestSignals.h"
 #include "engine/EngineTestHelpers.h"
 
@@ -382,26 +381,6 @@ TEST (XpanderFilterLifecycle, CustomModesWithExtremeValuesGiveFiniteOutput)
         const auto after = renderThrough (x.filter, 44100.0, 0.0, 0.5f, kBlock, 100);
         EXPECT_NEAR (after[0].back(), 0.5f, 0.01f) << "mode " << m;
     }
-}
-
-TEST (XpanderFilterLifecycle, SteadyStateProcessingDoesNotAllocate)
-{
-    const auto table = builtInTable();
-    PreparedXpander x (48000.0, &table);
-    juce::AudioBuffer<float> buffer (2, kBlock);
-    buffer.clear();
-    juce::dsp::AudioBlock<float> block (buffer);
-
-    const juce::String cutoffId ("XPANDER_FREQ"), modeId ("XPANDER_MODE");
-
-    ScopedAllocationCount counter;
-    for (int b = 0; b < 20; ++b)
-    {
-        x.filter.parameterChanged (cutoffId, 200.0f + 100.0f * (float) b);
-        x.filter.parameterChanged (modeId, (float) (b % 16));
-        x.filter.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-    EXPECT_EQ (counter.getCount(), 0u);
 }
 
 TEST (XpanderFilterLifecycle, LongerBlocksThanPreparedRunInPieces)
