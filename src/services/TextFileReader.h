@@ -6,12 +6,18 @@ namespace zyo
 {
 // Reads a whole file as text, refusing anything larger than a cap, so that a
 // stray huge file cannot exhaust memory. Parsers work on the returned text.
+// Only regular files are read: a named pipe, a device or a link to one is
+// refused before it is opened, and opening never waits for a writer.
 class TextFileReader
 {
 public:
     TextFileReader() = delete;
 
-    // False when the path is not a readable file or is larger than maxBytes.
+    // False when the path is not a readable regular file or is larger than maxBytes.
     static bool read (const juce::File& file, juce::int64 maxBytes, juce::String& text);
+    static bool readBytes (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& data);
+
+    // True for a regular file, or a link that leads to one.
+    static bool isRegularFile (const juce::File& file);
 };
 } // namespace zyo
