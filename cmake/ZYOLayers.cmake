@@ -142,11 +142,13 @@ if(ZYO_PRESENT_UI_FOLDERS)
 endif()
 
 # app/: the entry point, compiled in the plug-in target against the full view.
-file(GLOB_RECURSE ZYO_APP_SOURCES CONFIGURE_DEPENDS ${ZYO_SRC}/app/*.cpp ${ZYO_SRC}/app/*.h)
-zyo_make_view(app ${ZYO_TOP_VIEW} app)
-target_sources(ZYO PRIVATE ${ZYO_APP_SOURCES})
-set_source_files_properties(${ZYO_APP_SOURCES} TARGET_DIRECTORY ZYO PROPERTIES
-    INCLUDE_DIRECTORIES "${ZYO_VIEWS}/app;${ZYO_GENERATED}")
+if(NOT ZYO_THREAD_TESTS_ONLY)
+    file(GLOB_RECURSE ZYO_APP_SOURCES CONFIGURE_DEPENDS ${ZYO_SRC}/app/*.cpp ${ZYO_SRC}/app/*.h)
+    zyo_make_view(app ${ZYO_TOP_VIEW} app)
+    target_sources(ZYO PRIVATE ${ZYO_APP_SOURCES})
+    set_source_files_properties(${ZYO_APP_SOURCES} TARGET_DIRECTORY ZYO PROPERTIES
+        INCLUDE_DIRECTORIES "${ZYO_VIEWS}/app;${ZYO_GENERATED}")
+endif()
 
 # Everything, for the deliverables, the tests and the benchmarks (the last two
 # include from src/ directly). The deliverables link it after ZYO, whose entry
@@ -154,5 +156,7 @@ set_source_files_properties(${ZYO_APP_SOURCES} TARGET_DIRECTORY ZYO PROPERTIES
 add_library(zyo_core INTERFACE)
 target_link_libraries(zyo_core INTERFACE ${ZYO_TOP_LAYER} ZYOBinaryData)
 foreach(deliverable IN ITEMS ZYO_Standalone ZYO_VST3)
-    target_link_libraries(${deliverable} PRIVATE zyo_core)
+    if(TARGET ${deliverable})
+        target_link_libraries(${deliverable} PRIVATE zyo_core)
+    endif()
 endforeach()

@@ -7,7 +7,7 @@ ZYO_PACKAGES=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libgl1-mesa-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-noto-cjk
+    xvfb xauth fonts-noto-cjk fonts-droid-fallback
 )
 
 zyo_install_packages()

@@ -59,7 +59,7 @@ public:
     std::atomic<int> monitoredVoice { 0 };
     std::array<std::atomic<bool>, kNumVoices> voiceActive {};
     CircularBuffer<ChaosGraphSample> chaosGraphBuffer;
-    float chaosGraphLevel = 0.0f;
+    std::atomic<float> chaosGraphLevel { 0.0f };
     std::array<NoiseFieldView, kNumVoices> noiseFieldViews;
     std::array<std::array<CircularBuffer<float>, kNumVoices>, kNumModulationOutputs> modulationHistories;
     // Where the modulation side logs (the processor's logger); null drops the lines.

@@ -203,6 +203,13 @@ inline constexpr const char* MPE_ENABLED = "MPE_ENABLED";
 inline constexpr const char* ENV1_TEMPO_SYNC = "ENV1_TEMPO_SYNC";
 inline constexpr const char* ENV2_TEMPO_SYNC = "ENV2_TEMPO_SYNC";
 
+// Parameters that act when switched on (the retriggers, the noise field's new survey) rather
+// than hold a state.
+inline bool isTriggerParameter (const juce::String& id)
+{
+    return id.contains ("_TRIGGER") || id.contains (PIM2_RESEED);
+}
+
 // The ID of a per-voice parameter: the base followed by the voice digit.
 inline juce::String voiceParameterID (const char* base, int voice)
 {

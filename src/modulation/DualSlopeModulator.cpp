@@ -43,6 +43,7 @@ const EnvelopeIds kIds[2] = {
 
 DualSlopeModulator::DualSlopeModulator (const juce::String& sourceKey) : ModulationSource (sourceKey, kNumOutputs)
 {
+    handOverParameters (parameterIds());
     for (int k = 0; k < 2; ++k)
     {
         auto& slope = slopes[(size_t) k];
@@ -688,7 +689,13 @@ void DualSlopeModulator::retriggerAll()
     second.retriggered = true;
 }
 
+// A hand-over: the audio thread applies the change at the start of its next block.
 void DualSlopeModulator::parameterChanged (const juce::String& id, float value)
+{
+    postParameter (id, value);
+}
+
+void DualSlopeModulator::applyParameter (const juce::String& id, float value)
 {
     // The first matching ID acts.
     [&]

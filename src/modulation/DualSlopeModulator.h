@@ -114,6 +114,7 @@ public:
     void clearSyncFlags() override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void applyParameter (const juce::String& parameterID, float newValue) override;
 
     void retrigger (int k);
     void retriggerAll();

@@ -63,6 +63,10 @@ LFOModulator::LFOModulator (const juce::String& sourceKey)
     : ModulationSource (sourceKey, kNumOutputs),
       secondLfo (sourceKey.contains ("MLFO2"))
 {
+    // Both spellings, as the listener has always matched either.
+    auto handedOver = parameterIdsFor (false);
+    handedOver.addArray (parameterIdsFor (true));
+    handOverParameters (handedOver);
 }
 
 LFOModulator::~LFOModulator()
@@ -240,7 +244,13 @@ void LFOModulator::onTempoChanged (double)
     recomputeSyncedRate();
 }
 
+// A hand-over: the audio thread applies the change at the start of its next block.
 void LFOModulator::parameterChanged (const juce::String& parameterID, float value)
+{
+    postParameter (parameterID, value);
+}
+
+void LFOModulator::applyParameter (const juce::String& parameterID, float value)
 {
     int row = 0;
     while (row < numRows && ! parameterID.contains (kMatchOrder[row].first) && ! parameterID.contains (kMatchOrder[row].second))

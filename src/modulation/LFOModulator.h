@@ -54,6 +54,7 @@ public:
     void clearSyncFlags() override {}
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void applyParameter (const juce::String& parameterID, float newValue) override;
 
     // Phase 0, fresh cycles for both outputs and two fresh spices.
     void resync();

@@ -18,7 +18,10 @@ constexpr float kMinSlideReference = 0.01f;
 constexpr float kMaxSlideReference = 0.99f;
 } // namespace
 
-MPEModulator::MPEModulator (const juce::String& sourceKey) : ModulationSource (sourceKey, kNumOutputs) {}
+MPEModulator::MPEModulator (const juce::String& sourceKey) : ModulationSource (sourceKey, kNumOutputs)
+{
+    handOverParameters (parameterIds());
+}
 
 juce::StringArray MPEModulator::parameterIds()
 {
@@ -131,7 +134,13 @@ void MPEModulator::release (float noteOffVelocity)
         recomputeSteps();
 }
 
+// A hand-over: the audio thread applies the change at the start of its next block.
 void MPEModulator::parameterChanged (const juce::String& id, float value)
+{
+    postParameter (id, value);
+}
+
+void MPEModulator::applyParameter (const juce::String& id, float value)
 {
     using namespace zyo::ids;
 

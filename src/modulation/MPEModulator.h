@@ -49,6 +49,7 @@ public:
     void release (float releaseVelocity) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void applyParameter (const juce::String& parameterID, float newValue) override;
 
     // Gesture inputs (audio thread). A target (nearly) equal to the current one is ignored.
     void setPressureTarget (float value) noexcept;    // 0..1

@@ -4,6 +4,7 @@
 #include "modulation/ModulationSource.h"
 #include "services/ThreadSafeLogger.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zyo
@@ -24,6 +25,14 @@ ModulationContext::ModulationContext (const juce::String& contextName)
 
 ModulationContext::~ModulationContext()
 {
+    // A child that goes first leaves its parent's list, so the parent never reads a dead child.
+    if (parent != nullptr)
+    {
+        auto& siblings = parent->children;
+        siblings.erase (std::remove (siblings.begin(), siblings.end(), this), siblings.end());
+        parent = nullptr;
+    }
+
     for (auto* child : children)
         if (child != nullptr && child->parent == this)
             child->parent = nullptr;

@@ -1,5 +1,7 @@
 #include "modulation/ModulationSource.h"
 
+#include "common/ParameterIds.h"
+
 #include "common/DisplayData.h"
 #include "modulation/ModulationContext.h"
 #include "services/ZYOSingleton.h"
@@ -118,8 +120,25 @@ bool ModulationSource::shouldCompute (double newSampleRate)
     return false;
 }
 
+void ModulationSource::handOverParameters (const juce::StringArray& parameterIds)
+{
+    parameterHandOver.setParameters (parameterIds, [] (const juce::String& id) { return ids::isTriggerParameter (id); });
+}
+
+void ModulationSource::postParameter (const juce::String& parameterID, float value) noexcept
+{
+    parameterHandOver.post (parameterID, value);
+}
+
+void ModulationSource::applyPendingParameters()
+{
+    parameterHandOver.take ([this] (const juce::String& id, float value) { applyParameter (id, value); });
+}
+
 void ModulationSource::processBlock (int numSamples)
 {
+    applyPendingParameters();
+
     if (bypassed)
         return;
 
@@ -232,6 +251,9 @@ float ModulationSource::processSample (double newSampleRate, int sampleIndex)
     heldValues.resize ((size_t) numOutputs, 0.0f);
     sampleValues.resize ((size_t) numOutputs, 0.0f);
     displayTickCounter += 1.0;
+
+    if (sampleIndex == 0)
+        applyPendingParameters();
 
     if (shouldCompute (newSampleRate))
     {

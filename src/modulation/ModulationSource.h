@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "common/ParameterHandOver.h"
 #include "modulation/ModulatableModule.h"
 #include "modulation/ModulationInterfaces.h"
 
@@ -59,6 +60,10 @@ public:
     virtual void processBlockDecimated (int numSamples);
 
     int getNumOutputs() const noexcept { return numOutputs; }
+
+    // Audio thread: applies every parameter change handed over since the last call. Each block
+    // starts with it; tests call it to stand for the next block.
+    void applyPendingParameters();
     ModulationContext* getContext() const noexcept { return sourceContext; }
     // Registration: the context that owns and runs this source.
     void setContext (ModulationContext* newContext) noexcept { sourceContext = newContext; }
@@ -82,6 +87,13 @@ public:
     std::vector<float> scratch;
 
 protected:
+    // Construction: the parameters whose listener calls hand over to the audio thread.
+    void handOverParameters (const juce::StringArray& parameterIds);
+    // Listener side, any thread: stores the change for the audio thread's next block.
+    void postParameter (const juce::String& parameterID, float value) noexcept;
+    // Audio thread: one handed-over change, applied at the start of a block.
+    virtual void applyParameter (const juce::String& /*parameterID*/, float /*value*/) {}
+
     // Copies every registered output's buffer into the context's matrix.
     void writeOutputsToMatrix (int numSamples);
 
@@ -91,6 +103,7 @@ protected:
 
 private:
     ModulationContext* sourceContext = nullptr;
+    ParameterHandOver parameterHandOver;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationSource)
 };

@@ -117,6 +117,7 @@ int toGridCoordinate (double value) noexcept
 PerlimModulator::PerlimModulator (const juce::String& sourceKey) : ModulationSource (sourceKey, kNumOutputs)
 {
     distributionCurve (1);  // builds the tables here rather than on the audio thread
+    handOverParameters (parameterIds());
 }
 
 juce::StringArray PerlimModulator::parameterIds()
@@ -227,7 +228,13 @@ void PerlimModulator::updateModulationIndices()
     findDestinationIndex (PIM2_AMP4, amplitudeSlots[3]);
 }
 
+// A hand-over: the audio thread applies the change at the start of its next block.
 void PerlimModulator::parameterChanged (const juce::String& id, float value)
+{
+    postParameter (id, value);
+}
+
+void PerlimModulator::applyParameter (const juce::String& id, float value)
 {
     using namespace zyo::ids;
 

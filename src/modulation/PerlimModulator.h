@@ -65,6 +65,7 @@ public:
     void release (float) override {}
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void applyParameter (const juce::String& parameterID, float newValue) override;
 
     float speed = 1.0f;
     float scale = 1.0f;

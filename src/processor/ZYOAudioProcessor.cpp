@@ -11,6 +11,7 @@
 #include "modulation/TempoSyncManager.h"
 #include "modulation/editing/ModulationSystem.h"
 #include "presets/PresetManager.h"
+#include "services/ThemeHooks.h"
 #include "services/ThreadSafeLogger.h"
 #include "services/UpdateCheckRunner.h"
 #include "services/ZYOSingleton.h"
@@ -36,6 +37,8 @@ ZYOAudioProcessor::ZYOAudioProcessor()
     undoManager.setMaxNumberOfStoredUnits (500, 30);
     sharedData.undoManager = &undoManager;
 
+    buildThemeSystem();
+
     synth.setMpeMode (zyo::settings::mpeMode());
     buildVoices();
     forEachEngineListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
@@ -48,6 +51,8 @@ ZYOAudioProcessor::ZYOAudioProcessor()
     setupOversampling();
 
     modulationSystem = std::make_unique<ModulationSystem>();
+    if (const auto& hooks = ThemeHooks::get(); hooks.isInstalled())
+        modulationSystem->setThemeSource (hooks.registry(), hooks.modulationOutputColours);
     sharedData.modulationSystem = modulationSystem.get();
 
     logger = std::make_unique<ThreadSafeLogger>();
@@ -83,6 +88,32 @@ void ZYOAudioProcessor::setRandomSeed (juce::int64 seed)
             voice->setRandomSeeds (randomSource);
 }
 
+void ZYOAudioProcessor::buildThemeSystem()
+{
+    // Only the first processor of the process builds the look-and-feels; later ones share them.
+    auto* singleton = ZYOSingleton::getInstance();
+    const auto& hooks = ThemeHooks::get();
+
+    if (singleton == nullptr || singleton->hasLookAndFeels() || ! hooks.isInstalled())
+        return;
+
+    try
+    {
+        singleton->logMessage ("Initializing theme system...");
+        const auto themeName = hooks.loadThemes();
+        singleton->logMessage ("Theme system initialized - Current theme: " + themeName);
+        singleton->logMessage ("Creating LookAndFeel instances with data-driven theming...");
+        hooks.buildLookAndFeels (*singleton);
+        singleton->logMessage ("Look and feel initialization completed successfully", true);
+    }
+    catch (const std::exception& e)
+    {
+        singleton->deleteLookAndFeels();
+        singleton->logMessage ("Error initializing look and feels: " + juce::String (e.what()), true);
+        throw;
+    }
+}
+
 void ZYOAudioProcessor::createPresetManager()
 {
     presetManager = std::make_unique<PresetManager> (
@@ -104,7 +135,8 @@ void ZYOAudioProcessor::createPresetManager()
 void ZYOAudioProcessor::RegisterModulations()
 {
     ZYOSingleton::getInstance();
-    modulationSystem->installSourceInfos ({});
+    const auto& hooks = ThemeHooks::get();
+    modulationSystem->installSourceInfos (hooks.isInstalled() ? hooks.modulationOutputColours() : std::vector<juce::Colour> {});
 
     for (int v = 0; v < synth.getNumVoices(); ++v)
     {
@@ -239,12 +271,11 @@ void ZYOAudioProcessor::forEachEngineListener (Function&& f)
                           CONTOUR_ADSR_DECAY, CONTOUR_ADSR_SUSTAIN })
             f (id, &voice->getLadder());
 
-        for (auto* id : { XPANDER_FREQ, XPANDER_RES, XPANDER_DRIVE, XPANDER_KEYTRACK, XPANDER_MODE, XPANDER_FREQ_L_OFFSET,
-                          XPANDER_FREQ_R_OFFSET, XPANDER_RES_L_OFFSET, XPANDER_RES_R_OFFSET })
+        for (auto* id : zyo::XpanderFilter::kListenedParameters)
             f (id, &voice->getXpander());
         for (auto* id : zyo::WestCoastFilter::kListenedParameters)
             f (id, &voice->getWestCoast());
-        for (auto* id : { POLYVOKS_FREQ, POLYVOKS_RES, POLYVOKS_CHAOS, POLYVOKS_DRIVE, POLYVOKS_MODE, POLYVOKS_KEYTRACK })
+        for (auto* id : zyo::PolyvoksFilter::kListenedParameters)
             f (id, &voice->getPolyvoks());
 
         for (auto* id : { VCA_AMOUNT, VCA_VEL_AMOUNT, ADSR_AMOUNT, ENVELOPE_CURVES, ADSR_ATTACK, ADSR_DECAY,

@@ -101,6 +101,7 @@ private:
     void runSynthModulation (int numSamples, double sampleRate);
 
     void buildVoices();
+    void buildThemeSystem();
     void createPresetManager();
     void RegisterModulations();
     // Hands a new modulator to a voice context and returns it, still reachable for the voice.

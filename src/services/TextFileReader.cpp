@@ -26,15 +26,8 @@ struct ScopedDescriptor
     }
     int descriptor;
 };
-} // namespace
 
-bool TextFileReader::isRegularFile (const juce::File& file)
-{
-    struct stat info {};
-    return statRegular (file, info);
-}
-
-bool TextFileReader::readBytes (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& data)
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& data)
 {
     data.reset();
 
@@ -66,13 +59,14 @@ bool TextFileReader::readBytes (const juce::File& file, juce::int64 maxBytes, ju
 
     return (juce::int64) data.getSize() <= maxBytes;
 }
+} // namespace
 
 bool TextFileReader::read (const juce::File& file, juce::int64 maxBytes, juce::String& text)
 {
     text.clear();
 
     juce::MemoryBlock data;
-    if (! readBytes (file, maxBytes, data))
+    if (! readRegularFile (file, maxBytes, data))
         return false;
 
     text = juce::String::createStringFromData (data.getData(), (int) data.getSize());

@@ -13,11 +13,8 @@ class TextFileReader
 public:
     TextFileReader() = delete;
 
-    // False when the path is not a readable regular file or is larger than maxBytes.
+    // False when the path is not a readable regular file (named pipes and
+    // devices are refused without blocking) or is larger than maxBytes.
     static bool read (const juce::File& file, juce::int64 maxBytes, juce::String& text);
-    static bool readBytes (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& data);
-
-    // True for a regular file, or a link that leads to one.
-    static bool isRegularFile (const juce::File& file);
 };
 } // namespace zyo

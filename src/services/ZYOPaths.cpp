@@ -13,6 +13,7 @@ juce::File ZYOPaths::configFile()          { return rootFolder().getChildFile ("
 juce::File ZYOPaths::logsFolder()          { return rootFolder().getChildFile ("Logs"); }
 juce::File ZYOPaths::filterBanksFolder()   { return rootFolder().getChildFile ("FilterBanks"); }
 juce::File ZYOPaths::presetsFolder()       { return rootFolder().getChildFile ("Presets"); }
+juce::File ZYOPaths::themesFolder()        { return rootFolder().getChildFile ("Themes"); }
 
 juce::File ZYOPaths::applicationDataFolder()
 {

@@ -4,10 +4,10 @@
 
 namespace zyo
 {
-// Where ZYO keeps its files. Settings, logs, filter banks and presets live in
+// Where ZYO keeps its files. Settings, logs, filter banks, presets and themes live in
 // quorlex/ZYO under the user's documents folder (the common documents folder
-// is /opt on Linux and not writable by users); themes and caches live in the
-// user application-data folder.
+// is /opt on Linux and not writable by users); caches live in the user
+// application-data folder.
 class ZYOPaths
 {
 public:
@@ -18,6 +18,7 @@ public:
     static juce::File logsFolder();             // <root>/Logs
     static juce::File filterBanksFolder();      // <root>/FilterBanks
     static juce::File presetsFolder();          // <root>/Presets
+    static juce::File themesFolder();           // <root>/Themes (read only: never created here)
     static juce::File applicationDataFolder();  // the user application-data folder
 };
 } // namespace zyo

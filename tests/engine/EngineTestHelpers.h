@@ -7,6 +7,14 @@
 
 namespace zyo::test
 {
+// A parameter change through the listener, applied as the next block would apply it.
+template <typename Listener>
+void changeParameter (Listener& listener, const juce::String& id, float value)
+{
+    listener.parameterChanged (id, value);
+    listener.applyPendingParameters();
+}
+
 inline juce::dsp::ProcessSpec makeSpec (double sampleRate, int blockSize, int channels = 2)
 {
     return { sampleRate, (juce::uint32) blockSize, (juce::uint32) channels };

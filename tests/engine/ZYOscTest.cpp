@@ -139,7 +139,7 @@ TEST (ZYOsc, DisplayReceivesAboutFortyFourThousandRecordsPerSecond)
     {
         ZYOsc osc;
         ZYOsc::DisplayRing ring (1000000);
-        float level = 0.0f;
+        std::atomic<float> level { 0.0f };
         osc.setDisplayTargets (&ring, &level);
         osc.setMonitored (true);
         osc.prepare (zyo::test::makeSpec (rate, 4096));
@@ -156,7 +156,7 @@ TEST (ZYOsc, DisplayLevelStaysStableAtAnyFrequencyAndRecoversFromNaN)
 {
     ZYOsc osc;
     ZYOsc::DisplayRing ring (64);
-    float level = std::nanf ("");
+    std::atomic<float> level { std::nanf ("") };
     osc.setDisplayTargets (&ring, &level);
     osc.setMonitored (true);
     osc.parameterChanged ("ZYOSC_FREQ", 2000.0f);
@@ -168,7 +168,7 @@ TEST (ZYOsc, DisplayLevelStaysStableAtAnyFrequencyAndRecoversFromNaN)
     for (int b = 0; b < 50; ++b)
     {
         render (osc, buffer, b % 2 == 1);
-        const auto v = level;
+        const auto v = level.load();
         ASSERT_TRUE (std::isfinite (v)) << b;
         ASSERT_LE (std::abs (v), 10.0f) << b;
     }

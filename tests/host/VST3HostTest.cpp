@@ -97,3 +97,29 @@ TEST (VST3Host, SavesAndRestoresItsState)
     plugin->setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_NEAR (first->getValue(), 0.3f, 1.0e-3f);
 }
+
+TEST (VST3Host, BuildsItsThemeSystemAndUnloadsWithAWatchedThemesFolder)
+{
+    // The plug-in lives in the same temporary HOME as this test.
+    const auto zyoFolder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("quorlex").getChildFile ("ZYO");
+    const auto themes = zyoFolder.getChildFile ("Themes");
+    ASSERT_TRUE (themes.createDirectory());
+    ASSERT_TRUE (themes.getChildFile ("hosted.xml").replaceWithText ("<Theme name=\"Hosted\"/>"));
+
+    // Loaded and released several times, with the folder watcher running: nothing hangs.
+    for (int i = 0; i < 5; ++i)
+    {
+        auto plugin = loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        plugin->prepareToPlay (48000.0, 512);
+        plugin->processBlock (buffer, midi);
+        plugin->releaseResources();
+    }
+
+    const auto loadingLog = zyoFolder.getChildFile ("Logs").getChildFile ("LoadingLog.txt").loadFileAsString();
+    EXPECT_TRUE (loadingLog.contains ("Initializing theme system..."));
+    EXPECT_TRUE (loadingLog.contains ("Theme system initialized - Current theme: Dracula"));
+    EXPECT_TRUE (loadingLog.contains ("Creating LookAndFeel instances with data-driven theming..."));
+}

@@ -89,8 +89,8 @@ TEST (DualSlopeModulator, HoldModeHoldsExactlyOneForTheHoldTime)
     for (const bool releaseEarly : { false, true })
     {
         auto ds = preparedSlopes();
-        ds->parameterChanged (ids::DSLOPE1_ENV1_MODE, 1.0f);
-        ds->parameterChanged (ids::DSLOPE1_ENV1_HOLD, 1.0f);
+        changeParameter (*ds, ids::DSLOPE1_ENV1_MODE, 1.0f);
+        changeParameter (*ds, ids::DSLOPE1_ENV1_HOLD, 1.0f);
         EXPECT_DOUBLE_EQ (ds->slopes[0].holdLength, 512.0);
         ds->trigger (1.0f);
 
@@ -115,7 +115,7 @@ TEST (DualSlopeModulator, HoldModeHoldsExactlyOneForTheHoldTime)
 TEST (DualSlopeModulator, LoopWaitsAtThePeakOnlyInItsFirstCycle)
 {
     auto ds = preparedSlopes();
-    ds->parameterChanged (ids::DSLOPE1_ENV1_LOOP, 1.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV1_LOOP, 1.0f);
     ds->trigger (1.0f);
     for (int n = 0; n < 512; ++n)
         tick<4> (*ds);
@@ -162,10 +162,10 @@ TEST (DualSlopeModulator, LockedTimesFillOneDivisionCycle)
         TempoSyncManager manager;
         auto ds = preparedSlopes();
         ds->setTempoSyncManager (&manager);
-        ds->parameterChanged (ids::DSLOPE1_ENV1_BEAT_DIVISION, (float) c.division);
-        ds->parameterChanged (ids::DSLOPE1_ENV1_MODE, c.holdMode ? 1.0f : 0.0f);
-        ds->parameterChanged (ids::DSLOPE1_ENV1_HOLD, c.hold);
-        ds->parameterChanged (ids::DSLOPE1_ENV1_SYNC_MODE, 1.0f);
+        changeParameter (*ds, ids::DSLOPE1_ENV1_BEAT_DIVISION, (float) c.division);
+        changeParameter (*ds, ids::DSLOPE1_ENV1_MODE, c.holdMode ? 1.0f : 0.0f);
+        changeParameter (*ds, ids::DSLOPE1_ENV1_HOLD, c.hold);
+        changeParameter (*ds, ids::DSLOPE1_ENV1_SYNC_MODE, 1.0f);
 
         const auto& slope = ds->slopes[0];
         const auto cycle = 240.0 / (120.0 * TempoSyncManager::BeatDivision::cyclesPerBar (c.division));
@@ -198,13 +198,13 @@ TEST (DualSlopeModulator, TempoChangesRelockAndFreeTimesReturnWithTheFreeMode)
     auto ds = preparedSlopes();
     ds->setTempoSyncManager (&manager);
     EXPECT_TRUE (manager.hasListener (ds.get()));
-    ds->parameterChanged (ids::DSLOPE1_ENV2_SYNC_MODE, 1.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV2_SYNC_MODE, 1.0f);
     EXPECT_NEAR (ds->slopes[1].lockedAttack, 0.2 * 0.25 / 0.7, 1e-7);  // division 7: 8 per bar
 
     manager.updateFromHost (kAudioRate, 512, transportAt (0.0, 60.0, false));
     EXPECT_NEAR (ds->slopes[1].lockedAttack, 0.2 * 0.5 / 0.7, 1e-7);
 
-    ds->parameterChanged (ids::DSLOPE1_ENV2_SYNC_MODE, 0.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV2_SYNC_MODE, 0.0f);
     ds->trigger (1.0f);
     EXPECT_EQ (ticksUntil (*ds, 1, DS::atPeak), 103);  // free again: 0.2 s
 
@@ -217,8 +217,8 @@ TEST (DualSlopeModulator, BeatTriggerStartsTheSlopeAndFallsAfterHalfACycle)
     TempoSyncManager manager;
     auto ds = preparedSlopes();
     ds->setTempoSyncManager (&manager);
-    ds->parameterChanged (ids::DSLOPE1_ENV1_TEMPO_SYNC, 1.0f);  // sync mode 0, division 6
-    ds->parameterChanged (ids::DSLOPE1_ENV1_ATTACK, 0.1f);
+    changeParameter (*ds, ids::DSLOPE1_ENV1_TEMPO_SYNC, 1.0f);  // sync mode 0, division 6
+    changeParameter (*ds, ids::DSLOPE1_ENV1_ATTACK, 0.1f);
     manager.updateFromHost (kAudioRate, 512, transportAt (0.0));  // playing, on a beat
 
     tick<4> (*ds, 0);
@@ -250,8 +250,8 @@ TEST (DualSlopeModulator, BeatTriggerStartsTheSlopeAndFallsAfterHalfACycle)
 TEST (DualSlopeModulator, SumAndProductFollowTheLevels)
 {
     auto ds = preparedSlopes();
-    ds->parameterChanged (ids::DSLOPE1_ENV2_LEVEL, -1.0f);
-    ds->parameterChanged (ids::DSLOPE1_ENV1_LEVEL, 0.5f);
+    changeParameter (*ds, ids::DSLOPE1_ENV2_LEVEL, -1.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV1_LEVEL, 0.5f);
     ds->trigger (1.0f);
     for (int n = 0; n < 60; ++n)
     {
@@ -267,7 +267,7 @@ TEST (DualSlopeModulator, SumAndProductFollowTheLevels)
 TEST (DualSlopeModulator, QuadratureChainsRiseOneRiseTwoFallOneFallTwo)
 {
     auto ds = preparedSlopes();
-    ds->parameterChanged (ids::DSLOPE1_QUADRATURE, 1.0f);
+    changeParameter (*ds, ids::DSLOPE1_QUADRATURE, 1.0f);
     ds->trigger (1.0f);
     EXPECT_EQ (state (*ds, 1), DS::idle);  // only slope 1 starts
 
@@ -300,8 +300,8 @@ TEST (DualSlopeModulator, QuadratureChainsRiseOneRiseTwoFallOneFallTwo)
 TEST (DualSlopeModulator, QuadratureLoopRepeatsTheChain)
 {
     auto ds = preparedSlopes();
-    ds->parameterChanged (ids::DSLOPE1_QUADRATURE, 1.0f);
-    ds->parameterChanged (ids::DSLOPE1_ENV2_LOOP, 1.0f);
+    changeParameter (*ds, ids::DSLOPE1_QUADRATURE, 1.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV2_LOOP, 1.0f);
     ds->trigger (1.0f);
     ds->release (0.0f);
     int restarts = 0;
@@ -322,20 +322,20 @@ TEST (DualSlopeModulator, SwitchingQuadratureSilencesBothSlopes)
     {
         auto ds = preparedSlopes();
         if (first == 0.0f)
-            ds->parameterChanged (ids::DSLOPE1_QUADRATURE, 1.0f);
+            changeParameter (*ds, ids::DSLOPE1_QUADRATURE, 1.0f);
         ds->trigger (1.0f);
         for (int n = 0; n < 60; ++n)
             tick<4> (*ds);
         ASSERT_GT (tick<4> (*ds)[0], 0.1f);
-        ds->parameterChanged (ids::DSLOPE1_QUADRATURE, first);
+        changeParameter (*ds, ids::DSLOPE1_QUADRATURE, first);
         EXPECT_EQ (tick<4> (*ds), (std::array<float, 4> {}));
         EXPECT_FALSE (ds->gate);
         EXPECT_EQ (state (*ds, 0), DS::idle);
         EXPECT_EQ (state (*ds, 1), DS::idle);
 
-        ds->parameterChanged (ids::DSLOPE1_QUADRATURE, first);  // same state again: no reset
+        changeParameter (*ds, ids::DSLOPE1_QUADRATURE, first);  // same state again: no reset
         ds->trigger (1.0f);
-        ds->parameterChanged (ids::DSLOPE1_QUADRATURE, first);
+        changeParameter (*ds, ids::DSLOPE1_QUADRATURE, first);
         EXPECT_EQ (state (*ds, 0), DS::rising);
     }
 }
@@ -358,10 +358,10 @@ TEST (DualSlopeModulator, RetriggersStartFromZeroAndDoNotWaitAtThePeak)
     for (const auto& c : cases)
     {
         auto ds = preparedSlopes();
-        ds->parameterChanged (ids::DSLOPE1_QUADRATURE, c.quadrature ? 1.0f : 0.0f);
-        ds->parameterChanged (c.id, 0.2f);  // below the switch point: nothing
+        changeParameter (*ds, ids::DSLOPE1_QUADRATURE, c.quadrature ? 1.0f : 0.0f);
+        changeParameter (*ds, c.id, 0.2f);  // below the switch point: nothing
         EXPECT_EQ (state (*ds, 0), DS::idle);
-        ds->parameterChanged (c.id, 1.0f);
+        changeParameter (*ds, c.id, 1.0f);
         EXPECT_EQ (state (*ds, 0), c.expected1) << c.id << " " << c.quadrature;
         EXPECT_EQ (state (*ds, 1), c.expected2) << c.id << " " << c.quadrature;
 
@@ -381,11 +381,11 @@ TEST (DualSlopeModulator, ModeSwitchWhileRunningRestartsOnlyALoopingSlope)
     for (const bool loop : { false, true })
     {
         auto ds = preparedSlopes();
-        ds->parameterChanged (ids::DSLOPE1_ENV1_LOOP, loop ? 1.0f : 0.0f);
+        changeParameter (*ds, ids::DSLOPE1_ENV1_LOOP, loop ? 1.0f : 0.0f);
         ds->trigger (1.0f);
         for (int n = 0; n < 30; ++n)
             tick<4> (*ds);
-        ds->parameterChanged (ids::DSLOPE1_ENV1_MODE, 1.0f);
+        changeParameter (*ds, ids::DSLOPE1_ENV1_MODE, 1.0f);
         EXPECT_EQ (state (*ds, 0), DS::falling);
         EXPECT_TRUE (ds->slopes[0].pendingRestart);
         ASSERT_GT (ticksUntil (*ds, 0, DS::idle), 0);
@@ -398,16 +398,16 @@ TEST (DualSlopeModulator, ModeSwitchWhileRunningRestartsOnlyALoopingSlope)
 TEST (DualSlopeModulator, ParametersAreClampedOrIgnored)
 {
     auto ds = preparedSlopes();
-    ds->parameterChanged (ids::DSLOPE1_ENV1_ATTACK, 30.0f);
-    ds->parameterChanged (ids::DSLOPE1_ENV2_RELEASE, 0.0f);
-    ds->parameterChanged (ids::DSLOPE1_ENV1_LEVEL, 2.0f);
-    ds->parameterChanged (ids::DSLOPE1_ENV2_CURVE, -3.0f);
-    ds->parameterChanged (ids::DSLOPE1_ENV1_BEAT_DIVISION, 40.0f);
-    ds->parameterChanged (ids::DSLOPE1_ENV2_BEAT_DIVISION, 11.0f);
-    ds->parameterChanged (ids::DSLOPE1_ENV2_SYNC_MODE, 2.0f);
-    ds->parameterChanged (ids::DSLOPE1_ENV2_HOLD, 2.0f);
-    ds->parameterChanged (ids::DSLOPE1_ENV1_KEYBOARD_ENABLED, 0.0f);
-    ds->parameterChanged ("UNRELATED", 1.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV1_ATTACK, 30.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV2_RELEASE, 0.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV1_LEVEL, 2.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV2_CURVE, -3.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV1_BEAT_DIVISION, 40.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV2_BEAT_DIVISION, 11.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV2_SYNC_MODE, 2.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV2_HOLD, 2.0f);
+    changeParameter (*ds, ids::DSLOPE1_ENV1_KEYBOARD_ENABLED, 0.0f);
+    changeParameter (*ds, "UNRELATED", 1.0f);
     EXPECT_FLOAT_EQ (ds->slopes[0].attack, 20.0f);
     EXPECT_FLOAT_EQ (ds->slopes[1].release, 0.001f);
     EXPECT_FLOAT_EQ (ds->slopes[0].level, 1.0f);
@@ -424,8 +424,8 @@ TEST (DualSlopeModulator, ParametersAreClampedOrIgnored)
     EXPECT_EQ (state (*ds, 0), DS::idle);
     EXPECT_EQ (state (*ds, 1), DS::rising);
     auto quiet = preparedSlopes();
-    quiet->parameterChanged (ids::DSLOPE1_ENV1_KEYBOARD_ENABLED, 0.0f);
-    quiet->parameterChanged (ids::DSLOPE1_ENV2_KEYBOARD_ENABLED, 0.0f);
+    changeParameter (*quiet, ids::DSLOPE1_ENV1_KEYBOARD_ENABLED, 0.0f);
+    changeParameter (*quiet, ids::DSLOPE1_ENV2_KEYBOARD_ENABLED, 0.0f);
     quiet->trigger (1.0f);
     EXPECT_FALSE (quiet->gate);
     EXPECT_EQ (state (*quiet, 1), DS::idle);

@@ -77,7 +77,7 @@ TEST (LFOModulator, DefaultsGiveASineAndItsQuarterCycleLater)
     for (const auto phi : { 90.0f, -90.0f, 180.0f, 0.0f })
     {
         auto lfo = preparedLfo();
-        lfo->parameterChanged (ids::LFO1_OUTPUT_2_PHI, phi);
+        changeParameter (*lfo, ids::LFO1_OUTPUT_2_PHI, phi);
         for (int n = 1; n <= 700; ++n)  // a bit more than two cycles at 2 Hz
         {
             const auto out = tick<2> (*lfo);
@@ -95,7 +95,7 @@ TEST (LFOModulator, PhaseStaysInOneCycleForAnyIncrement)
     for (const auto rate : { 700.0f, 5000.0f, -3.0f, -900.0f, 1.0e6f })
     {
         auto lfo = preparedLfo();
-        lfo->parameterChanged (ids::LFO1_RATE, rate);
+        changeParameter (*lfo, ids::LFO1_RATE, rate);
         double expected = 0.0;
         for (int n = 1; n <= 300; ++n)
         {
@@ -127,7 +127,7 @@ TEST (LFOModulator, SpicesSilenceTheFirstCycleThenScaleEachCycleByAFreshDraw)
 
     auto lfo = preparedLfo();
     lfo->setRandomSeed (1234);
-    lfo->parameterChanged (ids::LFO1_SPICES, 1.0f);
+    changeParameter (*lfo, ids::LFO1_SPICES, 1.0f);
     const auto ticksPerCycle = (int) (kModRate / 2.0);  // 256 at 2 Hz
 
     for (int n = 1; n < ticksPerCycle - 1; ++n)
@@ -177,9 +177,9 @@ TEST (LFOModulator, ModulatedRateAndTempoLock)
     // Locked at 120 BPM, division 6: exactly 2 Hz whatever the rate and its modulation.
     TempoSyncManager manager;
     lfo.setTempoSyncManager (&manager);
-    lfo.parameterChanged (ids::LFO1_RATE, 7.0f);
-    lfo.parameterChanged (ids::LFO1_SYNC_MODE, 1.0f);
-    lfo.parameterChanged (ids::LFO1_TEMPO_SYNC, 1.0f);
+    changeParameter (lfo, ids::LFO1_RATE, 7.0f);
+    changeParameter (lfo, ids::LFO1_SYNC_MODE, 1.0f);
+    changeParameter (lfo, ids::LFO1_TEMPO_SYNC, 1.0f);
     EXPECT_FLOAT_EQ (lfo.syncedRate, 2.0f);
     const auto before = lfo.phase;
     tick<2> (lfo);
@@ -188,9 +188,9 @@ TEST (LFOModulator, ModulatedRateAndTempoLock)
     // A tempo change reaches it through the manager's notification.
     manager.updateFromHost (kAudioRate, 512, transportAt (0.0, 90.0, false));
     EXPECT_FLOAT_EQ (lfo.syncedRate, 1.5f);
-    lfo.parameterChanged (ids::LFO1_BEAT_DIVISION, 28.0f);
+    changeParameter (lfo, ids::LFO1_BEAT_DIVISION, 28.0f);
     EXPECT_FLOAT_EQ (lfo.syncedRate, 90.0f * 224.0f / 240.0f);
-    lfo.parameterChanged (ids::LFO1_BEAT_DIVISION, 36.0f);  // outside the list: division 6
+    changeParameter (lfo, ids::LFO1_BEAT_DIVISION, 36.0f);  // outside the list: division 6
     EXPECT_EQ (lfo.beatDivision, 6);
 
     // Without a manager the locked rate is 0 and the LFO stands still.
@@ -217,10 +217,10 @@ TEST (LFOModulator, NoteTriggerDependsOnKeyboardTriggerAndSyncMode)
     {
         auto lfo = preparedLfo();
         lfo->setTempoSyncManager (&manager);
-        lfo->parameterChanged (ids::LFO1_KEYBOARD_ENABLED, c.keyboard ? 1.0f : 0.0f);
-        lfo->parameterChanged (ids::LFO1_SYNC_MODE, (float) c.syncMode);
-        lfo->parameterChanged (ids::LFO1_TEMPO_SYNC, c.tempoSync ? 1.0f : 0.0f);
-        lfo->parameterChanged (ids::LFO1_RATE, 1.0f);
+        changeParameter (*lfo, ids::LFO1_KEYBOARD_ENABLED, c.keyboard ? 1.0f : 0.0f);
+        changeParameter (*lfo, ids::LFO1_SYNC_MODE, (float) c.syncMode);
+        changeParameter (*lfo, ids::LFO1_TEMPO_SYNC, c.tempoSync ? 1.0f : 0.0f);
+        changeParameter (*lfo, ids::LFO1_RATE, 1.0f);
         for (int n = 0; n < 10; ++n)
             tick<2> (*lfo);
         const auto before = lfo->phase;
@@ -238,8 +238,8 @@ TEST (LFOModulator, BeatTriggerRestartsAtEachDivisionCycle)
     TempoSyncManager manager;
     auto lfo = preparedLfo();
     lfo->setTempoSyncManager (&manager);
-    lfo->parameterChanged (ids::LFO1_TEMPO_SYNC, 1.0f);  // sync mode 0, division 6: every beat
-    lfo->parameterChanged (ids::LFO1_RATE, 1.0f);
+    changeParameter (*lfo, ids::LFO1_TEMPO_SYNC, 1.0f);  // sync mode 0, division 6: every beat
+    changeParameter (*lfo, ids::LFO1_RATE, 1.0f);
 
     manager.updateFromHost (kAudioRate, 512, transportAt (0.5));  // mid-beat: no sync point
     for (int n = 1; n <= 20; ++n)
@@ -285,7 +285,7 @@ TEST (LFOModulator, ParameterIdsMatchLongestFirstForBothPrefixes)
     for (const auto& c : cases)
     {
         LFOModulator lfo ("MLFO2@1");
-        lfo.parameterChanged (c.id, c.value);
+        changeParameter (lfo, c.id, c.value);
         EXPECT_FLOAT_EQ (lfo.*(c.field), c.expected) << c.id;
         if (juce::String (c.id).contains ("DEPTH_2"))
         {
@@ -294,7 +294,7 @@ TEST (LFOModulator, ParameterIdsMatchLongestFirstForBothPrefixes)
     }
 
     LFOModulator lfo ("MLFO2@1");
-    lfo.parameterChanged ("UNRELATED", 3.0f);
+    changeParameter (lfo, "UNRELATED", 3.0f);
     EXPECT_FLOAT_EQ (lfo.rate, 2.0f);
     EXPECT_TRUE (lfo.isSecondLfo());
     EXPECT_EQ (LFOModulator::parameterIdsFor (true).size(), 13);
@@ -304,7 +304,7 @@ TEST (LFOModulator, ParameterIdsMatchLongestFirstForBothPrefixes)
     lfo.prepareToPlay (512, kAudioRate);
     tick<2> (lfo);
     ASSERT_GT (lfo.phase, 0.0f);
-    lfo.parameterChanged (ids::LFO2_RETRIG_TRIGGER, 1.0f);
+    changeParameter (lfo, ids::LFO2_RETRIG_TRIGGER, 1.0f);
     EXPECT_EQ (lfo.phase, 0.0f);
 }
 

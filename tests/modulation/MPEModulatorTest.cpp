@@ -58,7 +58,7 @@ TEST (MPEModulator, AttackTimeSetsTheTicksToFullLevel)
     for (const auto& c : cases)
     {
         auto mpe = preparedMpe();
-        mpe->parameterChanged (ids::MPE_ENV_ATTACK, c.attack);
+        changeParameter (*mpe, ids::MPE_ENV_ATTACK, c.attack);
         mpe->trigger (0.8f);
         EXPECT_NEAR (ticksToFull (*mpe), c.ticks, 1) << c.attack;
         EXPECT_EQ (mpe->envelopeStage, MPEModulator::sustain);
@@ -91,8 +91,8 @@ TEST (MPEModulator, ReleaseFallsLinearlyAndEndsAtZeroNeverBelow)
 TEST (MPEModulator, RetriggerAndEarlyReleaseContinueFromTheCurrentValue)
 {
     auto mpe = preparedMpe();
-    mpe->parameterChanged (ids::MPE_ENV_ATTACK, 0.1f);
-    mpe->parameterChanged (ids::MPE_ENV_RELEASE, 0.1f);
+    changeParameter (*mpe, ids::MPE_ENV_ATTACK, 0.1f);
+    changeParameter (*mpe, ids::MPE_ENV_RELEASE, 0.1f);
     mpe->trigger (0.5f);
     for (int n = 0; n < 20; ++n)
         tick<7> (*mpe);
@@ -128,7 +128,7 @@ TEST (MPEModulator, GestureTargetsRampOverTheSmoothTime)
     for (const auto& c : cases)
     {
         auto mpe = preparedMpe();
-        mpe->parameterChanged (c.id, c.smoothTime);
+        changeParameter (*mpe, c.id, c.smoothTime);
         ((*mpe).*(c.set)) (c.target);
         const auto ramp = (int) std::floor (juce::jlimit (0.0f, 1.0f, c.smoothTime) * kModRate);
         if (ramp < 1)
@@ -177,7 +177,7 @@ TEST (MPEModulator, SlideReferenceIsTheFirstValueAfterTheTrigger)
 {
     SlideSettings settings (MPEModulator::relativeBipolar, false);
     auto mpe = preparedMpe();
-    mpe->parameterChanged (ids::MPE_SLIDE_SMOOTH, 0.0f);
+    changeParameter (*mpe, ids::MPE_SLIDE_SMOOTH, 0.0f);
 
     mpe->setSlide (0.9f);  // before the trigger: measured from the default 0.5
     EXPECT_NEAR (tick<7> (*mpe)[5], 0.8f, 1e-6f);
@@ -225,7 +225,7 @@ TEST (MPEModulator, OutputsAndDisplay)
     mpe->sharedData = &shared;
     mpe->voiceIndex = 5;
     for (auto* id : { ids::MPE_PRESSURE_SMOOTH, ids::MPE_BEND_SMOOTH, ids::MPE_SLIDE_SMOOTH, ids::MPE_MODWHEEL_SMOOTH })
-        mpe->parameterChanged (id, 0.0f);
+        changeParameter (*mpe, id, 0.0f);
     mpe->trigger (0.6f);
     mpe->setPressureTarget (0.2f);
     mpe->setPitchBendTarget (-0.3f);

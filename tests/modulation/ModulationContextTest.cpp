@@ -226,3 +226,31 @@ TEST (VoiceModulationContext, TriggerablesAreTheTriggerableModulatorsInOrder)
     EXPECT_EQ (rig.context.triggerables[1], static_cast<ITriggerable*> (&b));
     EXPECT_EQ (rig.context.noteNumber, -1);
 }
+
+TEST (ModulationContext, EitherSideOfTheParentLinkCanGoFirst)
+{
+    // A voice context that goes before the synth context leaves the synth's list.
+    {
+        SynthModulationContext synth;
+        auto first = std::make_unique<VoiceModulationContext> ("voice_0", 0);
+        VoiceModulationContext second ("voice_1", 1);
+        for (auto* voice : { static_cast<ModulationContext*> (first.get()), static_cast<ModulationContext*> (&second) })
+        {
+            synth.children.push_back (voice);
+            voice->parent = &synth;
+        }
+
+        first.reset();
+        ASSERT_EQ (synth.children.size(), 1u);
+        EXPECT_EQ (synth.children[0], &second);
+    }
+
+    // A synth context that goes first leaves its children without a parent.
+    auto voice = std::make_unique<VoiceModulationContext> ("voice_2", 2);
+    {
+        SynthModulationContext synth;
+        synth.children.push_back (voice.get());
+        voice->parent = &synth;
+    }
+    EXPECT_EQ (voice->parent, nullptr);
+}

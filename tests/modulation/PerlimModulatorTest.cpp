@@ -119,9 +119,9 @@ TEST (PerlimModulator, FieldDriftsBySpeedAndDirection)
     for (const auto& c : cases)
     {
         auto field = preparedField();
-        field->parameterChanged (ids::PIM2_SPEED, c.speed);
-        field->parameterChanged (ids::PIM2_DIR_X, c.dirX);
-        field->parameterChanged (ids::PIM2_DIR_Y, c.dirY);
+        changeParameter (*field, ids::PIM2_SPEED, c.speed);
+        changeParameter (*field, ids::PIM2_DIR_X, c.dirX);
+        changeParameter (*field, ids::PIM2_DIR_Y, c.dirY);
         for (int n = 0; n < 1024; ++n)  // two seconds
             tick<4> (*field);
         const auto speed = std::max (c.speed, 1.0f);  // at least 1
@@ -136,8 +136,8 @@ TEST (PerlimModulator, DriftKeepsMovingAfterHoursOfRunning)
     // 5e6 grid units is about 28 hours at speed 1; one tick at direction 0.01 moves 0.00195
     // units, far below a float's resolution there (0.5), so a float offset would freeze.
     auto field = preparedField();
-    field->parameterChanged (ids::PIM2_DIR_X, 0.01f);
-    field->parameterChanged (ids::PIM2_DIR_Y, 0.0f);
+    changeParameter (*field, ids::PIM2_DIR_X, 0.01f);
+    changeParameter (*field, ids::PIM2_DIR_Y, 0.0f);
     field->fieldOffset.x = 5.0e6;
     field->fieldOffset.y = -3.0e6;
     for (int n = 0; n < 512; ++n)
@@ -181,15 +181,15 @@ TEST (PerlimModulator, ProbesReadTheFieldThroughCurveContrastAndAmplitude)
     for (const auto& c : cases)
     {
         auto field = preparedField();
-        field->parameterChanged (ids::PIM2_OCTAVES, (float) c.octaves);
-        field->parameterChanged (ids::PIM2_CONTRAST, c.contrast);
-        field->parameterChanged (ids::PIM2_SCALE, c.scale);
+        changeParameter (*field, ids::PIM2_OCTAVES, (float) c.octaves);
+        changeParameter (*field, ids::PIM2_CONTRAST, c.contrast);
+        changeParameter (*field, ids::PIM2_SCALE, c.scale);
         const char* ampIds[] = { ids::PIM2_AMP1, ids::PIM2_AMP2, ids::PIM2_AMP3, ids::PIM2_AMP4 };
         const char* bipolarIds[] = { ids::PIM2_BIPOLAR1, ids::PIM2_BIPOLAR2, ids::PIM2_BIPOLAR3, ids::PIM2_BIPOLAR4 };
         for (int i = 0; i < 4; ++i)
         {
-            field->parameterChanged (ampIds[i], c.amp[i]);
-            field->parameterChanged (bipolarIds[i], c.bipolar[i] ? 1.0f : 0.0f);
+            changeParameter (*field, ampIds[i], c.amp[i]);
+            changeParameter (*field, bipolarIds[i], c.bipolar[i] ? 1.0f : 0.0f);
         }
 
         int changes = 0, steadyTicks = 0;
@@ -241,9 +241,9 @@ TEST (PerlimModulator, ReseedChangesTheFieldDeterministically)
 
     field->setRandomSeed (99);
     const auto expectedSeed = juce::Random (99).nextInt();
-    field->parameterChanged (ids::PIM2_RESEED, 0.0f);  // off: nothing
+    changeParameter (*field, ids::PIM2_RESEED, 0.0f);  // off: nothing
     EXPECT_EQ (field->seed, PerlimModulator::kDefaultSeed);
-    field->parameterChanged (ids::PIM2_RESEED, 1.0f);
+    changeParameter (*field, ids::PIM2_RESEED, 1.0f);
     EXPECT_EQ (field->seed, expectedSeed);
     const auto a = tick<4> (*field);
     const auto b = tick<4> (*twin);
@@ -257,17 +257,17 @@ TEST (PerlimModulator, ReseedChangesTheFieldDeterministically)
 TEST (PerlimModulator, ParametersAreClampedAndMatched)
 {
     PerlimModulator f ("PIM2@2");
-    f.parameterChanged (ids::PIM2_POS3_Y, 1.5f);
-    f.parameterChanged (ids::PIM2_POS2_X, -0.5f);
-    f.parameterChanged (ids::PIM2_AMP4, -3.0f);
-    f.parameterChanged (ids::PIM2_BIPOLAR2, 0.2f);
-    f.parameterChanged (ids::PIM2_SPEED, 0.5f);
-    f.parameterChanged (ids::PIM2_DIR_X, 2.0f);
-    f.parameterChanged (ids::PIM2_DIR_Y, -0.25f);
-    f.parameterChanged (ids::PIM2_SCALE, 50.0f);
-    f.parameterChanged (ids::PIM2_CONTRAST, -1.0f);
-    f.parameterChanged (ids::PIM2_OCTAVES, 7.0f);
-    f.parameterChanged ("UNRELATED", 1.0f);
+    changeParameter (f, ids::PIM2_POS3_Y, 1.5f);
+    changeParameter (f, ids::PIM2_POS2_X, -0.5f);
+    changeParameter (f, ids::PIM2_AMP4, -3.0f);
+    changeParameter (f, ids::PIM2_BIPOLAR2, 0.2f);
+    changeParameter (f, ids::PIM2_SPEED, 0.5f);
+    changeParameter (f, ids::PIM2_DIR_X, 2.0f);
+    changeParameter (f, ids::PIM2_DIR_Y, -0.25f);
+    changeParameter (f, ids::PIM2_SCALE, 50.0f);
+    changeParameter (f, ids::PIM2_CONTRAST, -1.0f);
+    changeParameter (f, ids::PIM2_OCTAVES, 7.0f);
+    changeParameter (f, "UNRELATED", 1.0f);
     EXPECT_FLOAT_EQ (f.position[2].y, 1.0f);
     EXPECT_FLOAT_EQ (f.position[2].x, 0.25f);
     EXPECT_FLOAT_EQ (f.position[1].x, 0.0f);

@@ -94,8 +94,9 @@ struct VoiceSources
 
     static constexpr int kBlock = 256;
     SharedDataObject shared;
-    VoiceModulationContext context { "voice_0", 0 };
+    // Before the context: the LFOs unsubscribe from the manager when the context deletes them.
     TempoSyncManager manager;
+    VoiceModulationContext context { "voice_0", 0 };
     std::vector<int> slots;
     MPEModulator* mpe = nullptr;
     LFOModulator* lfo1 = nullptr;

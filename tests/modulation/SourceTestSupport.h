@@ -2,7 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "ModulationTestRig.h"
+#include "engine/EngineTestHelpers.h"
+#include "modulation/ModulationTestRig.h"
 #include "modulation/ModulationContext.h"
 #include "modulation/TempoSyncManager.h"
 
@@ -16,10 +17,12 @@ namespace zyo::test
 inline constexpr double kAudioRate = 44100.0;
 inline constexpr double kModRate = 512.0;
 
-// One computation of a source (a modulation tick), outputs copied out.
+// One computation of a source (a modulation tick), outputs copied out. Parameter changes handed
+// over since the last tick are applied first, as a block start does.
 template <std::size_t N, typename Source>
 std::array<float, N> tick (Source& source, int sampleIndex = 0)
 {
+    source.applyPendingParameters();
     std::array<float, N> out {};
     source.computeOutputs (out.data(), sampleIndex);
     return out;

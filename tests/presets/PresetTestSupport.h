@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/HeadlessProcessor.h"
+#include "support/TestFiles.h"
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -148,13 +149,6 @@ class PresetFolderTest : public ::testing::Test
 protected:
     void SetUp() override { resetPresetsFolder(); }
 };
-
-inline juce::File writeFile (const juce::File& file, const juce::String& text)
-{
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText (text, false, false, "\n");
-    return file;
-}
 
 inline juce::String readLog()
 {

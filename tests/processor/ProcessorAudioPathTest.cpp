@@ -72,7 +72,8 @@ TEST (ProcessorAudioPath, ChordRendersThroughTheProcessor)
     EXPECT_EQ (processor.getLatencySamples(), 2) << "the default 4x reduction delays by two host samples";
 }
 
-// A second thread moves every engine parameter while the audio thread renders.
+// A second thread moves every automatable parameter and fires every retrigger while the audio thread
+// renders.
 TEST (ProcessorAudioPath, ParameterChangesFromAnotherThreadWhileRendering)
 {
     ZYOAudioProcessor processor;
@@ -88,16 +89,37 @@ TEST (ProcessorAudioPath, ParameterChangesFromAnotherThreadWhileRendering)
                             "ZYOSC_QUAT_L_3", "NOISE_LEVEL_", "PORTAMENTO_TIME", "VOICE_OCTAVE_SWITCH_",
                             "VOICE_STEALING_MODE", "VOICES_SHUFFLE", "VOICES_ENABLED_NUM_2", "VOICES_ENABLED_NUM_6" };
 
+    // And every other automatable parameter (the Xpander, Polyvoks, West Coast, VPS, LFO, noise
+    // field, MPE and dual-slope ones included); the triggers are fired, pressed then released.
+    juce::StringArray triggers;
+    for (auto* parameter : processor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            if (parameter->isAutomatable())
+                (ids::isTriggerParameter (withId->paramID) ? triggers : ids).addIfNotAlreadyThere (withId->paramID);
+    ASSERT_GT (ids.size(), 150);
+    for (const auto* prefix : { "XPANDER_", "POLYVOKS_", "LFO1_", "LFO2_", "DSLOPE1_", "PIM2_", "MPE_" })
+        EXPECT_TRUE (ids.joinIntoString (" ").contains (prefix)) << prefix;
+    EXPECT_GE (triggers.size(), 5);
+
+    const int rounds = juce::jmax (1, 12000 / ids.size());
     std::atomic<bool> go { false }, done { false };
     std::thread mover ([&]
     {
         juce::Random random (1234);
         while (! go.load())
             std::this_thread::yield();
-        for (int round = 0; round < 300; ++round)
+        for (int round = 0; round < rounds; ++round)
+        {
             for (auto& id : ids)
                 if (auto* parameter = processor.parameters.getParameter (id))
                     parameter->setValueNotifyingHost (random.nextFloat());
+            for (auto& id : triggers)
+                if (auto* parameter = processor.parameters.getParameter (id))
+                {
+                    parameter->setValueNotifyingHost (1.0f);
+                    parameter->setValueNotifyingHost (0.0f);
+                }
+        }
         done.store (true);
     });
 

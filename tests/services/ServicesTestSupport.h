@@ -4,6 +4,7 @@
 
 #include "services/ThreadSafeLogger.h"
 #include "services/ZYOPaths.h"
+#include "support/TestFiles.h"
 
 #include <ostream>
 #include <thread>
@@ -29,12 +30,6 @@ inline void waitUntilDrained (const ThreadSafeLogger& logger)
     // limit catches a drain that never runs.
     while (logger.getNumQueued() > 0)
         std::this_thread::yield();
-}
-
-inline void writeFile (const juce::File& file, const juce::String& text)
-{
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText (text, false, false, "\n");
 }
 
 inline juce::StringArray readLines (const juce::File& file)

@@ -29,5 +29,7 @@ TEST (TextFileReader, ReadsOnlyRegularFiles)
     }
     juce::String text;
     EXPECT_FALSE (TextFileReader::read (folder, 1000, text)) << "a folder";
+    EXPECT_TRUE (TextFileReader::read (regular, 5, text)) << "exactly the cap";
     EXPECT_FALSE (TextFileReader::read (regular, 4, text)) << "larger than the cap";
+    EXPECT_TRUE (text.isEmpty());
 }

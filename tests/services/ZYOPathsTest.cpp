@@ -15,6 +15,7 @@ TEST (ZYOPaths, EverythingLivesUnderTheUsersDocumentsFolder)
     EXPECT_EQ (ZYOPaths::logsFolder(), root.getChildFile ("Logs"));
     EXPECT_EQ (ZYOPaths::filterBanksFolder(), root.getChildFile ("FilterBanks"));
     EXPECT_EQ (ZYOPaths::presetsFolder(), root.getChildFile ("Presets"));
+    EXPECT_EQ (ZYOPaths::themesFolder(), root.getChildFile ("Themes"));
     EXPECT_EQ (ZYOPaths::applicationDataFolder(), home.getChildFile (".config"));
     EXPECT_FALSE (root.isAChildOf (juce::File ("/opt")));
 }

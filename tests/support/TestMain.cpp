@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/TestDisplay.h"
 #include "support/TestEnvironment.h"
 
 namespace
@@ -33,6 +34,7 @@ int main (int argc, char** argv)
 {
     const auto home = makeTemporaryHome();
     zyo::test::temporaryHomePath() = home.string();
+    zyo::test::prepareDisplayForWindows();
 
     int result = 0;
     {

@@ -20,6 +20,8 @@ PolyvoksFilter::PolyvoksFilter()
     : params (new PolyvoksParams<float>()),
       channels (params)
 {
+    parameterHandOver.setParameters (juce::StringArray (kListenedParameters.data(), (int) kListenedParameters.size()),
+                                     [] (const juce::String&) { return false; });
 }
 
 PolyvoksFilter::~PolyvoksFilter() = default;
@@ -35,6 +37,7 @@ void PolyvoksFilter::updateModulationIndices()
 
 void PolyvoksFilter::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    applyPendingParameters();
     sampleRate = (float) spec.sampleRate;
 
     const auto rampLength = (int) std::floor (spec.sampleRate * kRampSeconds);
@@ -56,6 +59,8 @@ void PolyvoksFilter::reset()
 
 void PolyvoksFilter::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
 {
+    applyPendingParameters();
+
     auto block = processContext.getOutputBlock();
     const auto numSamples = (int) block.getNumSamples();
 
@@ -154,6 +159,16 @@ void PolyvoksFilter::drawVoiceOffsets (int voiceIndex) noexcept
 }
 
 void PolyvoksFilter::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    parameterHandOver.post (parameterID, newValue);
+}
+
+void PolyvoksFilter::applyPendingParameters()
+{
+    parameterHandOver.take ([this] (const juce::String& id, float value) { applyParameter (id, value); });
+}
+
+void PolyvoksFilter::applyParameter (const juce::String& parameterID, float newValue)
 {
     if (parameterID.contains (ids::POLYVOKS_FREQ))
         setCutoff (newValue);

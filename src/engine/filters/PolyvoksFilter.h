@@ -4,8 +4,11 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "dsp/filters/PolyvoksChannel.h"
+#include "common/ParameterHandOver.h"
+#include "common/ParameterIds.h"
 #include "engine/filters/FilterBase.h"
 
+#include <array>
 #include <atomic>
 
 namespace zyo
@@ -15,6 +18,16 @@ namespace zyo
 class PolyvoksFilter : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    // The parameters its listener takes, in the processor's registration order.
+    static constexpr std::array<const char*, 6> kListenedParameters {
+        ids::POLYVOKS_FREQ,
+        ids::POLYVOKS_RES,
+        ids::POLYVOKS_CHAOS,
+        ids::POLYVOKS_DRIVE,
+        ids::POLYVOKS_MODE,
+        ids::POLYVOKS_KEYTRACK
+    };
+
     static constexpr float kMinCutoff = 20.0f;
     static constexpr float kMaxCutoff = 20000.0f;
     static constexpr float kMaxDrive = 10.0f;
@@ -38,7 +51,10 @@ public:
     juce::String getName() const override { return "Polyvoks Filter"; }
     bool hasResonance() const override { return true; }
 
+    // A hand-over: the change is applied at the start of the next processed block.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Audio thread (tests): applies the changes handed over since the last block.
+    void applyPendingParameters();
 
     // The voice's per-voice chaos offsets (left, right), each in [-0.1, 0.1).
     void setOffsets (float left, float right) noexcept;
@@ -51,6 +67,9 @@ public:
     const PolyvoksParams<float>& getParams() const noexcept { return *params; }
 
 private:
+    void applyParameter (const juce::String& parameterID, float newValue);
+
+    ParameterHandOver parameterHandOver;
     void renderControls (int startSample, int numSamples);
 
     PolyvoksParams<float>::Ptr params;

@@ -46,6 +46,8 @@ XpanderFilter::XpanderFilter (const juce::Array<XpanderFilterMode>* modeTable)
       params (new XpanderParams<float> (modes)),
       channels (params)
 {
+    parameterHandOver.setParameters (juce::StringArray (kListenedParameters.data(), (int) kListenedParameters.size()),
+                                     [] (const juce::String&) { return false; });
 }
 
 XpanderFilter::~XpanderFilter() = default;
@@ -64,6 +66,7 @@ void XpanderFilter::updateModulationIndices()
 
 void XpanderFilter::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    applyPendingParameters();
     sampleRate = (float) spec.sampleRate;
 
     const auto rampLength = (int) std::floor (spec.sampleRate * kRampSeconds);
@@ -87,6 +90,8 @@ void XpanderFilter::reset()
 
 void XpanderFilter::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
 {
+    applyPendingParameters();
+
     auto block = processContext.getOutputBlock();
     const auto numSamples = (int) block.getNumSamples();
 
@@ -222,6 +227,16 @@ void XpanderFilter::updateCutoffTarget()
 }
 
 void XpanderFilter::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    parameterHandOver.post (parameterID, newValue);
+}
+
+void XpanderFilter::applyPendingParameters()
+{
+    parameterHandOver.take ([this] (const juce::String& id, float value) { applyParameter (id, value); });
+}
+
+void XpanderFilter::applyParameter (const juce::String& parameterID, float newValue)
 {
     // Longer IDs first: the offsets contain the cutoff's and the resonance's IDs.
     if (parameterID.contains (ids::XPANDER_FREQ_L_OFFSET))

@@ -4,8 +4,11 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "dsp/filters/XpanderChannel.h"
+#include "common/ParameterHandOver.h"
+#include "common/ParameterIds.h"
 #include "engine/filters/FilterBase.h"
 
+#include <array>
 #include <atomic>
 
 namespace zyo
@@ -16,6 +19,19 @@ namespace zyo
 class XpanderFilter : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    // The parameters its listener takes, in the processor's registration order.
+    static constexpr std::array<const char*, 9> kListenedParameters {
+        ids::XPANDER_FREQ,
+        ids::XPANDER_RES,
+        ids::XPANDER_DRIVE,
+        ids::XPANDER_KEYTRACK,
+        ids::XPANDER_MODE,
+        ids::XPANDER_FREQ_L_OFFSET,
+        ids::XPANDER_FREQ_R_OFFSET,
+        ids::XPANDER_RES_L_OFFSET,
+        ids::XPANDER_RES_R_OFFSET
+    };
+
     static constexpr float kMinCutoff = 20.0f;
     static constexpr float kMaxCutoff = 20000.0f;
     // Below Nyquist, so the stage coefficient tan(pi f / rate) stays positive and finite.
@@ -46,7 +62,10 @@ public:
     juce::String getName() const override { return "Xpander Filter"; }
     bool hasResonance() const override { return false; }
 
+    // A hand-over: the change is applied at the start of the next processed block.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Audio thread (tests): applies the changes handed over since the last block.
+    void applyPendingParameters();
 
     // Clamped to the table; the stage memories are kept.
     void setMode (int index);
@@ -57,6 +76,9 @@ public:
     const XpanderParams<float>& getParams() const noexcept { return *params; }
 
 private:
+    void applyParameter (const juce::String& parameterID, float newValue);
+
+    ParameterHandOver parameterHandOver;
     void updateCutoffTarget();
     void renderControls (int startSample, int numSamples);
 

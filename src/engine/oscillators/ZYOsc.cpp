@@ -153,7 +153,7 @@ void ZYOsc::updateModulationIndices()
         findDestinationIndex (parameterIds[p], destinations[p]);
 }
 
-void ZYOsc::setDisplayTargets (DisplayRing* ring, float* level) noexcept
+void ZYOsc::setDisplayTargets (DisplayRing* ring, std::atomic<float>* level) noexcept
 {
     displayRing = ring;
     displayLevel = level;
@@ -331,13 +331,14 @@ void ZYOsc::process (const juce::dsp::ProcessContextReplacing<float>& processCon
 
         if (pushed && displayLevel != nullptr)
         {
-            auto level = *displayLevel;
+            // Published for the editor through an atomic; only this thread writes it.
+            auto level = displayLevel->load (std::memory_order_relaxed);
             if (! std::isfinite (level))
                 level = 0.0f;
             level += levelCoefficient * ((l + r) * 0.5f - level);
             if (! bypassed)
                 level = juce::jlimit (0.0f, kMaxDisplayLevel, level);
-            *displayLevel = level;
+            displayLevel->store (level, std::memory_order_relaxed);
         }
 
         if (left != nullptr)

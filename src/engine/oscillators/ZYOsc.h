@@ -53,7 +53,7 @@ public:
     void updateModulationIndices() override;
 
     // Where the monitored oscillator publishes its quaternion records and its smoothed level.
-    void setDisplayTargets (DisplayRing* ring, float* level) noexcept;
+    void setDisplayTargets (DisplayRing* ring, std::atomic<float>* level) noexcept;
 
     // Any thread: the quaternion is handed to the audio thread and applied at its next block.
     void setQuaternion (const Quaternion& q, bool clearPendingKick);
@@ -102,7 +102,7 @@ private:
     std::atomic<float> parameterValues[numModulatable] { { 0.0f }, { 0.0f }, { 0.0f }, { 0.01f }, { 1.0f },
                                                          { 0.1f }, { 1.0f }, { 440.0f }, { 24.0f }, { 1.0f } };
     DisplayRing* displayRing = nullptr;
-    float* displayLevel = nullptr;
+    std::atomic<float>* displayLevel = nullptr;
 
     std::array<std::atomic<float>, 4> pendingQuaternion {};
     std::atomic<int> pendingQuaternionMask { 0 };

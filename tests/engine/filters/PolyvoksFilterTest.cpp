@@ -44,8 +44,8 @@ TEST (PolyvoksFilterControls, KeyTrackingIsCentredOnNoteSixtyNine)
     for (const auto& row : rows)
     {
         PreparedPolyvoks p (48000.0);
-        p.filter.parameterChanged ("POLYVOKS_FREQ", row.cutoff);
-        p.filter.parameterChanged ("POLYVOKS_KEYTRACK", row.keyTrack);
+        changeParameter (p.filter, "POLYVOKS_FREQ", row.cutoff);
+        changeParameter (p.filter, "POLYVOKS_KEYTRACK", row.keyTrack);
         p.filter.setNotePitch (row.pitch);
         if (row.bend != 0.0f)
             p.filter.setPitchBend (row.bend);
@@ -76,7 +76,7 @@ TEST (PolyvoksFilterControls, ControlsAreHeldToTheirRanges)
     {
         PreparedPolyvoks p (44100.0);
         p.filter.setResonance (row.resonance);
-        p.filter.parameterChanged ("POLYVOKS_CHAOS", row.chaos);
+        changeParameter (p.filter, "POLYVOKS_CHAOS", row.chaos);
         p.filter.setDrive (row.drive);
         p.filter.setCutoff (row.cutoff);
         p.filter.reset();
@@ -105,7 +105,7 @@ TEST_P (PolyvoksOffsets, PerVoiceOffsetsSplitTheChannelsOnlyWithChaos)
     const auto& c = GetParam();
     PreparedPolyvoks p (48000.0);
     p.filter.setOffsets (c.offsetL, c.offsetR);
-    p.filter.parameterChanged ("POLYVOKS_CHAOS", c.chaos);
+    changeParameter (p.filter, "POLYVOKS_CHAOS", c.chaos);
     p.filter.setResonance (0.6f);
     p.filter.setDrive (4.0f);
     p.filter.reset();
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P (ChaosAndOffsets, PolyvoksOffsets, ::testing::Values (
 TEST (PolyvoksFilterSound, ChaosChangesTheSound)
 {
     PreparedPolyvoks clean (48000.0), chaotic (48000.0);
-    chaotic.filter.parameterChanged ("POLYVOKS_CHAOS", 1.0f);
+    changeParameter (chaotic.filter, "POLYVOKS_CHAOS", 1.0f);
     chaotic.filter.reset();
 
     const auto a = renderThrough (clean.filter, 48000.0, 220.0, 0.8f, kBlock, 10);
@@ -156,7 +156,7 @@ TEST (PolyvoksFilterSound, LowPassPassesLowsAndStopsHighs)
 TEST (PolyvoksFilterSound, BandPassTakesTheFirstIntegrator)
 {
     PreparedPolyvoks lp (48000.0), bp (48000.0);
-    bp.filter.parameterChanged ("POLYVOKS_MODE", 1.0f);
+    changeParameter (bp.filter, "POLYVOKS_MODE", 1.0f);
     for (auto* f : { &lp.filter, &bp.filter })
     {
         f->setResonance (0.9f);
@@ -239,12 +239,12 @@ TEST_P (PolyvoksExtremes, OutputStaysFiniteAndBounded)
     const auto& c = GetParam();
     PreparedPolyvoks p (c.rate);
     p.filter.setOffsets (0.099f, -0.1f);
-    p.filter.parameterChanged ("POLYVOKS_FREQ", c.cutoff);
-    p.filter.parameterChanged ("POLYVOKS_RES", c.resonance);
-    p.filter.parameterChanged ("POLYVOKS_CHAOS", c.chaos);
-    p.filter.parameterChanged ("POLYVOKS_DRIVE", c.drive);
-    p.filter.parameterChanged ("POLYVOKS_KEYTRACK", c.keyTrack);
-    p.filter.parameterChanged ("POLYVOKS_MODE", (float) c.mode);
+    changeParameter (p.filter, "POLYVOKS_FREQ", c.cutoff);
+    changeParameter (p.filter, "POLYVOKS_RES", c.resonance);
+    changeParameter (p.filter, "POLYVOKS_CHAOS", c.chaos);
+    changeParameter (p.filter, "POLYVOKS_DRIVE", c.drive);
+    changeParameter (p.filter, "POLYVOKS_KEYTRACK", c.keyTrack);
+    changeParameter (p.filter, "POLYVOKS_MODE", (float) c.mode);
     p.filter.setNotePitch (127.0f);
 
     const auto out = renderThrough (p.filter, c.rate, 0.4 * c.rate, 4.0f, kBlock, 40);

@@ -135,7 +135,7 @@ TEST (XpanderFilterModes, DummyIndexSelectsTheLastModeAndOutOfRangeClamps)
     const auto table = builtInTable();
     XpanderFilter filter (&table);
 
-    filter.parameterChanged ("XPANDER_MODE", (float) table.size());   // "Dummy"
+    changeParameter (filter, "XPANDER_MODE", (float) table.size());   // "Dummy"
     EXPECT_EQ (filter.getMode(), table.size() - 1);
     filter.setMode (-3);
     EXPECT_EQ (filter.getMode(), 0);
@@ -179,9 +179,9 @@ TEST (XpanderFilterControls, ChannelOffsetsScaleEachSidesCutoff)
     for (const auto& row : rows)
     {
         PreparedXpander x (96000.0, &table);
-        x.filter.parameterChanged ("XPANDER_FREQ", row.cutoff);
-        x.filter.parameterChanged ("XPANDER_FREQ_L_OFFSET", row.offsetL);
-        x.filter.parameterChanged ("XPANDER_FREQ_R_OFFSET", row.offsetR);
+        changeParameter (x.filter, "XPANDER_FREQ", row.cutoff);
+        changeParameter (x.filter, "XPANDER_FREQ_L_OFFSET", row.offsetL);
+        changeParameter (x.filter, "XPANDER_FREQ_R_OFFSET", row.offsetR);
         x.filter.reset();
         renderThrough (x.filter, 96000.0, 100.0, 0.1f, kBlock, 1);
 
@@ -195,7 +195,7 @@ TEST (XpanderFilterControls, LeftAndRightChannelsFollowTheirOwnOffsets)
     const auto table = builtInTable();
     PreparedXpander x (48000.0, &table);
     x.filter.setCutoff (1000.0f);
-    x.filter.parameterChanged ("XPANDER_FREQ_L_OFFSET", 2.0f);
+    changeParameter (x.filter, "XPANDER_FREQ_L_OFFSET", 2.0f);
     x.filter.reset();
 
     const auto out = renderThrough (x.filter, 48000.0, 3000.0, 0.25f, kBlock, 40);
@@ -215,8 +215,8 @@ TEST (XpanderFilterControls, ResonanceAndDriveAreHeldToTheirRanges)
         PreparedXpander x (44100.0, &table);
         x.filter.setResonance (row.resonance);
         x.filter.setDrive (row.drive);
-        x.filter.parameterChanged ("XPANDER_RES_L_OFFSET", row.resOffsetL);
-        x.filter.parameterChanged ("XPANDER_RES_R_OFFSET", row.resOffsetR);
+        changeParameter (x.filter, "XPANDER_RES_L_OFFSET", row.resOffsetL);
+        changeParameter (x.filter, "XPANDER_RES_R_OFFSET", row.resOffsetR);
         x.filter.reset();
         renderThrough (x.filter, 44100.0, 100.0, 0.1f, kBlock, 1);
 
@@ -302,14 +302,14 @@ TEST_P (XpanderExtremes, OutputStaysFiniteAndBounded)
     const auto table = builtInTable();
     PreparedXpander x (c.rate, &table);
     x.filter.setMode (c.mode);
-    x.filter.parameterChanged ("XPANDER_FREQ", c.cutoff);
-    x.filter.parameterChanged ("XPANDER_RES", c.resonance);
-    x.filter.parameterChanged ("XPANDER_DRIVE", c.drive);
-    x.filter.parameterChanged ("XPANDER_KEYTRACK", c.keyTrack);
-    x.filter.parameterChanged ("XPANDER_FREQ_L_OFFSET", c.freqOffset);
-    x.filter.parameterChanged ("XPANDER_FREQ_R_OFFSET", -c.freqOffset);
-    x.filter.parameterChanged ("XPANDER_RES_L_OFFSET", c.resOffset);
-    x.filter.parameterChanged ("XPANDER_RES_R_OFFSET", c.resOffset);
+    changeParameter (x.filter, "XPANDER_FREQ", c.cutoff);
+    changeParameter (x.filter, "XPANDER_RES", c.resonance);
+    changeParameter (x.filter, "XPANDER_DRIVE", c.drive);
+    changeParameter (x.filter, "XPANDER_KEYTRACK", c.keyTrack);
+    changeParameter (x.filter, "XPANDER_FREQ_L_OFFSET", c.freqOffset);
+    changeParameter (x.filter, "XPANDER_FREQ_R_OFFSET", -c.freqOffset);
+    changeParameter (x.filter, "XPANDER_RES_L_OFFSET", c.resOffset);
+    changeParameter (x.filter, "XPANDER_RES_R_OFFSET", c.resOffset);
     x.filter.setNotePitch (127.0f);
 
     const auto out = renderThrough (x.filter, c.rate, 0.45 * c.rate, 1.0f, kBlock, 40);

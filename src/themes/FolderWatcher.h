@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <vector>
+
+namespace zyo
+{
+// Watches one folder (not recursively) with inotify and reports changes to its files on the
+// message thread. A save in place (a file opened for writing and closed) is one fileUpdated;
+// creations, deletions and renames are reported as such. The watcher's own thread only reads
+// the kernel's events and posts them; it is stopped and joined by removeFolder and the
+// destructor, which run on the message thread.
+class FolderWatcher
+{
+public:
+    enum FileSystemEvent
+    {
+        fileCreated,
+        fileUpdated,
+        fileDeleted,
+        fileRenamedOldName,
+        fileRenamedNewName
+    };
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void folderChanged (const juce::File&) {}
+        virtual void fileChanged (const juce::File&, FileSystemEvent) {}
+    };
+
+    FolderWatcher();
+    ~FolderWatcher();
+
+    // Starts watching folder, replacing an earlier one. False when the folder cannot be watched
+    // (missing, or inotify unavailable); nothing is then reported, even if it appears later.
+    bool addFolder (const juce::File& folder);
+    void removeFolder();
+    bool isWatching() const noexcept;
+
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+private:
+    class Worker;
+    void deliver (int fromGeneration, const juce::File& file, FileSystemEvent event);
+
+    std::unique_ptr<Worker> worker;
+    int generation = 0;
+    std::vector<Listener*> listeners;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (FolderWatcher)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FolderWatcher)
+};
+
+} // namespace zyo
