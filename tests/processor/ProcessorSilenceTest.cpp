@@ -62,6 +62,22 @@ juce::MidiBuffer fourNotes (bool on)
     return midi;
 }
 
+// Runs check on a fresh, prepared processor for every oscillator, filter and oversampling setting.
+template <typename Check>
+void forEverySelection (Check&& check)
+{
+    for (const auto& s : everySelection())
+    {
+        SCOPED_TRACE (testing::Message() << "oscillator " << s.oscillator << ", filter " << s.filter
+                                         << ", oversampling setting " << s.oversampling);
+        ScopedOversamplingSettings settings (s.oversampling);
+        ZYOAudioProcessor processor;
+        selectSoundModules (processor, s.oscillator, s.filter);
+        processor.prepareToPlay (kRate, kBlock);
+        check (processor);
+    }
+}
+
 int countActiveVoices (ZYOAudioProcessor& processor)
 {
     int active = 0;
@@ -80,31 +96,15 @@ TEST (ProcessorSilence, TheDefaultSoundIsSilentBeforeAnyNote)
 
 TEST (ProcessorSilence, EveryOscillatorAndFilterIsSilentBeforeAnyNote)
 {
-    for (const auto& s : everySelection())
-    {
-        SCOPED_TRACE (testing::Message() << "oscillator " << s.oscillator << ", filter " << s.filter
-                                         << ", oversampling setting " << s.oversampling);
-        ScopedOversamplingSettings settings (s.oversampling);
-        ZYOAudioProcessor processor;
-        selectSoundModules (processor, s.oscillator, s.filter);
-        processor.prepareToPlay (kRate, kBlock);
-        EXPECT_LE (renderPeak (processor, 0.5), kSilence);
-    }
+    forEverySelection ([] (ZYOAudioProcessor& processor) { EXPECT_LE (renderPeak (processor, 0.5), kSilence); });
 }
 
 // Four notes held for a quarter second and released: once the amplifier's release is over, the voices
 // are free and the output is silent.
 TEST (ProcessorSilence, AReleasedChordEndsInSilence)
 {
-    for (const auto& s : everySelection())
+    forEverySelection ([] (ZYOAudioProcessor& processor)
     {
-        SCOPED_TRACE (testing::Message() << "oscillator " << s.oscillator << ", filter " << s.filter
-                                         << ", oversampling setting " << s.oversampling);
-        ScopedOversamplingSettings settings (s.oversampling);
-        ZYOAudioProcessor processor;
-        selectSoundModules (processor, s.oscillator, s.filter);
-        processor.prepareToPlay (kRate, kBlock);
-
         EXPECT_GT (renderPeak (processor, 0.25, fourNotes (true)), 0.01f);
         EXPECT_EQ (countActiveVoices (processor), 4);
 
@@ -112,5 +112,5 @@ TEST (ProcessorSilence, AReleasedChordEndsInSilence)
         renderPeak (processor, 0.6, fourNotes (false));
         EXPECT_EQ (countActiveVoices (processor), 0);
         EXPECT_LE (renderPeak (processor, 1.0), kSilence);
-    }
+    });
 }
