@@ -6,6 +6,7 @@
 #include "modulation/editing/ModulationUIManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zyo
 {
@@ -376,6 +377,38 @@ void ModulationSystem::clearSourceConnections (const juce::String& sourceKey)
     {
         sendChangeMessage();
     }
+}
+
+float ModulationSystem::getModulatedValue (const juce::String& parameterID, float baseValue, int contextIndex) const
+{
+    if (contextIndex < 0 || contextIndex >= (int) voiceContexts.size() || voiceContexts[(size_t) contextIndex] == nullptr)
+        return baseValue;
+
+    auto* matrix = voiceContexts[(size_t) contextIndex]->getMatrix();
+    if (matrix == nullptr)
+        return baseValue;
+
+    const auto slot = matrix->getSlotIndex (parameterID + "@" + juce::String (contextIndex));
+    const auto* target = matrix->getTargetObject (slot);
+    if (target == nullptr)
+        return baseValue;
+
+    float sum = 0.0f;
+    matrix->withSnapshot ([&] (const std::vector<ModulationMatrix::Connection>& snapshot)
+                          {
+                              for (const auto& c : snapshot)
+                              {
+                                  if (c.targetIndex != slot)
+                                      continue;
+                                  const auto value = matrix->isSourceMuted (c.sourceIndex) ? 0.0f
+                                                                                           : matrix->getCurrentValue (c.sourceIndex);
+                                  sum += c.offset + c.amount * value;
+                              }
+                          });
+
+    if (sum == 0.0f || ! std::isfinite (sum))
+        return baseValue;
+    return target->applySum (baseValue, sum);
 }
 
 juce::String ModulationSystem::getTargetDisplayName (const juce::String& parameterID)

@@ -106,6 +106,11 @@ public:
     std::vector<SourceConnection> getSourceConnections (const juce::String& sourceKey) const;
     void clearSourceConnections (const juce::String& sourceKey);
 
+    // The value a parameter has under its modulation in one voice, for the editor's readouts:
+    // the connection snapshot applied to the sources' latest published values (never the
+    // audio thread's live routing). baseValue when the voice, matrix or target slot is missing.
+    float getModulatedValue (const juce::String& parameterID, float baseValue, int contextIndex) const;
+
     // Display name of a parameter in connection lists (the ID itself when it has none).
     static juce::String getTargetDisplayName (const juce::String& parameterID);
 

@@ -1,0 +1,28 @@
+#include "controls/MultilineLabel.h"
+
+namespace zyo
+{
+MultilineLabel::MultilineLabel() : juce::Label ({}, {}) {}
+
+float MultilineLabel::getCaptionHeight() const
+{
+    const auto fontHeight = getFont().getHeight();
+    const auto* textEditor = getCurrentTextEditor();
+    const auto spacing = textEditor != nullptr ? textEditor->getLineSpacing() : 0.0f;
+
+    const auto text = getText();
+    auto height = fontHeight;
+    for (int i = 0; i < text.length(); ++i)
+        if (text[i] == '\n')
+            height += fontHeight + spacing;
+    return height;
+}
+
+juce::TextEditor* MultilineLabel::createEditorComponent()
+{
+    auto* textEditor = juce::Label::createEditorComponent();
+    textEditor->setMultiLine (true, true);
+    textEditor->setReturnKeyStartsNewLine (true);
+    return textEditor;
+}
+} // namespace zyo

@@ -1,0 +1,187 @@
+#include "visuals/ChaosGraph.h"
+
+#include "common/ModuleTexts.h"
+#include "services/ZYOSingleton.h"
+#include "visuals/ViewTheme.h"
+
+namespace zyo
+{
+namespace
+{
+const ConfigFile* settings()
+{
+    auto* singleton = ZYOSingleton::getInstance();
+    return singleton != nullptr ? &singleton->config : nullptr;
+}
+
+bool openGLSetting()
+{
+    const auto* config = settings();
+    return config != nullptr ? config->openGLEnabled : ConfigFile::Defaults::openGLEnabled;
+}
+
+int refreshRateSetting()
+{
+    const auto* config = settings();
+    return config != nullptr ? config->chaosGraphRefreshRate : ConfigFile::Defaults::chaosGraphRefreshRate;
+}
+
+int arraySizeSetting()
+{
+    const auto* config = settings();
+    return config != nullptr ? config->chaosGraphArraySize : ConfigFile::Defaults::chaosGraphArraySize;
+}
+
+double now()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+} // namespace
+
+ChaosGraph::ChaosGraph (SharedDataObject& sharedData)
+    : openGLEnabled (openGLSetting()),
+      ring (displayRingOf (sharedData)),
+      level (displayLevelOf (sharedData)),
+      pacer (refreshRateSetting()),
+      paintedScenes (texts::chaosGraphName),
+      renderedScenes (texts::chaosGraphName)
+{
+    viewtheme::prepareFonts();
+    // The render thread does not exist yet, so its scratch list can be sized here.
+    (openGLEnabled ? renderedScenes : paintedScenes).reserve (arraySizeSetting());
+
+    style.set (ChaosSceneStyle::fromView (*this, level));
+    frame.set (CrtViewFrame::fromView (*this));
+
+    if (openGLEnabled)
+    {
+        setOpaque (true);
+        openGLContext.setRenderer (this);
+        openGLContext.setContinuousRepainting (false);
+        openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
+        // The component itself draws nothing over the picture; painting it into the context
+        // would only cost a texture and the message thread's lock on every frame.
+        openGLContext.setComponentPaintingEnabled (false);
+        openGLContext.attachTo (*this);
+    }
+}
+
+ChaosGraph::~ChaosGraph()
+{
+    stopTimer();
+    // Runs openGLContextClosing on the render thread before anything here goes.
+    openGLContext.detach();
+}
+
+void ChaosGraph::mouseDown (const juce::MouseEvent& e)
+{
+    const auto p = e.getPosition();
+    if (p.x >= 0 && p.y >= 0 && p.x < getWidth() && p.y < getHeight())
+        mode = (mode.load() + 1) % ChaosScenes::kNumModes;
+}
+
+void ChaosGraph::paint (juce::Graphics& g)
+{
+    if (openGLEnabled)
+        return;
+
+    const auto w = getWidth(), h = getHeight();
+    if (w < 1 || h < 1)
+        return;
+
+    // Drawn into an image of its own (the dots are stamped into pixels), cleared each time so a
+    // translucent background shows the panel behind.
+    if (! paintedCanvas.isValid() || paintedCanvas.getWidth() != w || paintedCanvas.getHeight() != h)
+        paintedCanvas = juce::Image (juce::Image::ARGB, w, h, false);
+
+    const auto current = ChaosSceneStyle::fromView (*this, level);
+    paintedCanvas.clear (paintedCanvas.getBounds(), current.graphBackground);
+    paintedScenes.draw (paintedCanvas, mode.load(), ring, current);
+    g.drawImageAt (paintedCanvas, 0, 0);
+}
+
+void ChaosGraph::resized()
+{
+    wantedWidth = getWidth();
+    wantedHeight = getHeight();
+    pictureStale = true;
+    frame.set (CrtViewFrame::fromView (*this));
+
+    if (! openGLEnabled)
+        paintedScenes.reserve (arraySizeSetting());
+
+    requestFrame();
+}
+
+void ChaosGraph::requestFrame()
+{
+    if (openGLEnabled)
+        openGLContext.triggerRepaint();
+    else
+        repaint();
+}
+
+void ChaosGraph::onTick()
+{
+    const auto showing = isShowing() && getWidth() > 0 && getHeight() > 0;
+    if (openGLEnabled && watchdog.contextHasFailed (showing, contextLive, now()))
+        fallBackToSoftware();
+
+    if (! isVisible() || ! isShowing() || renderingPaused)
+        return;
+
+    style.set (ChaosSceneStyle::fromView (*this, level));
+    frame.set (CrtViewFrame::fromView (*this));
+    pacer.tick (now, [this] { requestFrame(); });
+}
+
+void ChaosGraph::fallBackToSoftware()
+{
+    juce::Logger::outputDebugString ("ChaosGraph: no OpenGL context, drawing in software");
+    openGLContext.detach();
+    openGLEnabled = false;
+    setOpaque (false);
+    paintedScenes.reserve (arraySizeSetting());
+    repaint();
+}
+
+//==============================================================================
+void ChaosGraph::newOpenGLContextCreated()
+{
+    effect.create (openGLContext, "ChaosGraph", false);
+    contextLive = true;
+}
+
+void ChaosGraph::openGLContextClosing()
+{
+    effect.release();
+    contextLive = false;
+}
+
+void ChaosGraph::renderOpenGL()
+{
+    if (! openGLEnabled || renderingPaused)
+        return;
+
+    const auto w = wantedWidth.load(), h = wantedHeight.load();
+    if (w < 1 || h < 1)
+        return;
+
+    if (pictureStale.exchange (false) || ! canvas.isValid() || canvas.getWidth() != w || canvas.getHeight() != h)
+        canvas = juce::Image (juce::Image::ARGB, w, h, true, juce::NativeImageType());
+
+    const auto current = style.get();
+    {
+        // A translucent background leaves fading traces of the earlier frames.
+        juce::Graphics g (canvas);
+        g.setColour (current.graphBackground);
+        g.fillRect (0, 0, w, h);
+    }
+    renderedScenes.draw (canvas, mode.load(), ring, current);
+
+    // The stage shows the picture's first row at the bottom.
+    CrtPostEffect::copyUpsideDown (canvas, picture);
+    effect.draw (picture, frame.get());
+    ++renderedFrames;
+}
+} // namespace zyo

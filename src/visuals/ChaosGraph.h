@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_opengl/juce_opengl.h>
+
+#include "controls/StaggeredTimer.h"
+#include "visuals/ChaosScenes.h"
+#include "visuals/ContextWatchdog.h"
+#include "visuals/CrtPostEffect.h"
+#include "visuals/FramePacer.h"
+
+#include <atomic>
+
+namespace zyo
+{
+// The main oscillator's display window: the monitored voice's oscillator state drawn from the
+// display ring in seven scenes (a click steps to the next), either through its own OpenGL
+// context and the curved-screen post effect, or painted in software when OpenGL is off or its
+// context cannot be made. The owner gives it the main oscillator's look-and-feel.
+class ChaosGraph : public juce::Component, public juce::OpenGLRenderer, public StaggeredTimer
+{
+public:
+    explicit ChaosGraph (SharedDataObject& sharedData);
+    ~ChaosGraph() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+
+    void onTick() override;
+
+    // The scene in force, 0..6 (6 is the title card).
+    int getMode() const noexcept { return mode.load(); }
+
+    // Asks for one frame the way the graph draws: a context repaint or a component repaint.
+    void requestFrame();
+
+    double getFrameInterval() const noexcept { return pacer.getInterval(); }
+    int getRenderedFrameCount() const noexcept { return renderedFrames.load(); }
+
+    // Set by the settings page and the preset browser while they cover the graph (they hide it
+    // as well); stops the ticks and the render passes.
+    std::atomic<bool> renderingPaused { false };
+
+    // Which way of drawing is in force: fixed by the OpenGL_Enabled setting at construction,
+    // cleared if the context never comes up. Written only by the graph.
+    std::atomic<bool> openGLEnabled;
+
+    juce::OpenGLContext openGLContext;
+
+private:
+    void fallBackToSoftware();
+
+    const DisplayRing* ring;
+    const std::atomic<float>* level;
+    std::atomic<int> mode { ChaosScenes::kTitleMode };
+    FramePacer pacer;
+    ContextWatchdog watchdog;
+
+    // Message thread: the software path's scenes and its drawing. Render thread: the rest below.
+    ChaosScenes paintedScenes;
+    juce::Image paintedCanvas;
+    ChaosScenes renderedScenes;
+    juce::Image canvas;   // upright; keeps the previous frames under a translucent background
+    juce::Image picture;  // its upside-down copy for the stage
+    CrtPostEffect effect;
+
+    // Handed from the message thread to the render thread.
+    RenderHandOver<ChaosSceneStyle> style;
+    RenderHandOver<CrtViewFrame> frame;
+    std::atomic<int> wantedWidth { 0 }, wantedHeight { 0 };
+    std::atomic<bool> pictureStale { true };
+    std::atomic<bool> contextLive { false };
+    std::atomic<int> renderedFrames { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChaosGraph)
+};
+} // namespace zyo

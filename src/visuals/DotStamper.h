@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace zyo
+{
+// Antialiased round dots for the graphs, stamped from coverage masks made once per process
+// instead of building and filling a path per dot (a frame holds up to thousands of them).
+// Diameters and positions are taken to a quarter of a pixel. Read-only after construction,
+// so the message thread and the render threads share the one instance.
+class DotStamper
+{
+public:
+    static constexpr int kSteps = 4;          // quarter pixels
+    static constexpr float kMinSize = 0.25f;
+    static constexpr float kMaxSize = 12.0f;
+
+    static const DotStamper& get();
+
+    // Blends the dot inscribed in (x, y, d, d) in the premultiplied colour into an ARGB image.
+    void stamp (const juce::Image::BitmapData& pixels, float x, float y, float d, juce::PixelARGB colour) const noexcept;
+
+private:
+    DotStamper();
+
+    struct Mask
+    {
+        int size = 0;        // square side in pixels
+        size_t offset = 0;   // into coverage
+        size_t spans = 0;    // into rowSpans: per row, the first and one past the last covered pixel
+    };
+
+    const Mask& maskFor (int sizeStep, int subX, int subY) const noexcept;
+
+    std::vector<Mask> masks;
+    std::vector<juce::uint8> coverage;
+    std::vector<std::pair<int, int>> rowSpans;
+};
+} // namespace zyo

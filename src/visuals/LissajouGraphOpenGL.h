@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_opengl/juce_opengl.h>
+
+#include "controls/StaggeredTimer.h"
+#include "visuals/ContextWatchdog.h"
+#include "visuals/CrtPostEffect.h"
+#include "visuals/FramePacer.h"
+#include "visuals/LissajousTrace.h"
+
+#include <atomic>
+
+namespace zyo
+{
+// The Lissajous modulator panel's display window when OpenGL is on: the figure's formula, or
+// (after a click) its trace as a fading cloud of dots from the display ring, always through the
+// curved-screen post effect. Uses the VPS oscillator's look-and-feel. If its context never
+// comes up it paints the same pictures in software.
+class LissajouGraphOpenGL : public juce::Component, public juce::OpenGLRenderer, public StaggeredTimer
+{
+public:
+    explicit LissajouGraphOpenGL (SharedDataObject& sharedData);
+    ~LissajouGraphOpenGL() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void resized() override;
+    void paint (juce::Graphics&) override;
+
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+
+    void onTick() override;
+
+    // 0: the formula; 1: the trace.
+    int getShowTrace() const noexcept { return showTrace.load(); }
+    double getFrameInterval() const noexcept { return pacer.getInterval(); }
+    bool isUsingOpenGL() const noexcept { return openGLInUse; }
+    int getRenderedFrameCount() const noexcept { return renderedFrames.load(); }
+
+    juce::OpenGLContext openGLContext;
+
+private:
+    void fallBackToSoftware();
+    void drawPicture (juce::Image&, const LissajousStyle&) const;
+
+    juce::Image canvas;   // upright drawing; render thread only once the context runs
+    juce::Image picture;  // its upside-down copy for the stage
+    juce::Image paintedCanvas;  // message thread: software frames and still images
+    CrtPostEffect effect;
+    const DisplayRing* ring;
+    std::atomic<int> showTrace { 0 };
+    FramePacer pacer;
+    ContextWatchdog watchdog;
+
+    RenderHandOver<LissajousStyle> style;
+    RenderHandOver<CrtViewFrame> frame;
+    std::atomic<int> currentWidth { 0 }, currentHeight { 0 };
+    std::atomic<int> pictureWidth { 1 }, pictureHeight { 1 };
+    std::atomic<bool> pictureStale { false };
+    std::atomic<bool> contextLive { false };
+    std::atomic<bool> openGLInUse { true };
+    std::atomic<int> renderedFrames { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LissajouGraphOpenGL)
+};
+} // namespace zyo

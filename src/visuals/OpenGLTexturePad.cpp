@@ -1,0 +1,150 @@
+#include "visuals/OpenGLTexturePad.h"
+
+namespace zyo
+{
+namespace
+{
+// Un-distortion of the stage's pincushion (power 0.15), scaled so that the screen area inside a
+// 0.01 border on each side spans the pad: f = (1 + 0.15 r^2) / 0.98.
+constexpr float kCurvature = 0.15306123f;
+constexpr float kScreenScale = 1.0204082f;
+} // namespace
+
+OpenGLTexturePad::OpenGLTexturePad()
+{
+    setOpaque (true);
+
+    pad.onProbeMoved = [this] (int probe, juce::Point<float> position)
+    {
+        if (onProbeMoved)
+            onProbeMoved (probe, position);
+    };
+    pad.onProbeGrabbed = [this] (int probe)
+    {
+        if (onProbeGrabbed)
+            onProbeGrabbed (probe);
+    };
+
+    frame.set (CrtViewFrame::fromView (*this));
+
+    openGLContext.setRenderer (this);
+    openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
+    openGLContext.setComponentPaintingEnabled (false);
+    openGLContext.attachTo (*this);
+}
+
+OpenGLTexturePad::~OpenGLTexturePad()
+{
+    stopTimer();
+    openGLContext.detach();
+}
+
+juce::Point<float> OpenGLTexturePad::mapToPad (juce::Point<int> position) const noexcept
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    // y measured from the bottom, as on the screen quad.
+    const auto ux = (float) position.x / w - 0.5f;
+    const auto uy = (h - (float) position.y) / h - 0.5f;
+    const auto f = kCurvature * (ux * ux + uy * uy) + kScreenScale;
+    return { (f * ux + 0.5f) * w, (f * uy + 0.5f) * h };
+}
+
+juce::MouseEvent OpenGLTexturePad::mapped (const juce::MouseEvent& e) const
+{
+    if (! openGLInUse)
+        return e;
+    return e.withNewPosition (mapToPad (e.getPosition()));
+}
+
+void OpenGLTexturePad::mouseDown (const juce::MouseEvent& e)
+{
+    pad.mouseDown (mapped (e));
+}
+
+void OpenGLTexturePad::mouseDrag (const juce::MouseEvent& e)
+{
+    pad.mouseDrag (mapped (e));
+}
+
+void OpenGLTexturePad::mouseUp (const juce::MouseEvent& e)
+{
+    // Ends the grab where it is; the position does not matter.
+    pad.mouseUp (e);
+}
+
+void OpenGLTexturePad::resized()
+{
+    pad.setBounds (getLocalBounds());
+    wantedWidth = getWidth();
+    wantedHeight = getHeight();
+    pictureStale = true;
+    frame.set (CrtViewFrame::fromView (*this));
+}
+
+void OpenGLTexturePad::paint (juce::Graphics& g)
+{
+    if (! openGLInUse)
+        pad.paintContent (g, getWidth(), getHeight());
+}
+
+void OpenGLTexturePad::onTick()
+{
+    const auto showing = isShowing() && getWidth() > 0 && getHeight() > 0;
+    if (openGLInUse && watchdog.contextHasFailed (showing, contextLive, juce::Time::getMillisecondCounterHiRes()))
+        fallBackToSoftware();
+
+    if (! showing)
+        return;
+
+    if (openGLInUse)
+    {
+        frame.set (CrtViewFrame::fromView (*this));
+        openGLContext.triggerRepaint();
+    }
+    else
+    {
+        repaint();
+    }
+}
+
+void OpenGLTexturePad::fallBackToSoftware()
+{
+    juce::Logger::outputDebugString ("OpenGLTexturePad: no OpenGL context, drawing in software");
+    openGLContext.detach();
+    openGLInUse = false;
+    pad.flipVertically = false;
+    repaint();
+}
+
+//==============================================================================
+void OpenGLTexturePad::newOpenGLContextCreated()
+{
+    effect.create (openGLContext, "OpenGLTexturePad", true);
+    contextLive = true;
+}
+
+void OpenGLTexturePad::openGLContextClosing()
+{
+    effect.release();
+    contextLive = false;
+}
+
+void OpenGLTexturePad::renderOpenGL()
+{
+    const auto w = wantedWidth.load(), h = wantedHeight.load();
+    if (w < 1 || h < 1)
+        return;
+
+    if (pictureStale.exchange (false) || ! picture.isValid() || picture.getWidth() != w || picture.getHeight() != h)
+        picture = juce::Image (juce::Image::ARGB, w, h, true, juce::NativeImageType());
+
+    {
+        // Not cleared between frames: the pad's texture covers the picture.
+        juce::Graphics g (picture);
+        pad.paintContent (g, w, h);
+    }
+
+    effect.draw (picture, frame.get());
+    ++renderedFrames;
+}
+} // namespace zyo

@@ -1,0 +1,74 @@
+#include "visuals/support/ScreenGrab.h"
+
+#include <cstdlib>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace zyo::test
+{
+namespace
+{
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Before main, as JUCE's standalone wrapper or a host does: an X error (a bare server refuses
+// some requests, and a driver below OpenGL 3.2 refuses the 3.2 context JUCE asks for first)
+// must not end the process. Xlib's default handler would.
+const struct XErrorTolerance
+{
+    XErrorTolerance() { XSetErrorHandler (ignoreXError); }
+} xErrorTolerance;
+} // namespace
+
+juce::Image grabScreenArea (const juce::Component& component)
+{
+    const auto area = component.getScreenBounds();
+    if (area.isEmpty())
+        return {};
+
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+
+    juce::Image result;
+    const auto root = DefaultRootWindow (display);
+    if (auto* xImage = XGetImage (display, root, area.getX(), area.getY(), (unsigned) area.getWidth(),
+                                  (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+    {
+        result = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+        const juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+        {
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto pixel = XGetPixel (xImage, x, y);
+                out.setPixelColour (x, y, juce::Colour ((juce::uint8) ((pixel & xImage->red_mask) >> 16),
+                                                        (juce::uint8) ((pixel & xImage->green_mask) >> 8),
+                                                        (juce::uint8) (pixel & xImage->blue_mask)));
+            }
+        }
+        XDestroyImage (xImage);
+    }
+
+    XCloseDisplay (display);
+    return result;
+}
+
+juce::File saveScreenshot (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory()
+                            .getChildFile ("screenshots");
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+
+    juce::PNGImageFormat png;
+    if (juce::FileOutputStream stream (file); stream.openedOk())
+        png.writeImageToStream (image, stream);
+    return file;
+}
+} // namespace zyo::test
