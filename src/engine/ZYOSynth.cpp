@@ -337,8 +337,11 @@ void ZYOSynth::setCurrentPlaybackSampleRate (double newRate)
 {
     juce::MPESynthesiserBase::setCurrentPlaybackSampleRate (newRate);
 
-    const juce::ScopedLock lock (voicesLock);
+    // Not under the voice lock: releasing the instrument's notes takes its lock, and the MIDI path takes
+    // that one first and the voice lock second.
     turnOffAllVoices (false);
+
+    const juce::ScopedLock lock (voicesLock);
     for (auto* voice : voices)
         voice->setCurrentSampleRate (newRate);
 }

@@ -142,6 +142,7 @@ int TempoSyncManager::effectiveNumerator() const noexcept
 void TempoSyncManager::updateFromHost (double newSampleRate, int numSamples,
                                        const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
 {
+    ++blockCounter;
     sampleRate.store (newSampleRate);
     blockLength.store (numSamples);
     blockStartSample.store (sampleCounter.load());
@@ -239,36 +240,70 @@ TempoSyncManager::TransportSnapshot TempoSyncManager::getTransportSnapshot() con
 }
 
 //==============================================================================
-TempoSyncManager::SyncPointState* TempoSyncManager::findOrInsertState (const void* listener, int division,
-                                                                       std::int64_t roundedRate)
+namespace
+{
+std::uint64_t hashOf (const void* listener, int division, std::int64_t roundedRate) noexcept
 {
     auto hash = (std::uint64_t) reinterpret_cast<std::uintptr_t> (listener);
     hash ^= (std::uint64_t) (std::uint32_t) division * 0x9E3779B97F4A7C15ull;
     hash ^= (std::uint64_t) roundedRate * 0xC2B2AE3D27D4EB4Full;
     hash ^= hash >> 29;
+    return hash;
+}
+} // namespace
 
-    for (int attempt = 0; attempt < 2; ++attempt)
+TempoSyncManager::SyncPointState* TempoSyncManager::probe (const void* listener, int division,
+                                                           std::int64_t roundedRate, bool insert) noexcept
+{
+    const auto hash = hashOf (listener, division, roundedRate);
+    for (int step = 0; step < kMaxSyncStates; ++step)
     {
-        for (int probe = 0; probe < kMaxSyncStates; ++probe)
+        auto& state = syncStates[(size_t) ((hash + (std::uint64_t) step) % (std::uint64_t) kMaxSyncStates)];
+        if (! state.used)
         {
-            auto& state = syncStates[(size_t) ((hash + (std::uint64_t) probe) % (std::uint64_t) kMaxSyncStates)];
-            if (! state.used)
-            {
-                state = SyncPointState {};
-                state.used = true;
-                state.listener = listener;
-                state.division = division;
-                state.roundedRate = roundedRate;
-                ++numSyncStates;
-                return &state;
-            }
-            if (state.listener == listener && state.division == division && state.roundedRate == roundedRate)
-                return &state;
+            if (! insert)
+                return nullptr;
+            state = SyncPointState {};
+            state.used = true;
+            state.listener = listener;
+            state.division = division;
+            state.roundedRate = roundedRate;
+            ++numSyncStates;
+            return &state;
         }
-        // Full table: start afresh rather than allocate on the audio thread.
-        eraseSyncStates();
+        if (state.listener == listener && state.division == division && state.roundedRate == roundedRate)
+            return &state;
     }
     return nullptr;
+}
+
+void TempoSyncManager::dropUnusedSyncStates() noexcept
+{
+    int kept = 0;
+    for (auto& state : syncStates)
+        if (state.used && state.lastUsedBlock + 1 >= blockCounter)
+            keptStates[(size_t) kept++] = state;
+
+    eraseSyncStates();
+    for (int i = 0; i < kept; ++i)
+    {
+        const auto& old = keptStates[(size_t) i];
+        if (auto* state = probe (old.listener, old.division, old.roundedRate, true))
+            *state = old;
+    }
+}
+
+TempoSyncManager::SyncPointState* TempoSyncManager::findOrInsertState (const void* listener, int division,
+                                                                       std::int64_t roundedRate)
+{
+    if (auto* found = probe (listener, division, roundedRate, false))
+        return found;
+
+    // Room is made before the table is full, so lookups stay short.
+    if (numSyncStates >= kMaxSyncStates * 3 / 4)
+        dropUnusedSyncStates();
+
+    return probe (listener, division, roundedRate, true);
 }
 
 bool TempoSyncManager::isSyncPoint (int /*sampleIndex*/, int division, double rate, const void* listener)
@@ -281,6 +316,7 @@ bool TempoSyncManager::isSyncPoint (int /*sampleIndex*/, int division, double ra
     auto* state = findOrInsertState (listener, division, (std::int64_t) std::llround (rate));
     if (state == nullptr)
         return false;
+    state->lastUsedBlock = blockCounter;
 
     const auto phase = fractionalPart (blockStartPpqPosition.load() * 0.25 * cycles);
 

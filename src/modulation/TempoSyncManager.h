@@ -81,13 +81,18 @@ private:
         double lastPhase = 0.0;
         std::int64_t marker = -1;
         bool fired = false;
+        std::int64_t lastUsedBlock = 0;
     };
 
-    // Fixed-size open-addressed table: the audio thread never allocates for it.
+    // Fixed-size open-addressed table: the audio thread never allocates for it. When it fills up, the
+    // entries that no source asked for in this block or the one before make room; the others stay.
     static constexpr int kMaxSyncStates = 512;
 
     SyncPointState* findOrInsertState (const void* listener, int division, std::int64_t roundedRate);
     void eraseSyncStates() noexcept;
+    // Keeps only the entries used in this block or the previous one, re-placed in the table.
+    void dropUnusedSyncStates() noexcept;
+    SyncPointState* probe (const void* listener, int division, std::int64_t roundedRate, bool insert) noexcept;
     void clearFiredFlags() noexcept;
     void resetSyncStatesForStop() noexcept;
     void recomputeSamplesPerBeat() noexcept;
@@ -110,7 +115,9 @@ private:
     std::atomic<std::int64_t> lastDriftCheck { 0 };
 
     std::array<SyncPointState, kMaxSyncStates> syncStates {};
+    std::array<SyncPointState, kMaxSyncStates> keptStates {};
     int numSyncStates = 0;
+    std::int64_t blockCounter = 0;
 
     std::vector<ITempoSyncable*> listeners;
     mutable std::mutex listenerMutex;

@@ -1,28 +1,17 @@
 #include "presets/PresetFileIO.h"
 
+#include "services/TextFileReader.h"
+
 namespace zyo
 {
 std::optional<juce::String> PresetFileIO::readTextCapped (const juce::File& file, juce::int64 maxBytes)
 {
-    if (file == juce::File() || ! file.existsAsFile())
+    // Regular files only, opened without waiting: a named pipe in the library must not hang a scan.
+    juce::String text;
+    if (file == juce::File() || ! TextFileReader::read (file, maxBytes, text))
         return std::nullopt;
 
-    if (file.getSize() > maxBytes)
-        return std::nullopt;
-
-    juce::FileInputStream in (file);
-
-    if (! in.openedOk())
-        return std::nullopt;
-
-    // The size may have changed since it was checked; never read past the cap.
-    juce::MemoryBlock data;
-    const auto bytesRead = in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
-
-    if ((juce::int64) bytesRead > maxBytes)
-        return std::nullopt;
-
-    return juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    return text;
 }
 
 std::unique_ptr<juce::XmlElement> PresetFileIO::parseXmlText (const juce::String& text)

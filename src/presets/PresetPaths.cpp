@@ -36,15 +36,22 @@ juce::File PresetPaths::indexFile()
 
 juce::String PresetPaths::toSingleFileNameComponent (const juce::String& name)
 {
-    // createLegalFileName drops separators and the other characters a name
-    // cannot hold; what remains must still not be a relative step.
-    const auto legal = juce::File::createLegalFileName (name);
+    // A name keeps what the user typed; only what would split it into several path components or
+    // cannot be part of a file name goes. What remains must still not be a relative step.
+    juce::String kept;
+    kept.preallocateBytes (name.getNumBytesAsUTF8());
 
-    if (legal.isEmpty() || legal == "." || legal == ".."
-        || legal.containsChar ('/') || legal.containsChar ('\\'))
+    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c != '/' && c != '\\' && c >= 0x20 && ! (c >= 0x7f && c < 0xa0))
+            kept += juce::String::charToString (c);
+    }
+
+    if (kept.isEmpty() || kept == "." || kept == "..")
         return {};
 
-    return legal;
+    return kept;
 }
 
 juce::File PresetPaths::presetFileInBank (const juce::String& bankFolderName, const juce::String& presetName)

@@ -22,8 +22,8 @@ public:
     // The index file "noodles.bowl" directly in the presets root.
     static juce::File indexFile();
 
-    // A name that can stand as exactly one file-name component once made legal:
-    // the legal form, or an empty text when nothing usable is left ("", ".", "..").
+    // A name as exactly one file-name component: every character but path separators and
+    // control characters, or an empty text when nothing usable is left ("", ".", "..").
     static juce::String toSingleFileNameComponent (const juce::String& name);
 
     // The preset file of a preset name in a bank folder directly below the root;

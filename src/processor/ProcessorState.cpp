@@ -146,9 +146,8 @@ void ZYOAudioProcessor::loadModulationState (const juce::ValueTree& routing)
         uiManager->sendChangeMessage();
     }
 
-    const juce::ScopedLock lock (getCallbackLock());
-    if (auto* editor = getActiveEditor())
-        editor->repaint();
+    // A restore may run on any thread and must not wait for the audio callback: post the repaint.
+    editorRepaint.triggerAsyncUpdate();
 }
 
 //==============================================================================

@@ -211,15 +211,18 @@ void ZYOAudioProcessor::forEachModulatorListener (Function&& f)
 
 void ZYOAudioProcessor::loadDefaultPreset()
 {
-    const auto text = juce::String::fromUTF8 (ZYOBinaryData::DevadNeutral_noodle, ZYOBinaryData::DevadNeutral_noodleSize);
+    loadBuiltInPreset (juce::String::fromUTF8 (ZYOBinaryData::DevadNeutral_noodle, ZYOBinaryData::DevadNeutral_noodleSize));
+}
+
+void ZYOAudioProcessor::loadBuiltInPreset (const juce::String& text)
+{
     const auto xml = juce::parseXML (text);
     if (xml == nullptr)
         return;
 
     const auto preset = juce::ValueTree::fromXml (*xml);
-    const auto file = PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle");
-    presetManager->currentPresetPath = file.getFullPathName();
-    presetManager->loadPreset (preset, presetManager->currentPresetPath, file);
+    presetManager->currentPresetPath = PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle").getFullPathName();
+    presetManager->loadPreset (preset, presetManager->currentPresetPath, juce::File());
 }
 
 void ZYOAudioProcessor::buildVoices()
@@ -320,7 +323,8 @@ void ZYOAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     {
         oversampler->reset();
         oversampler->initProcessing ((size_t) samplesPerBlock);
-        oversamplerLatency = oversampler->getLatencyInSamples();
+        // The synth renders straight into the raised-rate buffer: only the reduction delays the sound.
+        oversamplerLatency = oversampler->getReductionLatencyInSamples();
         engineBlockSize = (int) (oversamplingFactor * (float) samplesPerBlock);
         engineRate = sampleRate * (double) oversamplingFactor;
     }
@@ -395,6 +399,14 @@ void ZYOAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         runSynthModulation (length, getSampleRate());
         synth.renderNextBlock (buffer, midi, start, length);
     }
+}
+
+void ZYOAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // Nothing advances. An output without a matching input would hand back whatever the host's buffer
+    // held (the last block played, or garbage), so it is cleared.
+    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
 void ZYOAudioProcessor::runSynthModulation (int numSamples, double sampleRate)

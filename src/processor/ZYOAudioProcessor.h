@@ -34,7 +34,7 @@ public:
     using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using AudioProcessor::processBlockBypassed;
-    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -62,6 +62,9 @@ public:
 
     // One quaternion component of a saved "QUAT" element; 0 when missing or not finite.
     static float readQuaternionValue (const juce::ValueTree& quat, const juce::String& id);
+
+    // Loads the text of the preset the program carries (the default sound); it has no file of its own.
+    void loadBuiltInPreset (const juce::String& text);
 
     // Locks every parameter named by a property of locks; never unlocks.
     void applyLocks (const juce::ValueTree& locks);
@@ -113,10 +116,24 @@ private:
     template <typename Function>
     void forEachEngineListener (Function&& f);
 
+    // Repaints the open editor on the message thread, whichever thread asked.
+    struct EditorRepaint : juce::AsyncUpdater
+    {
+        explicit EditorRepaint (juce::AudioProcessor& owner) : processor (owner) {}
+        void handleAsyncUpdate() override
+        {
+            if (auto* editor = processor.getActiveEditor())
+                editor->repaint();
+        }
+        juce::AudioProcessor& processor;
+    };
+
     // Largest host block prepared for; longer host blocks are rendered in pieces of this size.
     int hostBlockSize = 0;
     // One piece's MIDI with its positions moved to the raised rate; its room is reserved in prepareToPlay.
     juce::MidiBuffer oversampledMidi;
+    // Last, so a pending repaint is cancelled before anything else goes.
+    EditorRepaint editorRepaint { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOAudioProcessor)
 };

@@ -6,6 +6,8 @@ namespace zyo
 {
 // Reads a whole file as text, refusing anything larger than a cap, so that a
 // stray huge file cannot exhaust memory. Parsers work on the returned text.
+// Only regular files are read: a named pipe, a device or a link to one is
+// refused before it is opened, and opening never waits for a writer.
 class TextFileReader
 {
 public:

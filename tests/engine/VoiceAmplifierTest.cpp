@@ -121,3 +121,48 @@ TEST (VoiceGain, StartsAtMinusTwelveDecibelsAndSilentBlocksKeepTheRampsMoving)
     EXPECT_EQ (buffer.getSample (0, 199), buffer.getSample (0, 199));
     EXPECT_NEAR (gain.getCurrentLevel(), 1.0f, 1.0e-6f);
 }
+
+// The base level belongs to a note: nothing before it, the full level while it is held, and a fall to
+// silence over the release time once it is let go, without a step that would click.
+TEST (ZYOVCA, BaseLevelOpensWithTheNoteAndClosesWithTheRelease)
+{
+    for (const float adsrAmount : { 0.0f, 1.0f, -0.5f })
+    {
+        SCOPED_TRACE (testing::Message() << "envelope amount " << adsrAmount);
+        ZYOVCA vca;
+        vca.parameterChanged ("VCA_AMOUNT", 1.0f);
+        vca.parameterChanged ("ADSR_AMOUNT", adsrAmount);
+        vca.parameterChanged ("ADSR_SUSTAIN", 1.0f);
+        vca.parameterChanged ("ADSR_RELEASE", 0.1f);
+        vca.prepare (zyo::test::makeSpec (48000.0, 480));
+
+        EXPECT_FALSE (vca.computeGains (480)) << "no note, no sound";
+
+        float previous = 0.0f, largestStep = 0.0f;
+        const auto run = [&] (int blocks)
+        {
+            bool any = false;
+            for (int b = 0; b < blocks; ++b)
+            {
+                any = vca.computeGains (480) || any;
+                for (int k = 0; k < 480; ++k)
+                {
+                    largestStep = juce::jmax (largestStep, std::abs (vca.getGains()[k] - previous));
+                    previous = vca.getGains()[k];
+                }
+            }
+            return any;
+        };
+
+        vca.noteOn (1.0f);
+        run (20);
+        EXPECT_NEAR (previous, 1.0f + 1.001f * adsrAmount, 1.0e-3f) << "held";
+
+        vca.noteOff();
+        EXPECT_TRUE (run (9)) << "still sounding during the 0.1 s release";
+        run (2);
+        EXPECT_FALSE (run (1)) << "silent once the release is over";
+        EXPECT_EQ (previous, 0.0f);
+        EXPECT_LT (largestStep, 0.05f);
+    }
+}

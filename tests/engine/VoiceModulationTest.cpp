@@ -63,9 +63,10 @@ TEST (VoiceModulation, ModulatedAmplifierOffsetTakesTheModulatedPath)
     ModulatedVoiceRig m (1.0f, { { "VCA_AMOUNT", { 0.0f, 1.0f } } });
     m.connect (0, 0.5f);
     m.rig.setAmplifier ({ { "VCA_AMOUNT", 0.0f }, { "ADSR_AMOUNT", 0.0f } });
+    m.rig.noteOn (69);
     for (int b = 0; b < 8; ++b)
         m.rig.render (256);
-    // Offset 0 + 0.5 of the range: -50 dB.
+    // Offset 0 + 0.5 of the range, for a held note: -50 dB.
     EXPECT_NEAR (m.voice().getVCA().getGains()[255], zyo::decibelsToGain (-50.0f), 1.0e-6f);
 }
 

@@ -276,3 +276,27 @@ TEST (TempoSyncManager, DistinctListenersDivisionsAndRatesKeepTheirOwnStates)
     EXPECT_FALSE (manager.isSyncPoint (0, 6, 512.0, &a));
     EXPECT_EQ (manager.getNumSyncStates(), 4);
 }
+
+// A user trying one division after another while the transport runs: every new (division, rate) takes
+// an entry, and a source that keeps its division must keep its state however many entries were taken.
+TEST (TempoSyncManager, ASourceInUseKeepsItsStateWhileOthersTryManyDivisions)
+{
+    TempoSyncManager manager;
+    FakePlayHead head;
+    head.bpm (120.0).playing (true).ppq (0.0);
+    const int steady = 0, browsing = 0;
+
+    // The steady source's division (16 bars) stays in the start window of its cycle for the whole test,
+    // so after its first sync point it must not report another.
+    constexpr int kBlock = 64;
+    int steadySyncPoints = 0;
+    for (int b = 0; b < 1100; ++b)
+    {
+        head.ppq (b * kBlock / 24000.0);
+        update (manager, head, kBlock);
+        steadySyncPoints += manager.isSyncPoint (0, 0, 0.03125, &steady) ? 1 : 0;
+        manager.isSyncPoint (0, b % TempoSyncManager::kNumBeatDivisions, 1.0 + b / TempoSyncManager::kNumBeatDivisions,
+                             &browsing);
+    }
+    EXPECT_EQ (steadySyncPoints, 1);
+}

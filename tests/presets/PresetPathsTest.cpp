@@ -16,7 +16,8 @@ TEST_F (PresetPathsTest, NamesBecomeOneFileNameComponent)
     const Case cases[] {
         { "Warm Pad", "Warm Pad" }, { "../../etc/passwd", "....etcpasswd" }, { "a/b", "ab" }, { "a\\b", "ab" },
         { "", "" },                 { ".", "" },                             { "..", "" },    { "/", "" },
-        { "Bass: \"1\"?", "Bass 1" },
+        { "Bass: \"1\"?", "Bass: \"1\"?" }, { "Lead #1", "Lead #1" },           { "a\tb\n", "ab" },
+        { "..\x7f", "" },
     };
 
     for (const auto& c : cases)
@@ -25,6 +26,36 @@ TEST_F (PresetPathsTest, NamesBecomeOneFileNameComponent)
     EXPECT_EQ (PresetManager::presetFileInBank ("..", "x"), juce::File());
     EXPECT_EQ (PresetManager::presetFileInBank ("User", ".."), juce::File());
     EXPECT_EQ (PresetManager::presetFileInBank ("../User", "x").getParentDirectory().getParentDirectory(), presetsRoot());
+}
+
+// Names keep what users type: punctuation, non-ASCII text and length; only separators and control
+// characters cannot be part of a file name.
+TEST_F (PresetPathsTest, NamesRoundTripThroughTheirFiles)
+{
+    const juce::String long200 = juce::String::repeatedString ("x", 200);
+    const juce::String names[] = { "Lead #1", "a@b,c;d^e&f", juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e \xc3\x9c" "bung"), juce::CharPointer_UTF8 ("\xe9\x9f\xb3\xe8\x89\xb2 \xce\xb1"),
+                                   "50% [wet] {dry} ~ 'x' $HOME `id`", long200 };
+    for (const auto& bank : { juce::String ("User"), juce::String (juce::CharPointer_UTF8 ("Bank #2 \xc3\xbc")) })
+    {
+        for (const auto& name : names)
+        {
+            SCOPED_TRACE (bank + " / " + name);
+            const auto file = PresetManager::presetFileInBank (bank, name);
+            ASSERT_EQ (file.getFileName(), name + ".noodle");
+            ASSERT_EQ (file.getParentDirectory().getFileName(), bank);
+            EXPECT_EQ (file.getParentDirectory().getParentDirectory(), presetsRoot());
+            writeFile (file, "<PRESET/>");
+
+            EXPECT_EQ (PresetManager::resolvePresetPath ("C:\\Users\\Public\\Documents\\quorlex\\ZYO\\Presets\\" + bank + "\\"
+                                                         + name + ".noodle"),
+                       file);
+            EXPECT_EQ (PresetManager::resolvePresetPath (file.getFullPathName()), file);
+            if (bank == "User")
+            {
+                EXPECT_EQ (PresetManager::presetFileForName (name), file);
+            }
+        }
+    }
 }
 
 TEST_F (PresetPathsTest, PresetFileForName)

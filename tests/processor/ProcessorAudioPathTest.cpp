@@ -69,7 +69,7 @@ TEST (ProcessorAudioPath, ChordRendersThroughTheProcessor)
     for (int d = 0; d < 8; ++d)
         active += processor.synth.getVoice (d)->isActive() ? 1 : 0;
     EXPECT_EQ (active, 8);
-    EXPECT_EQ (processor.getLatencySamples(), 4) << "the default 4x chain delays by four host samples";
+    EXPECT_EQ (processor.getLatencySamples(), 2) << "the default 4x reduction delays by two host samples";
 }
 
 // A second thread moves every automatable parameter and fires every retrigger while the audio thread

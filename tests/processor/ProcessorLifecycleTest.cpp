@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "processor/ProcessorTestRig.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ThreadSafeLogger.h"
 
@@ -85,19 +86,42 @@ TEST (ProcessorHostQueries, AcceptsMonoOrStereoOutputOnly)
     EXPECT_FALSE (processor.isBusesLayoutSupported (noOutput));
 }
 
-TEST (ProcessorHostQueries, BypassedBlocksComeBackUntouched)
+// ZYO has no inputs, and a host hands a bypassed instrument whatever its output memory held: the last
+// block played, or after a new prepare anything at all.
+TEST (ProcessorHostQueries, BypassedBlocksAreSilentAndAdvanceNothing)
 {
     ZYOAudioProcessor processor;
     processor.prepareToPlay (48000.0, 64);
     juce::AudioBuffer<float> buffer (2, 64);
-    buffer.clear(); // a new buffer's memory is not initialised
-    for (int i = 0; i < 64; ++i)
-        buffer.setSample (i % 2, i, (float) i);
-    juce::AudioBuffer<float> copy (buffer);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    processor.processBlockBypassed (buffer, midi);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < 64; ++i)
-            ASSERT_EQ (buffer.getSample (ch, i), copy.getSample (ch, i));
+    auto midi = zyo::test::chordOfEight();
+    processor.processBlock (buffer, midi);
+    ASSERT_GT (buffer.getMagnitude (0, 64), 0.0f);
+
+    auto* voice = processor.synth.getVoice (0);
+    const auto envelopeBefore = voice->getVCA().getEnvelope().getOutput();
+
+    for (const bool reprepared : { false, true })
+    {
+        SCOPED_TRACE (reprepared ? "after a new prepare, poisoned buffer" : "after a played block");
+        if (reprepared)
+        {
+            processor.prepareToPlay (48000.0, 64);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 64; ++i)
+                    buffer.setSample (ch, i, i % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : 1.0e-40f);
+        }
+
+        juce::MidiBuffer none;
+        for (int b = 0; b < 4; ++b)
+        {
+            processor.processBlockBypassed (buffer, none);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 64; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), 0.0f) << "channel " << ch << ", sample " << i;
+        }
+        if (! reprepared)
+        {
+            EXPECT_EQ (voice->getVCA().getEnvelope().getOutput(), envelopeBefore) << "the held note's envelope stood still";
+        }
+    }
 }

@@ -11,13 +11,10 @@ using namespace zyo::test;
 
 namespace
 {
-// Delay of the chain in host samples, summed stage by stage: stage k works at 2^(k+1) times the host rate.
+// Delay the chain reports, in host samples.
 float chainLatency (const AudioBufferOverSamplerSampler<float>& chain)
 {
-    float sum = 0.0f;
-    for (int k = 0; k < chain.getNumStages(); ++k)
-        sum += chain.getStage (k)->getLatencyInSamples() / std::exp2 ((float) (k + 1));
-    return sum;
+    return chain.getReductionLatencyInSamples();
 }
 
 // Voice 0 alone, opened by its envelope with a fast attack.
@@ -77,27 +74,67 @@ TEST (ProcessorOversampling, FactorFollowsTheSettingTheRateAndTheLimit)
     }
 }
 
-TEST (ProcessorOversampling, DefaultsGiveFourTimesAndFourSamplesOfLatencyAtCommonRates)
+namespace
 {
-    struct Case { double rate; int factor; int latency; };
-    const Case cases[] = { { 44100.0, 4, 4 }, { 48000.0, 4, 4 }, { 96000.0, 2, -1 }, { 192000.0, 1, 0 } };
+// The delay of what the synth renders at the raised rate until it reaches the host, in host samples:
+// a smooth pulse goes through the processor's own chain and its centre of mass is compared.
+double measuredChainDelay (ZYOAudioProcessor& processor, int hostBlock)
+{
+    if (processor.oversamplingExponent < 1)
+        return 0.0;
 
-    for (const auto& c : cases)
+    auto& chain = *processor.oversampler;
+    auto& raised = *chain.getOversampledBuffer();
+    const auto factor = (double) chain.getFactor();
+    const double centre = hostBlock / 4, width = 3.0;
+
+    const auto raisedLength = (int) (hostBlock * factor);
+    for (int c = 0; c < raised.getNumChannels(); ++c)
+        for (int i = 0; i < raisedLength; ++i)
+        {
+            const auto t = (i / factor - centre) / width;
+            raised.setSample (c, i, (float) std::exp (-0.5 * t * t));
+        }
+
+    juce::AudioBuffer<float> host (2, hostBlock);
+    chain.processSamplesDown (host);
+
+    double mass = 0.0, moment = 0.0;
+    for (int i = 0; i < hostBlock; ++i)
     {
-        ZYOAudioProcessor processor;
-        processor.prepareToPlay (c.rate, 512);
-        EXPECT_EQ (processor.oversamplingFactor, (float) c.factor) << c.rate;
-        if (c.latency >= 0)
-            EXPECT_EQ (processor.getLatencySamples(), c.latency) << c.rate;
-        else
-            EXPECT_EQ (processor.getLatencySamples(), juce::roundToInt (chainLatency (*processor.oversampler))) << c.rate;
+        mass += host.getSample (0, i);
+        moment += i * (double) host.getSample (0, i);
+    }
+    return moment / mass - centre;
+}
+} // namespace
+
+TEST (ProcessorOversampling, ReportedLatencyIsTheMeasuredDelay)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        for (const int setting : { 0, 1, 2, 3, 4 })
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, setting " << setting);
+            ScopedOversamplingSettings settings (setting, 8000000);
+            ZYOAudioProcessor processor;
+            processor.prepareToPlay (rate, 512);
+            ASSERT_EQ (processor.oversamplingExponent, setting);
+
+            const auto delay = measuredChainDelay (processor, 512);
+            EXPECT_NEAR ((double) processor.getLatencySamples(), delay, 0.5);
+            if (setting > 0)
+            {
+                EXPECT_NEAR (chainLatency (*processor.oversampler), delay, 0.05);
+            }
+        }
     }
 
-    ScopedOversamplingSettings off (0);
-    ZYOAudioProcessor plain;
-    EXPECT_EQ (plain.oversampler, nullptr) << "setting 0 never builds a chain";
-    plain.prepareToPlay (48000.0, 512);
-    EXPECT_EQ (plain.getLatencySamples(), 0);
+    // The default setting at the common rates.
+    ZYOAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (processor.oversamplingFactor, 4.0f);
+    EXPECT_EQ (processor.getLatencySamples(), 2);
 }
 
 TEST (ProcessorOversampling, ChainIsRebuiltOnlyWhenTheRateChanges)

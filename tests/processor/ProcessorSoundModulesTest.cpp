@@ -108,3 +108,36 @@ TEST (ProcessorSoundModules, ParametersReachTheModulesOfEveryVoice)
         EXPECT_NEAR (voice->getPolyvoks().getParams().cutoff[0], 700.0f, 0.1f) << d;
     }
 }
+
+// The default preset spreads the VPS lanes across the stereo field: held notes are wide, not mono.
+TEST (ProcessorSoundModules, TheDefaultSoundIsWide)
+{
+    for (const int oversampling : { 0, 2 })
+    {
+        SCOPED_TRACE (testing::Message() << "oversampling setting " << oversampling);
+        ScopedOversamplingSettings settings (oversampling);
+        ZYOAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 512);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        auto midi = chordOfEight();
+        double lr = 0.0, ll = 0.0, rr = 0.0;
+        for (int b = 0; b < 60; ++b)
+        {
+            processor.processBlock (buffer, midi);
+            midi.clear();
+            if (b < 20)
+                continue;
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const double l = buffer.getSample (0, i), r = buffer.getSample (1, i);
+                lr += l * r;
+                ll += l * l;
+                rr += r * r;
+            }
+        }
+        ASSERT_GT (ll, 0.0);
+        ASSERT_GT (rr, 0.0);
+        EXPECT_LT (lr / std::sqrt (ll * rr), 0.5);
+    }
+}

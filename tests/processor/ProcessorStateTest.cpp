@@ -4,6 +4,8 @@
 #include "processor/LockableRangeAudioParameter.h"
 #include "processor/ProcessorTestRig.h"
 
+#include "ZYOBinaryData.h"
+
 #include <limits>
 
 using namespace zyo;
@@ -61,6 +63,28 @@ TEST (ProcessorDefaultPreset, AFreshInstanceHoldsTheEmbeddedPreset)
     ASSERT_NE (processor.presetManager, nullptr);
     EXPECT_EQ (juce::File (processor.presetManager->currentPresetPath),
                PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle"));
+    EXPECT_EQ (processor.parameters.state.getProperty ("presetName").toString(), "DevadNeutral");
+}
+
+// The built-in preset is not a file: even with routing in the old format it converts in memory only,
+// and a preset file of the same name on disk is left as it is.
+TEST (ProcessorDefaultPreset, LoadingTheBuiltInPresetWritesNothing)
+{
+    const auto onDisk = PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle");
+    ASSERT_TRUE (onDisk.getParentDirectory().createDirectory());
+    const juce::String fileText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PRESET presetName=\"DevadNeutral\"><PARAMETERS/>"
+                                 "<MODULATION_SYSTEM><MODULATION_CONNECTIONS version=\"1.0\"/></MODULATION_SYSTEM></PRESET>\n");
+    ASSERT_TRUE (onDisk.replaceWithText (fileText));
+    const auto written = onDisk.loadFileAsString();
+
+    ZYOAudioProcessor processor;
+    const auto oldFormat = juce::String::fromUTF8 (ZYOBinaryData::DevadNeutral_noodle, ZYOBinaryData::DevadNeutral_noodleSize)
+                               .replace ("<MODULATION_CONNECTIONS version=\"1.1\"", "<MODULATION_CONNECTIONS version=\"1.0\"");
+    ASSERT_TRUE (oldFormat.contains ("version=\"1.0\" numConnections"));
+    processor.loadBuiltInPreset (oldFormat);
+
+    EXPECT_EQ (onDisk.loadFileAsString(), written);
+    EXPECT_EQ (juce::File (processor.presetManager->currentPresetPath), onDisk);
     EXPECT_EQ (processor.parameters.state.getProperty ("presetName").toString(), "DevadNeutral");
 }
 

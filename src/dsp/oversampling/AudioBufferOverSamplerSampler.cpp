@@ -100,18 +100,35 @@ void AudioBufferOverSamplerSampler<SampleType>::reset() noexcept
         stage->reset();
 }
 
-template <typename SampleType>
-SampleType AudioBufferOverSamplerSampler<SampleType>::getLatencyInSamples() const noexcept
+namespace
+{
+// Stage delays are in samples of each stage's raised rate: the running product of the factors brings
+// them to the host rate.
+template <typename SampleType, typename Stages, typename DelayOf>
+SampleType hostRateDelay (const Stages& stages, DelayOf delayOf) noexcept
 {
     SampleType order = 1, sum = 0;
 
     for (auto* stage : stages)
     {
         order *= (SampleType) stage->factor;
-        sum += stage->getLatencyInSamples() / order;
+        sum += delayOf (*stage) / order;
     }
 
     return sum;
+}
+} // namespace
+
+template <typename SampleType>
+SampleType AudioBufferOverSamplerSampler<SampleType>::getLatencyInSamples() const noexcept
+{
+    return hostRateDelay<SampleType> (stages, [] (const OversamplingStage& s) { return s.getLatencyInSamples(); });
+}
+
+template <typename SampleType>
+SampleType AudioBufferOverSamplerSampler<SampleType>::getReductionLatencyInSamples() const noexcept
+{
+    return hostRateDelay<SampleType> (stages, [] (const OversamplingStage& s) { return s.getReductionLatencyInSamples(); });
 }
 
 template <typename SampleType>

@@ -22,8 +22,10 @@ public:
 
         virtual ~OversamplingStage() = default;
 
-        // Delay near DC, in samples of the stage's raised rate.
+        // Delay near DC of the up and the down filter together, in samples of the stage's raised rate.
         virtual SampleType getLatencyInSamples() const = 0;
+        // Delay near DC of the reduction alone, in samples of the stage's raised rate.
+        virtual SampleType getReductionLatencyInSamples() const { return getLatencyInSamples(); }
 
         // Sizes the buffer for maxSamplesBeforeOversampling x factor samples.
         virtual void initProcessing (size_t maxSamplesBeforeOversampling);
@@ -68,8 +70,11 @@ public:
     // Clears every stage's buffer and filter states; nothing before initProcessing.
     void reset() noexcept;
 
-    // Delay of the chain in host-rate samples (fractional).
+    // Delay of the chain up and down again, in host-rate samples (fractional).
     SampleType getLatencyInSamples() const noexcept;
+    // Delay of the reduction alone, in host-rate samples: what a signal rendered straight into the
+    // raised-rate buffer takes to reach the host.
+    SampleType getReductionLatencyInSamples() const noexcept;
 
     // Audio thread. With the last stage's buffer holding output.getNumSamples() x factor
     // samples, writes output.getNumSamples() samples into output. Does nothing

@@ -18,8 +18,8 @@ Oversampling2TimesPolyphaseIIR<SampleType>::Oversampling2TimesPolyphaseIIR (size
                                                                             SampleType downStopbandDb)
     : ParentType (numChannelsToUse, 2)
 {
-    latency = addDesign (upTransitionWidth, upStopbandDb, coefficientsUp, numDirectUp);
-    latency += addDesign (downTransitionWidth, downStopbandDb, coefficientsDown, numDirectDown);
+    latencyDown = addDesign (downTransitionWidth, downStopbandDb, coefficientsDown, numDirectDown);
+    latency = addDesign (upTransitionWidth, upStopbandDb, coefficientsUp, numDirectUp) + latencyDown;
 
     v1Up.setSize ((int) numChannelsToUse, coefficientsUp.size());
     v1Down.setSize ((int) numChannelsToUse, coefficientsDown.size());

@@ -22,6 +22,7 @@ public:
                                     SampleType downTransitionWidth, SampleType downStopbandDb);
 
     SampleType getLatencyInSamples() const override  { return latency; }
+    SampleType getReductionLatencyInSamples() const override  { return latencyDown; }
 
     void reset() override;
     void processSamplesUp (const juce::AudioBuffer<SampleType>& input) override;
@@ -49,7 +50,7 @@ private:
 
     juce::Array<SampleType> coefficientsUp, coefficientsDown;
     int numDirectUp = 0, numDirectDown = 0;
-    SampleType latency = 0;
+    SampleType latency = 0, latencyDown = 0;
     juce::AudioBuffer<SampleType> v1Up, v1Down;
     juce::Array<SampleType> delayDown;
 

@@ -12,6 +12,9 @@ namespace
 {
 constexpr double kRampSeconds = 0.003;
 constexpr float kAppliedTolerance = 1.0e-6f;
+// Opening the gate over a few milliseconds keeps a note start from clicking.
+constexpr double kGateOpenSeconds = 0.003;
+constexpr double kGateDecaySeconds = 0.001;
 
 inline float amountToGain (float amount) noexcept
 {
@@ -22,6 +25,21 @@ inline float amountToGain (float amount) noexcept
 ZYOVCA::ZYOVCA()
 {
     envelope.setSustainInDecibels (true);
+    gate.setAttackTime (kGateOpenSeconds);
+    gate.setDecayTime (kGateDecaySeconds);
+    gate.setSustain (1.0);
+    setGateRelease (applied[3]);
+    setGateCurve (applied[4]);
+}
+
+void ZYOVCA::setGateRelease (double seconds)
+{
+    gate.setReleaseTime (seconds);
+}
+
+void ZYOVCA::setGateCurve (double curve)
+{
+    gate.setCurve (curve);
 }
 
 ZYOVCA::~ZYOVCA() = default;
@@ -43,6 +61,7 @@ void ZYOVCA::prepare (const juce::dsp::ProcessSpec& spec)
     envAmountSmoother.setCurrentAndTargetValue (values[adsrAmountValue].load (std::memory_order_relaxed));
     velAmountSmoother.setCurrentAndTargetValue (values[velAmountValue].load (std::memory_order_relaxed));
     envelope.prepare (spec.sampleRate);
+    gate.prepare (spec.sampleRate);
 }
 
 void ZYOVCA::parameterChanged (const juce::String& parameterID, float newValue)
@@ -76,12 +95,14 @@ void ZYOVCA::updateModulationIndices()
 void ZYOVCA::noteOn (float newVelocity)
 {
     envelope.noteOn();
+    gate.noteOn();
     velocity = newVelocity;
 }
 
 void ZYOVCA::noteOff()
 {
     envelope.noteOff();
+    gate.noteOff();
 }
 
 void ZYOVCA::applyPendingParameters()
@@ -96,11 +117,15 @@ void ZYOVCA::applyPendingParameters()
     const auto curves = values[curvesValue].load (std::memory_order_relaxed);
 
     if (curves != applied[4])
+    {
         envelope.setCurve (curves);
+        setGateCurve (curves);
+    }
     envelope.setAttackTime (attack);
     envelope.setDecayTime (decay);
     envelope.setSustain (sustain);
     envelope.setReleaseTime (release);
+    setGateRelease (release);
 
     applied[0] = attack;
     applied[1] = decay;
@@ -119,7 +144,7 @@ bool ZYOVCA::anyDestinationModulated() const
     return false;
 }
 
-float ZYOVCA::gainFor (float baseGain, float adsrAmount, float velAmount, float e) noexcept
+float ZYOVCA::gainFor (float baseGain, float adsrAmount, float velAmount, float e, float g) noexcept
 {
     setTargetIfChanged (gainSmoother, baseGain);
     setTargetIfChanged (envAmountSmoother, adsrAmount);
@@ -127,7 +152,7 @@ float ZYOVCA::gainFor (float baseGain, float adsrAmount, float velAmount, float 
     const auto k = gainSmoother.getNextValue();
     const auto l = envAmountSmoother.getNextValue();
     const auto m = velAmountSmoother.getNextValue();
-    return juce::jmax (0.0f, k + l * e * (1.0f - m + m * velocity));
+    return juce::jmax (0.0f, k * g + l * e * (1.0f - m + m * velocity));
 }
 
 bool ZYOVCA::computeGains (int numSamples)
@@ -148,7 +173,8 @@ bool ZYOVCA::computeFast (int numSamples)
     for (int k = 0; k < numSamples; ++k)
     {
         const auto e = envelope.getNextSample();
-        const auto gain = gainFor (baseGain, adsrAmount, velAmount, e);
+        const auto g = juce::jmin (1.0f, gate.getNextSample());
+        const auto gain = gainFor (baseGain, adsrAmount, velAmount, e, g);
         gains[(size_t) k] = gain;
         any = any || gain > 0.0f;
     }
@@ -161,6 +187,10 @@ void ZYOVCA::applyEnvelopeValue (int index, float value, void (Envelope<float, d
     {
         (envelope.*setter) ((double) value);
         applied[index] = value;
+        if (index == 3)
+            setGateRelease (value);
+        else if (index == 4)
+            setGateCurve (value);
     }
 }
 
@@ -190,9 +220,10 @@ bool ZYOVCA::computeModulated (int numSamples)
         applyEnvelopeValue (4, modulationBuffers[curvesDest][(size_t) k], &Envelope<float, double>::setCurve);
 
         const auto e = envelope.getNextSample();
+        const auto g = juce::jmin (1.0f, gate.getNextSample());
         const auto gain = gainFor (amountToGain (modulationBuffers[amountDest][(size_t) k]),
                                    modulationBuffers[adsrAmountDest][(size_t) k],
-                                   modulationBuffers[velAmountDest][(size_t) k], e);
+                                   modulationBuffers[velAmountDest][(size_t) k], e, g);
         gains[(size_t) k] = gain;
         any = any || gain > 0.0f;
     }

@@ -12,8 +12,9 @@
 namespace zyo
 {
 // The voice amplifier: one gain per sample from a base level, the ADSR envelope, the envelope amount and
-// the velocity. Parameter changes are handed to the audio thread and reach the envelope at the next
-// sub-block.
+// the velocity. The base level sounds only for a note: it opens with the note and closes with the
+// envelope's release, so an idle voice is silent. Parameter changes are handed to the audio thread and
+// reach the envelope at the next sub-block.
 class ZYOVCA : public juce::AudioProcessorValueTreeState::Listener, public ModulatableModule
 {
 public:
@@ -53,9 +54,14 @@ private:
     bool computeModulated (int numSamples);
     // Gives a modulated envelope value to the envelope when it moved by more than a millionth.
     void applyEnvelopeValue (int index, float value, void (Envelope<float, double>::*setter) (double));
-    float gainFor (float baseGain, float adsrAmount, float velAmount, float e) noexcept;
+    // The gate closes with the envelope's release time and curve.
+    void setGateRelease (double seconds);
+    void setGateCurve (double curve);
+    float gainFor (float baseGain, float adsrAmount, float velAmount, float e, float g) noexcept;
 
     Envelope<float, double> envelope { true };
+    // 0 without a note, opens within a few milliseconds at note start, falls with the release.
+    Envelope<float, double> gate { true };
     float velocity = 0.0f;
 
     enum Value

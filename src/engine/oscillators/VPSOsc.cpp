@@ -25,6 +25,7 @@ VPSOsc::VPSOsc()
     frequencyRamp.setCurrentAndTargetValue (440.0f);
     for (auto* ramp : { &bendRamp, &spreadRamp, &mixRamp, &sizeRamp })
         ramp->setCurrentAndTargetValue (0.0f);
+    lanes.setGains (mixRamp.getCurrentValue(), sizeRamp.getCurrentValue());
 }
 
 void VPSOsc::updateModulationIndices()
@@ -118,6 +119,9 @@ void VPSOsc::prepare (const juce::dsp::ProcessSpec& spec)
     takeParameterTargets();
     for (auto* ramp : { &frequencyRamp, &bendRamp, &spreadRamp, &mixRamp, &sizeRamp })
         ramp->reset (rampLength);
+    // The ramps jump to their targets here, so the lanes must take the values now: rendering only
+    // recomputes them when a value moves away from its ramp.
+    lanes.setGains (mixRamp.getCurrentValue(), sizeRamp.getCurrentValue());
 
     setNote (noteNumber, bendRamp.getTargetValue());
     detune = VPSLaneBank::detuneForSpread (spreadRamp.getCurrentValue());

@@ -104,19 +104,38 @@ TEST (VPSOsc, NoSpreadAfterResetIsOneCosineTimesTheSummedGains)
 TEST (VPSOsc, MixAndSizeSetTheLaneGains)
 {
     struct Case { float mix, size; };
-    const Case cases[] = { { 0.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 0.0f }, { 0.3f, 0.7f } };
+    const Case cases[] = { { 0.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 0.0f }, { 0.3f, 0.7f }, { 1.0f, 1.0f } };
     for (const auto& c : cases)
     {
-        Rig rig;
-        rig.set (ids::VPS_MIX_, c.mix);
-        rig.set (ids::VPS_SIZE_, c.size);
-        rig.render (1);
-        zyo::VPSLaneBank::Lanes left, right;
-        zyo::VPSLaneBank::gainsFor (c.mix, c.size, left, right);
-        for (size_t k = 0; k < 7; ++k)
+        // A preset or a host state sets them before audio starts; an edit while it runs.
+        for (const bool beforePrepare : { false, true })
         {
-            EXPECT_FLOAT_EQ (rig.osc.getLanes().getLeftGains()[k], left[k]);
-            EXPECT_FLOAT_EQ (rig.osc.getLanes().getRightGains()[k], right[k]);
+            SCOPED_TRACE (testing::Message() << "mix " << c.mix << ", size " << c.size
+                                             << (beforePrepare ? ", set before prepare" : ""));
+            VPSOsc osc;
+            if (beforePrepare)
+            {
+                osc.parameterChanged (ids::VPS_MIX_, c.mix);
+                osc.parameterChanged (ids::VPS_SIZE_, c.size);
+            }
+            osc.prepare ({ 48000.0, 256, 2 });
+            if (! beforePrepare)
+            {
+                osc.parameterChanged (ids::VPS_MIX_, c.mix);
+                osc.parameterChanged (ids::VPS_SIZE_, c.size);
+            }
+
+            juce::AudioBuffer<float> buffer (2, 64);
+            juce::dsp::AudioBlock<float> block (buffer);
+            osc.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+            zyo::VPSLaneBank::Lanes left, right;
+            zyo::VPSLaneBank::gainsFor (c.mix, c.size, left, right);
+            for (size_t k = 0; k < 7; ++k)
+            {
+                EXPECT_FLOAT_EQ (osc.getLanes().getLeftGains()[k], left[k]);
+                EXPECT_FLOAT_EQ (osc.getLanes().getRightGains()[k], right[k]);
+            }
         }
     }
 }
