@@ -3,6 +3,7 @@
 #include "common/ParameterIds.h"
 #include "controls/IParameterControl.h"
 #include "controls/ModulationEditing.h"
+#include "editor/EditorConnectionOverlay.h"
 #include "editor/ZYOAudioProcessorEditor.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ZYOSingleton.h"
@@ -136,6 +137,8 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
 
     if (auto& makeOverlay = overlayFactory())
         connectionOverlay = makeOverlay (&processor.sharedData, selectorRow, *this);
+    else
+        connectionOverlay = std::make_unique<EditorConnectionOverlay> (&processor.sharedData, selectorRow, *this);
 
     if (connectionOverlay != nullptr)
     {
@@ -146,6 +149,8 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
 
 PluginEditorContent::~PluginEditorContent()
 {
+    // The overlay listens to the panels, the selector row and the source row: it goes first.
+    connectionOverlay.reset();
     processor.parameters.removeParameterListener (ids::OSC_TYPE_, this);
     processor.parameters.removeParameterListener (ids::FILTER_TYPE, this);
     menu.removeMouseListener (this);

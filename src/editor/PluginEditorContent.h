@@ -85,7 +85,7 @@ public:
     std::vector<juce::Component*> oscillatorPanels (int type);
     juce::Component* filterPanel (int type);
 
-    // How an overlay is made; empty until the overlay's class exists (the content then has none).
+    // How an overlay is made; when empty the content makes the real one (tests put a stand-in here).
     static OverlayFactory& overlayFactory();
 
     ZYOAudioProcessor& processor;
