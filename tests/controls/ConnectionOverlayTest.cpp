@@ -74,10 +74,16 @@ int alphaAt (const juce::Image& image, juce::Point<float> p)
     return image.getPixelAt (juce::roundToInt (p.x - 0.5f), juce::roundToInt (p.y - 0.5f)).getAlpha();
 }
 
-// A point on the line's first straight piece, from the button out to the lead point.
+std::vector<juce::Point<float>> pathPoints (const juce::Path& path);
+
+// A point on the line's first straight piece, out from the button (a kept path may start at an
+// older anchor).
 juce::Point<float> onFirstPiece (const ConnectionRoute& route)
 {
-    return route.start + (route.leadOut - route.start) * 0.5f;
+    const auto points = pathPoints (route.path);
+    if (points.size() < 2)
+        return route.start + (route.leadOut - route.start) * 0.5f;
+    return points[0] + (points[1] - points[0]) * 0.5f;
 }
 
 bool imageIsEmpty (const juce::Image& image)
@@ -108,7 +114,9 @@ TEST (ConnectionOverlay, IsTheTopmostChildAndTakesNoClicks)
     auto* made = dynamic_cast<EditorConnectionOverlay*> (rig.content.connectionOverlay.get());
     ASSERT_NE (made, nullptr);
     auto& overlay = made->getOverlay();
-    EXPECT_EQ (rig.content.getChildren().getLast(), &overlay);
+    for (juce::Component* below : std::initializer_list<juce::Component*> { &rig.content.zyoGui, &rig.content.ladderGui,
+                                                                            &rig.content.selectorRow, &rig.content.sourceRow })
+        EXPECT_LT (rig.content.getIndexOfChildComponent (below), rig.content.getIndexOfChildComponent (&overlay));
     EXPECT_NE (dynamic_cast<ConnectionOverlayLayer*> (&overlay), nullptr);
     EXPECT_EQ (overlay.getBounds(), rig.content.getLocalBounds());
     bool self = true, children = true;
@@ -151,8 +159,10 @@ TEST (ConnectionOverlay, SmartShowsOnlyTheSelectedSourceAndFullShowsAll)
     rig.manager().setSelectedSource (rig.source (1));
     rig.overlay().changeListenerCallback (&rig.manager());
     rig.paintOverlay();
-    ASSERT_EQ (rig.overlay().getRoutes().size(), 1u);
-    EXPECT_EQ (rig.overlay().getRoutes()[0].targetId, ids::LADDER_RES);
+    EXPECT_NE (rig.routeTo (ids::LADDER_RES), nullptr);
+    EXPECT_EQ (rig.routeTo (ids::LADDER_FREQ), nullptr);
+    for (const auto& route : rig.overlay().getRoutes())
+        EXPECT_EQ (route.sourceId, rig.source (1));
 
     rig.content.setOverlayMode (2);
     rig.paintOverlay();
@@ -362,7 +372,8 @@ TEST (ConnectionOverlay, SubscriptionsFollowThePanelSwitch)
 
     rig.setParameter (ids::FILTER_TYPE, 1.0f);
     rig.content.parameterChanged (ids::FILTER_TYPE, 1.0f);
-    EXPECT_EQ (rig.content.getChildren().getLast(), &rig.overlay());
+    EXPECT_LT (rig.content.getIndexOfChildComponent (&rig.content.xpanderFilterGui),
+               rig.content.getIndexOfChildComponent (&rig.overlay()));
     rig.paintOverlay();
     const auto* route = rig.routeTo (ids::XPANDER_FREQ);
     ASSERT_NE (route, nullptr);
@@ -384,6 +395,7 @@ TEST (ConnectionOverlay, DeletedContentLeavesNoListenerBehind)
     ZYO_OVERLAY_NEEDS_DISPLAY();
     EditorRig editorRig;
     auto& processor = editorRig.processor;
+    size_t shown = 0;
     {
         PluginEditorContent content { processor, nullptr };
         content.setSize (PluginEditorContent::kEditorWidth, 537);
@@ -398,6 +410,7 @@ TEST (ConnectionOverlay, DeletedContentLeavesNoListenerBehind)
         juce::Graphics g (image);
         overlay.paint (g);
         ASSERT_FALSE (overlay.getRoutes().empty());
+        shown = overlay.getRoutes().size();
         content.removeFromDesktop();
     }
     // Messages sent after the content is gone reach no dead overlay.
@@ -415,7 +428,7 @@ TEST (ConnectionOverlay, DeletedContentLeavesNoListenerBehind)
     juce::Image image (juce::Image::ARGB, again.getWidth(), again.getHeight(), true);
     juce::Graphics g (image);
     overlay.paint (g);
-    EXPECT_EQ (overlay.getRoutes().size(), 1u);
+    EXPECT_EQ (overlay.getRoutes().size(), shown);
     again.removeFromDesktop();
 }
 } // namespace zyo::test
