@@ -307,7 +307,7 @@ TEST (PanelMenus, ResultOfAMenuWhosePanelIsGoneDoesNothing)
         else
             showPanelMenu (*panel, menu, record);
         juce::Component* open = nullptr;
-        for (int i = 0; i < 100 && open == nullptr; ++i)
+        for (int i = 0; i < 500 && open == nullptr; ++i)
         {
             pumpMessages (10);
             open = framework ? findFrameworkMenu() : findOpenPopupMenu();

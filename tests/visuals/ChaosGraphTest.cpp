@@ -173,13 +173,16 @@ TEST (ChaosGraph, OpenGLPathShowsTheTitleThroughThePostEffect)
     LiveGraph live;
     ASSERT_TRUE (live.graph->openGLEnabled);
 
+    // The component's own paint can show the title before the context's first frame: wait for
+    // the curved-screen frame, whose corners show the panel.
     const auto titleShown = [&] (const juce::Image& image)
     { return test::hasColourIn (image, { 120, 110, 160, 80 }, live.colours.graph, 60); };
-    ASSERT_TRUE (test::waitForScreen (*live.graph, titleShown));
+    const auto postEffectFrameShown = [&] (const juce::Image& image)
+    { return titleShown (image) && cornersShowPanel (image, live.colours.panel); };
+    ASSERT_TRUE (test::waitForScreen (*live.graph, postEffectFrameShown));
     const auto image = test::grabScreenArea (*live.graph);
     test::saveScreenshot (image, "chaos_graph_gl_title");
 
-    EXPECT_TRUE (cornersShowPanel (image, live.colours.panel));
     EXPECT_TRUE (log.contains ("ChaosGraph: Attempting to compile vertex shader..."));
     EXPECT_TRUE (log.contains ("ChaosGraph: Shader program linked successfully"));
 

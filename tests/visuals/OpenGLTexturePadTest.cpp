@@ -117,11 +117,15 @@ TEST (OpenGLTexturePad, RendersThroughThePostEffectAtTheTickRate)
     EXPECT_TRUE (log.contains ("OpenGLTexturePad: Shader program linked successfully"));
 
     // Paced by the 33 ms tick, not as fast as the render thread can go.
+    // A loaded machine can stretch the pumped second, so the rate is taken over the measured time;
+    // an unpaced render thread would draw hundreds of frames a second.
     const auto before = view.getRenderedFrameCount();
+    const auto startMs = juce::Time::getMillisecondCounterHiRes();
     test::pumpMessages (1000);
-    const auto perSecond = view.getRenderedFrameCount() - before;
-    EXPECT_GE (perSecond, 10);
-    EXPECT_LE (perSecond, 33);
+    const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
+    const auto perSecond = (double) (view.getRenderedFrameCount() - before) / elapsedSeconds;
+    EXPECT_GE (perSecond, 10.0);
+    EXPECT_LE (perSecond, 40.0);
 
     // A new size gets a new picture: the info box keeps its 120 px width at the top right, so it
     // now reaches x = 125 (a stretched old picture would put its left edge near x = 155).
