@@ -140,7 +140,8 @@ TEST_F (MenuFixture, KeysChooseEscapeGivesZeroAndTheMenuDeletesItself)
 
     key (juce::KeyPress::returnKey);
     EXPECT_EQ (results, std::vector<int> { 3 });
-    EXPECT_FALSE (menu->isOnDesktop());
+    // The menu may already have deleted itself; look only through the safe pointer.
+    EXPECT_TRUE (open == nullptr || ! open->isOnDesktop());
 
     EXPECT_TRUE (zyo::test::pumpMessagesUntil ([this] { return open == nullptr; }, 1000)) << "deleted after answering";
 
