@@ -9,6 +9,7 @@
 #include "controls/LockIcon.h"
 #include "controls/MultilineLabel.h"
 #include "controls/OrderedListenerList.h"
+#include "controls/SeparableGlowEffect.h"
 #include "controls/TickMarks.h"
 
 #include <functional>
@@ -230,7 +231,7 @@ private:
     juce::Point<float> sliderCentre;
     float valueProportion = 0.0f;
     juce::Rectangle<float> knobSquare;
-    juce::GlowEffect glow;
+    SeparableGlowEffect glow;
     TickMarks tickMarks;
     juce::ModifierKeys fineModifier { juce::ModifierKeys::ctrlModifier };
     SharedDataObject* sharedData = nullptr;
