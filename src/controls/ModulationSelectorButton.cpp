@@ -80,10 +80,13 @@ void ModulationSelectorButton::updateDisplayColour()
 
 void ModulationSelectorButton::onTick()
 {
-    if (! isShowing())
+    // The ring is read first: asking whether the window is minimised is a round trip to the X
+    // server, made only when there is something to draw.
+    if (! isVisible())
         return;
     if (const auto area = getScopeRepaintArea())
-        repaint (*area);
+        if (isShowing())
+            repaint (*area);
 }
 
 std::optional<juce::Rectangle<int>> ModulationSelectorButton::getScopeRepaintArea()
