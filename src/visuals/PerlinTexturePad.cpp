@@ -353,8 +353,9 @@ void PerlinTexturePad::paintContent (juce::Graphics& g, int width, int height)
         return;
 
     paintGrid (g, w, h, viewOffset, s);
-    paintProbes (g, w, h);
-    paintInfoBox (g, w);
+    const auto flipHeight = upsideDown ? height : 0;
+    paintProbes (g, w, h, flipHeight);
+    paintInfoBox (g, w, flipHeight);
 }
 
 void PerlinTexturePad::updateScaledTexture (int width, int height, bool upsideDown)
@@ -452,7 +453,7 @@ void PerlinTexturePad::paintGrid (juce::Graphics& g, float w, float h, juce::Poi
     drawLines (0.01 * s * (double) offset.y, false);
 }
 
-void PerlinTexturePad::paintProbes (juce::Graphics& g, float w, float h) const
+void PerlinTexturePad::paintProbes (juce::Graphics& g, float w, float h, int flipHeight) const
 {
     std::array<int, kNumProbes> byOrder { 0, 1, 2, 3 };
     std::stable_sort (byOrder.begin(), byOrder.end(),
@@ -477,8 +478,8 @@ void PerlinTexturePad::paintProbes (juce::Graphics& g, float w, float h) const
         const auto off = d / 2.0f + kLabelGap;
         const auto lx = probe.x > 0.5f ? centre.x - kLabelWidth - off : centre.x + off;
         const auto ly = probe.y < 0.5f ? centre.y + off : centre.y - kLabelHeight - off;
-        labelShadows[(size_t) i].fill (g, viewtheme::withAlpha (juce::Colours::black, 0.7f * j), { (int) (lx + 1.0f), (int) (ly + 1.0f) });
-        labelTexts[(size_t) i].fill (g, viewtheme::withAlpha (juce::Colours::white, j), { (int) lx, (int) ly });
+        labelShadows[(size_t) i].fill (g, viewtheme::withAlpha (juce::Colours::black, 0.7f * j), { (int) (lx + 1.0f), (int) (ly + 1.0f) }, flipHeight);
+        labelTexts[(size_t) i].fill (g, viewtheme::withAlpha (juce::Colours::white, j), { (int) lx, (int) ly }, flipHeight);
     }
 }
 
@@ -498,7 +499,7 @@ juce::StringArray PerlinTexturePad::infoLinesLocked() const
                                       (double) (viewOffset.y + kSurveySpan * s * probe.y)) };
 }
 
-void PerlinTexturePad::paintInfoBox (juce::Graphics& g, float w) const
+void PerlinTexturePad::paintInfoBox (juce::Graphics& g, float w, int flipHeight) const
 {
     const juce::Rectangle<float> box { w - 128.0f, 8.0f, 120.0f, 30.0f };
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x99));
@@ -506,7 +507,7 @@ void PerlinTexturePad::paintInfoBox (juce::Graphics& g, float w) const
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xcc));
     g.drawRoundedRectangle (box, 4.0f, 1.0f);
 
-    infoText.fill (g, juce::Colours::white, { (int) w - 122, 0 });
+    infoText.fill (g, juce::Colours::white, { (int) w - 122, 0 }, flipHeight);
 }
 
 void PerlinTexturePad::refreshInfoOutlineLocked()

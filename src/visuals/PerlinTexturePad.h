@@ -106,8 +106,9 @@ private:
         }
     };
     void renderTexture (const TextureInputs&);
-    void paintProbes (juce::Graphics&, float width, float height) const;
-    void paintInfoBox (juce::Graphics&, float width) const;
+    // flipHeight: the height of the upside-down transform the graphics draws through, or 0.
+    void paintProbes (juce::Graphics&, float width, float height, int flipHeight) const;
+    void paintInfoBox (juce::Graphics&, float width, int flipHeight) const;
     juce::StringArray infoLinesLocked() const;
     // Message thread, under the lock: renders the info box's lines again when they changed.
     void refreshInfoOutlineLocked();

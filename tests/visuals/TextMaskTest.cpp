@@ -142,6 +142,14 @@ TEST (TextMask, FillsWhatDrawingTheTextDraws)
     const auto moved = picture (60, 40, [&] (juce::Graphics& g) { mask.fill (g, juce::Colours::white, { 30, 20 }); });
     const auto there = picture (60, 40, [&] (juce::Graphics& g) { g.setColour (juce::Colours::white); g.setOrigin (30, 20); label (g); });
     EXPECT_LE (compare (there, moved).first, 2);
+
+    // Through an upside-down context (the OpenGL pad's) it lands where the text drawn through it lands.
+    const auto flip = juce::AffineTransform::verticalFlip (40.0f);
+    const auto flippedText = picture (60, 40, [&] (juce::Graphics& g)
+    { g.addTransform (flip); g.setColour (juce::Colours::white); g.setOrigin (30, 20); label (g); });
+    const auto flippedMask = picture (60, 40, [&] (juce::Graphics& g) { g.addTransform (flip); mask.fill (g, juce::Colours::white, { 30, 20 }, 40); });
+    EXPECT_TRUE (compare (flippedText, flippedMask).second);
+    EXPECT_LE (compare (flippedText, flippedMask).first, 2);
     EXPECT_TRUE (TextMask::render ({ 0, 0, 20, 20 }, juce::Colours::white, [] (juce::Graphics&) {}).isEmpty());
 }
 
