@@ -139,7 +139,7 @@ void ChaosScenes::draw (juce::Image& picture, int mode, const DisplayRing* ring,
 
 void ChaosScenes::fillDots (juce::Image& picture, const ChaosSceneStyle& style) const
 {
-    const auto colour = dotColour (style.graphColour, style.alpha).getPixelARGB();
+    const DotStamper::Ink colour (dotColour (style.graphColour, style.alpha).getPixelARGB());
     const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
     const auto& stamper = DotStamper::get();
     for (const auto& dot : dots)

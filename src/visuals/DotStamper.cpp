@@ -1,6 +1,7 @@
 #include "visuals/DotStamper.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace zyo
 {
@@ -72,7 +73,44 @@ const DotStamper::Mask& DotStamper::maskFor (int sizeStep, int subX, int subY) c
     return masks[(size_t) ((sizeStep * kSteps + subY) * kSteps + subX)];
 }
 
+DotStamper::Ink::Ink (juce::PixelARGB colour) noexcept
+{
+    const auto even = colour.getEvenBytes(), odd = colour.getOddBytes();
+    for (juce::uint32 c = 0; c < 256; ++c)
+    {
+        const auto extraAlpha = c + (c >> 7);
+        evenBytes[c] = ((extraAlpha * even) >> 8) & 0x00ff00ff;
+        oddBytes[c] = ((extraAlpha * odd) >> 8) & 0x00ff00ff;
+        keep[c] = 0x100 - (oddBytes[c] >> 16);
+    }
+}
+
 void DotStamper::stamp (const juce::Image::BitmapData& pixels, float x, float y, float d, juce::PixelARGB colour) const noexcept
+{
+    stampWith (pixels, x, y, d, [colour] (juce::uint8* pixel, juce::uint32 c) noexcept
+    {
+        reinterpret_cast<juce::PixelARGB*> (pixel)->blend (colour, c + (c >> 7));
+    });
+}
+
+void DotStamper::stamp (const juce::Image::BitmapData& pixels, float x, float y, float d, const Ink& ink) const noexcept
+{
+    stampWith (pixels, x, y, d, [&ink] (juce::uint8* pixel, juce::uint32 c) noexcept
+    {
+        // PixelARGB::blend with the source's products looked up.
+        const auto clamp = [] (juce::uint32 v) { return (v | (0x01000100 - ((v >> 8) & 0x00ff00ff))) & 0x00ff00ff; };
+        juce::uint32 value;
+        std::memcpy (&value, pixel, sizeof (value));
+        const auto keep = ink.keep[c];
+        const auto rb = ink.evenBytes[c] + (((value & 0x00ff00ff) * keep) >> 8 & 0x00ff00ff);
+        const auto ag = ink.oddBytes[c] + ((((value >> 8) & 0x00ff00ff) * keep) >> 8 & 0x00ff00ff);
+        value = clamp (rb) | (clamp (ag) << 8);
+        std::memcpy (pixel, &value, sizeof (value));
+    });
+}
+
+template <typename Blend>
+void DotStamper::stampWith (const juce::Image::BitmapData& pixels, float x, float y, float d, Blend&& blend) const noexcept
 {
     if (! (std::isfinite (x) && std::isfinite (y) && std::isfinite (d)) || pixels.pixelFormat != juce::Image::ARGB)
         return;
@@ -98,12 +136,9 @@ void DotStamper::stamp (const juce::Image::BitmapData& pixels, float x, float y,
     {
         const auto span = rowSpans[mask.spans + (size_t) my];
         const auto* cover = coverage.data() + mask.offset + (size_t) (my * mask.size);
-        auto* line = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (top + my)) + left;
+        auto* line = pixels.getLinePointer (top + my) + left * pixels.pixelStride;
         for (int mx = juce::jmax (x0, span.first), end = juce::jmin (x1, span.second); mx < end; ++mx)
-        {
-            const auto c = (juce::uint32) cover[mx];
-            line[mx].blend (colour, c + (c >> 7));
-        }
+            blend (line + mx * pixels.pixelStride, (juce::uint32) cover[mx]);
     }
 }
 } // namespace zyo

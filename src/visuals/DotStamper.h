@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <vector>
 
 namespace zyo
@@ -19,8 +20,17 @@ public:
 
     static const DotStamper& get();
 
+    // A premultiplied colour already scaled by every coverage level, for stamping many dots of one
+    // colour (the blend gives exactly what PixelARGB::blend gives).
+    struct Ink
+    {
+        explicit Ink (juce::PixelARGB colour) noexcept;
+        std::array<juce::uint32, 256> evenBytes, oddBytes, keep;
+    };
+
     // Blends the dot inscribed in (x, y, d, d) in the premultiplied colour into an ARGB image.
     void stamp (const juce::Image::BitmapData& pixels, float x, float y, float d, juce::PixelARGB colour) const noexcept;
+    void stamp (const juce::Image::BitmapData& pixels, float x, float y, float d, const Ink& ink) const noexcept;
 
 private:
     DotStamper();
@@ -33,6 +43,9 @@ private:
     };
 
     const Mask& maskFor (int sizeStep, int subX, int subY) const noexcept;
+
+    template <typename Blend>
+    void stampWith (const juce::Image::BitmapData& pixels, float x, float y, float d, Blend&& blend) const noexcept;
 
     std::vector<Mask> masks;
     std::vector<juce::uint8> coverage;

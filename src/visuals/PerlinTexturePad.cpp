@@ -6,6 +6,7 @@
 #include "visuals/ViewTheme.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace zyo
 {
@@ -153,9 +154,7 @@ void PerlinTexturePad::generateTexture (float scale, int octaves, juce::Point<fl
 
 void PerlinTexturePad::renderTexture (const TextureInputs& in)
 {
-    // The same noise function, grid and frequency as the modulator's probes.
-    noise::PerlinNoise::genUniformGrid2D (noiseValues.data(), in.gridX, in.gridY, kTextureSize, kTextureSize,
-                                          kFrequencyPerScale * in.scale, in.seed, juce::jmax (1, in.octaves));
+    updateNoise (in);
 
     const auto n = rampColours.size();
     const juce::Image::BitmapData pixels (textureImage, juce::Image::BitmapData::writeOnly);
@@ -178,6 +177,53 @@ void PerlinTexturePad::renderTexture (const TextureInputs& in)
         }
     }
     scaledTextureStale = true;
+}
+
+void PerlinTexturePad::updateNoise (const TextureInputs& in)
+{
+    // The same noise function, grid and frequency as the modulator's probes.
+    const auto frequency = kFrequencyPerScale * in.scale;
+    const auto octaves = juce::jmax (1, in.octaves);
+    const auto fill = [&] (int x, int y, int width, int height)
+    {
+        for (int row = y; row < y + height; ++row)
+            noise::PerlinNoise::genUniformGrid2D (noiseValues.data() + (size_t) (row * kTextureSize + x), in.gridX + x,
+                                                  in.gridY + row, width, 1, frequency, in.seed, octaves);
+    };
+
+    const auto dx = (juce::int64) in.gridX - noiseInputs.gridX, dy = (juce::int64) in.gridY - noiseInputs.gridY;
+    const auto sameField = noiseValid && in.scale == noiseInputs.scale && in.octaves == noiseInputs.octaves
+                           && in.seed == noiseInputs.seed;
+    noiseInputs = in;
+    noiseValid = true;
+
+    if (! sameField || std::abs (dx) >= kTextureSize || std::abs (dy) >= kTextureSize)
+    {
+        fill (0, 0, kTextureSize, kTextureSize);
+        return;
+    }
+
+    // Move the kept part to where its lattice points now sit, then compute the uncovered strips.
+    const auto sx = (int) dx, sy = (int) dy;
+    const auto keptWidth = kTextureSize - std::abs (sx), keptHeight = kTextureSize - std::abs (sy);
+    const auto fromX = juce::jmax (0, sx), toX = juce::jmax (0, -sx);
+    for (int k = 0; k < keptHeight; ++k)
+    {
+        const auto toRow = sy >= 0 ? k : kTextureSize - 1 - k;
+        const auto fromRow = toRow + sy;
+        std::memmove (noiseValues.data() + (size_t) (toRow * kTextureSize + toX),
+                      noiseValues.data() + (size_t) (fromRow * kTextureSize + fromX), (size_t) keptWidth * sizeof (float));
+    }
+
+    const auto keptTop = juce::jmax (0, -sy);
+    if (sy > 0)
+        fill (0, keptHeight, kTextureSize, sy);
+    else if (sy < 0)
+        fill (0, 0, kTextureSize, -sy);
+    if (sx > 0)
+        fill (keptWidth, keptTop, sx, keptHeight);
+    else if (sx < 0)
+        fill (0, keptTop, -sx, keptHeight);
 }
 
 void PerlinTexturePad::setProbePosition (int probe, float x, float y)
@@ -386,23 +432,33 @@ void PerlinTexturePad::updateScaledTexture (int width, int height, bool upsideDo
         tap.weight = (juce::uint32) juce::jlimit (0, 256, (int) ((sx - (float) x0) * 256.0f));
     }
 
+    // Each texture row widened once, then every output row blends two widened rows.
+    widenedRows.resize ((size_t) (width * kTextureSize));
+    for (int row = 0; row < kTextureSize; ++row)
+    {
+        const auto* src = reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (row));
+        auto* widened = widenedRows.data() + (size_t) (row * width);
+        for (int x = 0; x < width; ++x)
+        {
+            const auto& tap = columnTaps[(size_t) x];
+            widened[x] = src[tap.first];
+            widened[x].tween (src[tap.second], tap.weight);
+        }
+    }
+
     for (int y = 0; y < height; ++y)
     {
         const auto sy = ((float) y + 0.5f - originY) / scale - 0.5f;
         const auto y0 = (int) std::floor (sy);
         const auto fy = (juce::uint32) juce::jlimit (0, 256, (int) ((sy - (float) y0) * 256.0f));
-        const auto* upper = reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (juce::jlimit (0, kTextureSize - 1, y0)));
-        const auto* lower = reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (juce::jlimit (0, kTextureSize - 1, y0 + 1)));
+        const auto* upper = widenedRows.data() + (size_t) (juce::jlimit (0, kTextureSize - 1, y0) * width);
+        const auto* lower = widenedRows.data() + (size_t) (juce::jlimit (0, kTextureSize - 1, y0 + 1) * width);
         auto* line = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (upsideDown ? height - 1 - y : y));
 
         for (int x = 0; x < width; ++x)
         {
-            const auto& tap = columnTaps[(size_t) x];
-            auto top = upper[tap.first];
-            top.tween (upper[tap.second], tap.weight);
-            auto bottom = lower[tap.first];
-            bottom.tween (lower[tap.second], tap.weight);
-            top.tween (bottom, fy);
+            auto top = upper[x];
+            top.tween (lower[x], fy);
             line[x] = top;
         }
     }

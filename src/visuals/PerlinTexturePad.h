@@ -106,6 +106,9 @@ private:
         }
     };
     void renderTexture (const TextureInputs&);
+    // Fills noiseValues for the inputs, keeping what the last map already holds when only the
+    // grid start moved (a lattice point's value does not depend on where the map starts).
+    void updateNoise (const TextureInputs&);
     // flipHeight: the height of the upside-down transform the graphics draws through, or 0.
     void paintProbes (juce::Graphics&, float width, float height, int flipHeight) const;
     void paintInfoBox (juce::Graphics&, float width, int flipHeight) const;
@@ -124,8 +127,11 @@ private:
         juce::uint32 weight = 0;
     };
     std::vector<ColumnTap> columnTaps;
+    std::vector<juce::PixelARGB> widenedRows;  // texture rows at the painted width
     juce::CriticalSection lock;
     std::vector<float> noiseValues;
+    TextureInputs noiseInputs;
+    bool noiseValid = false;
     std::array<Probe, kNumProbes> probes;
     int grabbedProbe = -1;
     int selectedProbe = 0;

@@ -41,6 +41,29 @@ TEST (PerlinTexturePad, MapIsDeterministicForASeed)
     EXPECT_FALSE (imagesEqual (a.getTextureCopy(), c.getTextureCopy()));
 }
 
+TEST (PerlinTexturePad, DriftingMapMatchesOneDrawnAfresh)
+{
+    // One pad follows the field as it drifts (keeping what it can of the last map); each step
+    // must match a new pad drawn at that place alone.
+    struct Step
+    {
+        float x, y, scale;
+        int seed;
+    };
+    const Step steps[] = { { 12.0f, -40.0f, 1.0f, 5 }, { 15.7f, -40.0f, 1.0f, 5 },  { 15.0f, -33.2f, 1.0f, 5 },
+                           { 9.0f, -37.0f, 1.0f, 5 },  { 14.0f, -45.0f, 1.0f, 5 }, { 9.0f, -120.0f, 1.0f, 5 }, { 300.0f, -120.0f, 1.0f, 5 },
+                           { 301.0f, -121.0f, 2.0f, 5 }, { 302.0f, -121.0f, 2.0f, 6 }, { 175.0f, 6.0f, 2.0f, 6 } };
+
+    PerlinTexturePad drifting;
+    for (const auto& step : steps)
+    {
+        PerlinTexturePad fresh;
+        drifting.generateTexture (step.scale, 2, { step.x, step.y }, step.seed, 1.0f);
+        fresh.generateTexture (step.scale, 2, { step.x, step.y }, step.seed, 1.0f);
+        EXPECT_TRUE (imagesEqual (drifting.getTextureCopy(), fresh.getTextureCopy())) << step.x << ", " << step.y;
+    }
+}
+
 TEST (PerlinTexturePad, BuiltInRampRunsFromDeepBlueToPalePink)
 {
     const auto& ramp = PerlinTexturePad::defaultRamp();
