@@ -236,11 +236,12 @@ void Ladder::renderControls (int numSamples)
     }
 }
 
-void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
+bool Ladder::beginBlock (const juce::dsp::ProcessContextReplacing<float>& processContext, int& numSamples,
+                         size_t& numChannelsToProcess)
 {
     auto block = processContext.getOutputBlock();
-    const auto numSamples = (int) juce::jmin (block.getNumSamples(), (size_t) maximumBlockSize);
-    const auto numChannelsToProcess = (size_t) juce::jmin ((int) block.getNumChannels(), numChannels);
+    numSamples = (int) juce::jmin (block.getNumSamples(), (size_t) maximumBlockSize);
+    numChannelsToProcess = (size_t) juce::jmin ((int) block.getNumChannels(), numChannels);
 
     applyParameterTargets();
 
@@ -254,7 +255,7 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
         for (int i = 0; i < n; ++i)
             contour.getNextSample();
         reset();
-        return;
+        return false;
     }
 
     const auto currentCutoff = cutoff.load();
@@ -265,6 +266,17 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
         lastKeyTrack = currentKeyTrack;
         updateCutoffTarget();
     }
+    return true;
+}
+
+void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
+{
+    int numSamples = 0;
+    size_t numChannelsToProcess = 0;
+    if (! beginBlock (processContext, numSamples, numChannelsToProcess))
+        return;
+
+    auto block = processContext.getOutputBlock();
 
     // The usual stereo pair works out each sample's controls right beside the two channel ticks:
     // the ladder's chain is one long dependency per sample, and the control work fills the gaps.
@@ -289,5 +301,31 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
 
     for (size_t c = 0; c < numChannelsToProcess; ++c)
         channels.getUnchecked ((int) c)->processSamples (block.getChannelPointer (c), numSamples);
+}
+
+bool Ladder::prepareForPack (const juce::dsp::ProcessContextReplacing<float>& processContext, LadderPack::Voice& voice)
+{
+    auto block = processContext.getOutputBlock();
+    if (block.getNumChannels() != 2 || numChannels != 2 || (int) block.getNumSamples() > maximumBlockSize)
+    {
+        process (processContext);
+        return false;
+    }
+
+    int numSamples = 0;
+    size_t numChannelsToProcess = 0;
+    if (! beginBlock (processContext, numSamples, numChannelsToProcess))
+        return false;
+
+    renderControls (numSamples);
+    voice.left = channels.getUnchecked (0);
+    voice.right = channels.getUnchecked (1);
+    voice.leftSamples = block.getChannelPointer (0);
+    voice.rightSamples = block.getChannelPointer (1);
+    voice.drive = params->drive.data();
+    voice.tune = params->tune.data();
+    voice.feedback = params->resonance4.data();
+    voice.thermal = params->thermal;
+    return true;
 }
 } // namespace zyo
