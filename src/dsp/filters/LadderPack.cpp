@@ -1,6 +1,8 @@
 #include "dsp/filters/LadderPack.h"
 
-#include <xmmintrin.h>
+#include "dsp/CpuFeatures.h"
+
+#include <immintrin.h>
 
 #include <array>
 
@@ -221,11 +223,178 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
 }
 } // namespace
 
+// With AVX2 all eight voices share one register per channel: the same operations, eight lanes wide.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace
+{
+struct LaneState8
+{
+    __m256 delay0, delay1, delay2, delay3, delay4, output, tanh0, tanh1, tanh2, compensation;
+    __m256 dcCoefficient, dcInput, dcOutput;
+};
+
+inline __m256 tanh8 (__m256 x) noexcept
+{
+    const auto x2 = _mm256_mul_ps (x, x);
+    const auto x4 = _mm256_mul_ps (x2, x2);
+
+    const auto series = _mm256_mul_ps (
+        x, _mm256_add_ps (_mm256_sub_ps (_mm256_set1_ps (1.0f), _mm256_mul_ps (x2, _mm256_set1_ps (1.0f / 3.0f))),
+                          _mm256_mul_ps (x4, _mm256_sub_ps (_mm256_set1_ps (2.0f / 15.0f), _mm256_mul_ps (x2, _mm256_set1_ps (17.0f / 315.0f))))));
+
+    const auto numerator = _mm256_add_ps (_mm256_add_ps (_mm256_set1_ps (135135.0f), _mm256_mul_ps (_mm256_set1_ps (17325.0f), x2)),
+                                          _mm256_mul_ps (x4, _mm256_add_ps (_mm256_set1_ps (378.0f), x2)));
+    const auto denominator = _mm256_add_ps (_mm256_add_ps (_mm256_set1_ps (135135.0f), _mm256_mul_ps (_mm256_set1_ps (62370.0f), x2)),
+                                            _mm256_mul_ps (x4, _mm256_add_ps (_mm256_set1_ps (3150.0f), _mm256_mul_ps (_mm256_set1_ps (28.0f), x2))));
+    auto result = _mm256_div_ps (_mm256_mul_ps (x, numerator), denominator);
+
+    result = _mm256_blendv_ps (result, _mm256_set1_ps (1.0f), _mm256_cmp_ps (x, _mm256_set1_ps (5.0f), _CMP_GE_OQ));
+    result = _mm256_blendv_ps (result, _mm256_set1_ps (-1.0f), _mm256_cmp_ps (x, _mm256_set1_ps (-5.0f), _CMP_LE_OQ));
+    return _mm256_blendv_ps (result, series, _mm256_cmp_ps (x2, _mm256_set1_ps (0.01f), _CMP_LT_OQ));
+}
+
+inline __m256 tick8 (LaneState8& s, __m256 in, __m256 drive, __m256 tune, __m256 feedback, __m256 thermal) noexcept
+{
+    const auto limitedDrive = _mm256_min_ps (drive, _mm256_set1_ps (1.0f));
+    const auto u = _mm256_add_ps (
+        _mm256_mul_ps (in, drive),
+        _mm256_mul_ps (feedback, _mm256_sub_ps (_mm256_mul_ps (_mm256_mul_ps (s.compensation, in), limitedDrive),
+                                                _mm256_mul_ps (_mm256_set1_ps (ladder::kFeedbackScale),
+                                                               tanh8 (_mm256_mul_ps (_mm256_set1_ps (ladder::kFeedbackInputScale), s.output))))));
+
+    const auto s0 = _mm256_add_ps (s.delay0, _mm256_mul_ps (tune, _mm256_sub_ps (tanh8 (_mm256_mul_ps (u, thermal)), s.tanh0)));
+    s.delay0 = s0;
+    s.tanh0 = tanh8 (_mm256_mul_ps (s0, thermal));
+
+    const auto s1 = _mm256_add_ps (s.delay1, _mm256_mul_ps (tune, _mm256_sub_ps (s.tanh0, s.tanh1)));
+    s.delay1 = s1;
+    s.tanh1 = tanh8 (_mm256_mul_ps (s1, thermal));
+
+    const auto s2 = _mm256_add_ps (s.delay2, _mm256_mul_ps (tune, _mm256_sub_ps (s.tanh1, s.tanh2)));
+    s.delay2 = s2;
+    s.tanh2 = tanh8 (_mm256_mul_ps (s2, thermal));
+
+    const auto s3 = _mm256_add_ps (s.delay3, _mm256_mul_ps (tune, _mm256_sub_ps (s.tanh2, tanh8 (_mm256_mul_ps (s.delay3, thermal)))));
+    s.delay3 = s3;
+
+    s.output = _mm256_mul_ps (_mm256_set1_ps (0.5f), _mm256_add_ps (s3, s.delay4));
+    s.delay4 = s3;
+
+    const auto y = _mm256_add_ps (_mm256_mul_ps (s.dcCoefficient, s.dcOutput), _mm256_sub_ps (s.output, s.dcInput));
+    s.dcInput = s.output;
+    s.dcOutput = y;
+    return y;
+}
+
+using Pointers8 = std::array<const float*, LadderPack::kMaxVoices>;
+
+inline __m256 column (const Pointers8& p, int i) noexcept
+{
+    return _mm256_setr_ps (p[0][i], p[1][i], p[2][i], p[3][i], p[4][i], p[5][i], p[6][i], p[7][i]);
+}
+
+template <typename Field>
+inline __m256 gather8 (const std::array<LadderChannel*, LadderPack::kMaxVoices>& channels, Field field) noexcept
+{
+    alignas (32) float values[LadderPack::kMaxVoices];
+    for (size_t l = 0; l < channels.size(); ++l)
+        values[l] = field (channels[l]->getMemory());
+    return _mm256_load_ps (values);
+}
+
+template <typename Field>
+inline void scatter8 (const std::array<LadderChannel*, LadderPack::kMaxVoices>& channels, int used, __m256 value, Field field) noexcept
+{
+    alignas (32) float values[LadderPack::kMaxVoices];
+    _mm256_store_ps (values, value);
+    for (int l = 0; l < used; ++l)
+        field (channels[(size_t) l]->getMemory()) = values[l];
+}
+
+__attribute__ ((noinline)) void processAvx2 (const LadderPack::Voice* voices, int numVoices, int numSamples) noexcept
+{
+    using Channels = std::array<LadderChannel*, LadderPack::kMaxVoices>;
+    Channels channels[2];
+    std::array<float*, LadderPack::kMaxVoices> outputs[2];
+    Pointers8 inputs[2], drive, tune, feedback;
+    for (int l = 0; l < LadderPack::kMaxVoices; ++l)
+    {
+        const auto& v = voices[l < numVoices ? l : 0];
+        channels[0][(size_t) l] = v.left;
+        channels[1][(size_t) l] = v.right;
+        outputs[0][(size_t) l] = v.leftSamples;
+        inputs[0][(size_t) l] = v.leftSamples;
+        outputs[1][(size_t) l] = v.rightSamples;
+        inputs[1][(size_t) l] = v.rightSamples;
+        drive[(size_t) l] = v.drive;
+        tune[(size_t) l] = v.tune;
+        feedback[(size_t) l] = v.feedback;
+    }
+    const auto thermal = _mm256_set1_ps (voices[0].thermal);
+
+    LaneState8 state[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& s = state[c];
+        const auto& l = channels[c];
+        s.delay0 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay0; });
+        s.delay1 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay1; });
+        s.delay2 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay2; });
+        s.delay3 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay3; });
+        s.delay4 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay4; });
+        s.output = gather8 (l, [] (LadderChannel::Memory& m) { return m.output; });
+        s.tanh0 = gather8 (l, [] (LadderChannel::Memory& m) { return m.tanh0; });
+        s.tanh1 = gather8 (l, [] (LadderChannel::Memory& m) { return m.tanh1; });
+        s.tanh2 = gather8 (l, [] (LadderChannel::Memory& m) { return m.tanh2; });
+        s.compensation = gather8 (l, [] (LadderChannel::Memory& m) { return m.compensation; });
+        s.dcCoefficient = gather8 (l, [] (LadderChannel::Memory& m) { return m.dcCoefficient; });
+        s.dcInput = gather8 (l, [] (LadderChannel::Memory& m) { return m.dcInput; });
+        s.dcOutput = gather8 (l, [] (LadderChannel::Memory& m) { return m.dcOutput; });
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto g = column (drive, i), t = column (tune, i), f = column (feedback, i);
+        const auto left = tick8 (state[0], column (inputs[0], i), g, t, f, thermal);
+        const auto right = tick8 (state[1], column (inputs[1], i), g, t, f, thermal);
+        alignas (32) float l[LadderPack::kMaxVoices], r[LadderPack::kMaxVoices];
+        _mm256_store_ps (l, left);
+        _mm256_store_ps (r, right);
+        for (int v = 0; v < numVoices; ++v)
+        {
+            outputs[0][(size_t) v][i] = l[v];
+            outputs[1][(size_t) v][i] = r[v];
+        }
+    }
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto& s = state[c];
+        const auto& l = channels[c];
+        scatter8 (l, numVoices, s.delay0, [] (LadderChannel::Memory& m) -> float& { return m.delay0; });
+        scatter8 (l, numVoices, s.delay1, [] (LadderChannel::Memory& m) -> float& { return m.delay1; });
+        scatter8 (l, numVoices, s.delay2, [] (LadderChannel::Memory& m) -> float& { return m.delay2; });
+        scatter8 (l, numVoices, s.delay3, [] (LadderChannel::Memory& m) -> float& { return m.delay3; });
+        scatter8 (l, numVoices, s.delay4, [] (LadderChannel::Memory& m) -> float& { return m.delay4; });
+        scatter8 (l, numVoices, s.output, [] (LadderChannel::Memory& m) -> float& { return m.output; });
+        scatter8 (l, numVoices, s.tanh0, [] (LadderChannel::Memory& m) -> float& { return m.tanh0; });
+        scatter8 (l, numVoices, s.tanh1, [] (LadderChannel::Memory& m) -> float& { return m.tanh1; });
+        scatter8 (l, numVoices, s.tanh2, [] (LadderChannel::Memory& m) -> float& { return m.tanh2; });
+        scatter8 (l, numVoices, s.dcInput, [] (LadderChannel::Memory& m) -> float& { return m.dcInput; });
+        scatter8 (l, numVoices, s.dcOutput, [] (LadderChannel::Memory& m) -> float& { return m.dcOutput; });
+    }
+}
+} // namespace
+#pragma GCC pop_options
+
 void LadderPack::process (const Voice* voices, int numVoices, int numSamples) noexcept
 {
     if (numVoices <= 0 || numSamples <= 0)
         return;
-    if (numVoices <= kLanes)
+    if (numVoices > kLanes && cpuHasAvx2())
+        processAvx2 (voices, juce::jmin (numVoices, kMaxVoices), numSamples);
+    else if (numVoices <= kLanes)
         processPacks<1> (voices, numVoices, numSamples);
     else
         processPacks<2> (voices, juce::jmin (numVoices, kMaxVoices), numSamples);
