@@ -55,6 +55,8 @@ void Ladder::prepare (const juce::dsp::ProcessSpec& spec)
     numChannels = (int) spec.numChannels;
     maximumBlockSize = (int) spec.maximumBlockSize;
 
+    for (auto& sums : modulationSums)
+        sums.assign (spec.maximumBlockSize, 0.0f);
     params->drive.resize (spec.maximumBlockSize, 0.0f);
     params->tune.resize (spec.maximumBlockSize, 0.0f);
     params->resonance4.resize (spec.maximumBlockSize, 0.0f);
@@ -190,6 +192,8 @@ inline Ladder::Controls Ladder::nextControls (const ControlPass& pass, int i)
 {
     const auto valueOf = [this, &pass] (Destination d, float base, int sampleIndex) noexcept
     {
+        if (const auto* target = pass.targets[d])
+            return applyModulationSum (*target, base, modulationSums[(size_t) d][(size_t) sampleIndex]);
         return pass.routed[d] ? context->getModulatedValue (destinations[d], base, sampleIndex) : base;
     };
 
@@ -222,7 +226,12 @@ inline Ladder::Controls Ladder::nextControls (const ControlPass& pass, int i)
 
 void Ladder::renderControls (int numSamples)
 {
-    const auto pass = beginControls();
+    auto pass = beginControls();
+    if (numSamples <= (int) modulationSums[0].size())
+        for (int d = 0; d < kNumPerSampleDestinations; ++d)
+            if (pass.routed[d])
+                pass.targets[d] = fillModulationSums (context, destinations[d], modulationSums[(size_t) d].data(), 0, numSamples);
+
     auto* driveOut = params->drive.data();
     auto* tuneOut = params->tune.data();
     auto* feedbackOut = params->resonance4.data();

@@ -8,10 +8,14 @@
 #include "dsp/filters/LadderPack.h"
 #include "engine/filters/FilterBase.h"
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 namespace zyo
 {
+class ModulationTarget;
+
 // Non-linear four-stage ladder low-pass with drive, compensated feedback, a DC blocker and its own
 // contour envelope sweeping the cutoff.
 class Ladder : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
@@ -107,9 +111,14 @@ private:
     };
     int destinations[numDestinations] { -1, -1, -1, -1, -1, -1, -1, -1 };
 
+    // Destinations read every sample; their modulation sums are formed per block on the packed path.
+    static constexpr int kNumPerSampleDestinations = contourAmountDest + 1;
+    std::array<std::vector<float>, kNumPerSampleDestinations> modulationSums;
+
     struct ControlPass
     {
         bool routed[numDestinations] {};
+        const ModulationTarget* targets[kNumPerSampleDestinations] {};
         float baseKeyTrack = 0.0f, pitchOffset = 0.0f, maxCutoff = 0.0f;
     };
 

@@ -115,6 +115,8 @@ void VPSOsc::prepare (const juce::dsp::ProcessSpec& spec)
     lissajous.setRampLength (rampLength);
     dcLeft.prepare (sampleRate);
     dcRight.prepare (sampleRate);
+    for (auto& sums : modulationSums)
+        sums.assign (spec.maximumBlockSize, 0.0f);
 
     takeParameterTargets();
     for (auto* ramp : { &frequencyRamp, &bendRamp, &spreadRamp, &mixRamp, &sizeRamp })
@@ -179,20 +181,43 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
     float* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
     const bool antiAliased = aaEnabled.load (std::memory_order_relaxed);
 
-    // The routing only changes between blocks: a parameter nothing modulates is its base value.
+    // The routing only changes between blocks: a parameter nothing modulates is its base value, and a
+    // modulated one has its sums formed for a whole piece of the block at once.
     std::array<bool, numModulatable> routed {};
+    std::array<float, numModulatable> bases {};
+    std::array<const ModulationTarget*, numModulatable> targets {};
     for (size_t p = 0; p < routed.size(); ++p)
-        routed[p] = isDestinationModulated (context, destinations[p]);
-    const auto valueOf = [this, &routed] (Parameter p, int sampleIndex) noexcept
     {
-        const auto base = getParameterValue (p);
-        return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], base, sampleIndex) : base;
+        routed[p] = isDestinationModulated (context, destinations[p]);
+        bases[p] = getParameterValue ((int) p);
+    }
+    const int capacity = (int) modulationSums[0].size();
+    int pieceStart = 0;
+    const auto startPiece = [&] (int start) noexcept
+    {
+        pieceStart = start;
+        const auto count = juce::jmin (capacity, numSamples - start);
+        for (size_t p = 0; p < routed.size(); ++p)
+            targets[p] = routed[p] ? fillModulationSums (context, destinations[p], modulationSums[p].data(), start, count) : nullptr;
+    };
+    const auto valueOf = [&] (Parameter p, int sampleIndex) noexcept
+    {
+        if (const auto* target = targets[(size_t) p])
+            return applyModulationSum (*target, bases[(size_t) p], modulationSums[(size_t) p][(size_t) (sampleIndex - pieceStart)]);
+        return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], bases[(size_t) p], sampleIndex) : bases[(size_t) p];
     };
 
     const auto lissajousRouting = lissajous.getRouting();
 
+    int nextPiece = capacity > 0 ? 0 : -1;
     for (int n = 0; n < numSamples; ++n)
     {
+        if (n == nextPiece)
+        {
+            startPiece (n);
+            nextPiece = n + capacity;
+        }
+
         lissajous.process (lissajousRouting);
         const float x = lissajousOutput[0];
         const float y = lissajousOutput[1];
