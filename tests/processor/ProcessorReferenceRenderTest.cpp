@@ -118,7 +118,9 @@ TEST (ProcessorReferenceRender, DefaultPresetChordMatchesTheStoredRender)
     for (int channel = 0; channel < 2; ++channel)
     {
         SCOPED_TRACE (channel);
-        EXPECT_LE (errorDb (rendered, reference, channel), kToleranceDb);
+        const auto db = errorDb (rendered, reference, channel);
+        RecordProperty (channel == 0 ? "leftErrorDb" : "rightErrorDb", juce::String (db, 1).toStdString());
+        EXPECT_LE (db, kToleranceDb);
     }
 
     // The release reaches silence: the tails end.

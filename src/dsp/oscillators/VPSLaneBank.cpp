@@ -97,17 +97,18 @@ __attribute__ ((noinline)) VPSLaneBank::Stereo renderAvx2 (float* phases, const 
         values = cycleCosine8 (shape8 (_mm256_set1_ps (v), p, dv, invDv, invOneMinusDv));
     }
 
-    alignas (32) float left[VPSLaneBank::kWidth], right[VPSLaneBank::kWidth];
-    _mm256_store_ps (left, _mm256_mul_ps (values, _mm256_loadu_ps (leftGains)));
-    _mm256_store_ps (right, _mm256_mul_ps (values, _mm256_loadu_ps (rightGains)));
+    // Both sums as one tree of pairwise additions; they differ from the lane-by-lane order only in
+    // the last bits.
+    const auto left = _mm256_mul_ps (values, _mm256_loadu_ps (leftGains));
+    const auto right = _mm256_mul_ps (values, _mm256_loadu_ps (rightGains));
+    const auto left4 = _mm_add_ps (_mm256_castps256_ps128 (left), _mm256_extractf128_ps (left, 1));
+    const auto right4 = _mm_add_ps (_mm256_castps256_ps128 (right), _mm256_extractf128_ps (right, 1));
+    const auto pairs = _mm_hadd_ps (left4, right4);
+    const auto sums = _mm_hadd_ps (pairs, pairs);
 
-    // Summed lane by lane in order, as the portable loop does.
     VPSLaneBank::Stereo out;
-    for (int k = 0; k < VPSLaneBank::kWidth; ++k)
-    {
-        out.left += left[k];
-        out.right += right[k];
-    }
+    out.left = _mm_cvtss_f32 (sums);
+    out.right = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, _MM_SHUFFLE (1, 1, 1, 1)));
     return out;
 }
 } // namespace

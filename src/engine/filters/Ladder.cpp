@@ -188,7 +188,7 @@ Ladder::ControlPass Ladder::beginControls()
     return pass;
 }
 
-inline Ladder::Controls Ladder::nextControls (const ControlPass& pass, int i)
+forcedinline Ladder::Controls Ladder::nextControls (const ControlPass& pass, int i)
 {
     const auto valueOf = [this, &pass] (Destination d, float base, int sampleIndex) noexcept
     {

@@ -117,6 +117,8 @@ void VPSOsc::prepare (const juce::dsp::ProcessSpec& spec)
     dcRight.prepare (sampleRate);
     for (auto& sums : modulationSums)
         sums.assign (spec.maximumBlockSize, 0.0f);
+    curveX.assign (spec.maximumBlockSize, 0.0f);
+    curveY.assign (spec.maximumBlockSize, 0.0f);
 
     takeParameterTargets();
     for (auto* ramp : { &frequencyRamp, &bendRamp, &spreadRamp, &mixRamp, &sizeRamp })
@@ -185,7 +187,7 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
     // modulated one has its sums formed for a whole piece of the block at once.
     std::array<bool, numModulatable> routed {};
     std::array<float, numModulatable> bases {};
-    std::array<const ModulationTarget*, numModulatable> targets {};
+    std::array<const float*, numModulatable> values {};
     for (size_t p = 0; p < routed.size(); ++p)
     {
         routed[p] = isDestinationModulated (context, destinations[p]);
@@ -193,17 +195,29 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
     }
     const int capacity = (int) modulationSums[0].size();
     int pieceStart = 0;
+    // Turns each routed parameter's sums over the piece into its values, once per piece.
     const auto startPiece = [&] (int start) noexcept
     {
         pieceStart = start;
         const auto count = juce::jmin (capacity, numSamples - start);
         for (size_t p = 0; p < routed.size(); ++p)
-            targets[p] = routed[p] ? fillModulationSums (context, destinations[p], modulationSums[p].data(), start, count) : nullptr;
+        {
+            values[p] = nullptr;
+            if (! routed[p])
+                continue;
+            auto* sums = modulationSums[p].data();
+            if (const auto* target = fillModulationSums (context, destinations[p], sums, start, count))
+            {
+                for (int i = 0; i < count; ++i)
+                    sums[i] = applyModulationSum (*target, bases[p], sums[i]);
+                values[p] = sums;
+            }
+        }
     };
     const auto valueOf = [&] (Parameter p, int sampleIndex) noexcept
     {
-        if (const auto* target = targets[(size_t) p])
-            return applyModulationSum (*target, bases[(size_t) p], modulationSums[(size_t) p][(size_t) (sampleIndex - pieceStart)]);
+        if (const auto* v = values[(size_t) p])
+            return v[sampleIndex - pieceStart];
         return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], bases[(size_t) p], sampleIndex) : bases[(size_t) p];
     };
 
@@ -212,15 +226,24 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
     int nextPiece = capacity > 0 ? 0 : -1;
     for (int n = 0; n < numSamples; ++n)
     {
+        float x, y;
         if (n == nextPiece)
         {
             startPiece (n);
             nextPiece = n + capacity;
+            lissajous.processBlock (lissajousRouting, curveX.data(), curveY.data(), juce::jmin (capacity, numSamples - n));
         }
-
-        lissajous.process (lissajousRouting);
-        const float x = lissajousOutput[0];
-        const float y = lissajousOutput[1];
+        if (capacity > 0)
+        {
+            x = curveX[(size_t) (n - pieceStart)];
+            y = curveY[(size_t) (n - pieceStart)];
+        }
+        else
+        {
+            lissajous.process (lissajousRouting);
+            x = lissajousOutput[0];
+            y = lissajousOutput[1];
+        }
 
         const float d = clampOrLow (valueOf (dValue, n) + valueOf (modD, n) * kModDDepth * x, VPSLaneBank::kMinD, 1.0f);
         const float vRaw = valueOf (vValue, n) + valueOf (modV, n) * kModVDepth * y;

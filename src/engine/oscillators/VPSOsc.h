@@ -127,6 +127,8 @@ private:
     std::array<int, numModulatable> destinations;
     // Each routed parameter's modulation sums over the block being rendered (sized in prepare).
     std::array<std::vector<float>, numModulatable> modulationSums;
+    // The Lissajous curve over the block being rendered.
+    std::vector<float> curveX, curveY;
     std::array<std::atomic<float>, numModulatable> parameterValues { 440.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VPSOsc)
