@@ -388,11 +388,11 @@ __attribute__ ((noinline)) void processAvx2 (const LadderPack::Voice* voices, in
 } // namespace
 #pragma GCC pop_options
 
-void LadderPack::process (const Voice* voices, int numVoices, int numSamples) noexcept
+void LadderPack::process (const Voice* voices, int numVoices, int numSamples, Kernel kernel) noexcept
 {
     if (numVoices <= 0 || numSamples <= 0)
         return;
-    if (numVoices > kLanes && cpuHasAvx2())
+    if (numVoices > kLanes && kernel == Kernel::best && cpuHasAvx2())
         processAvx2 (voices, juce::jmin (numVoices, kMaxVoices), numSamples);
     else if (numVoices <= kLanes)
         processPacks<1> (voices, numVoices, numSamples);

@@ -28,7 +28,13 @@ public:
         float thermal = 0.0f;
     };
 
+    enum class Kernel
+    {
+        best,   // AVX2 when the processor has it, else SSE
+        sse
+    };
+
     // Processes numSamples samples of every voice (all of them share the length and thermal).
-    static void process (const Voice* voices, int numVoices, int numSamples) noexcept;
+    static void process (const Voice* voices, int numVoices, int numSamples, Kernel kernel = Kernel::best) noexcept;
 };
 } // namespace zyo

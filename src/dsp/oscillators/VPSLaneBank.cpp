@@ -179,7 +179,15 @@ VPSLaneBank::Stereo VPSLaneBank::render (float frequencyHz, float detune, float 
         out.right *= kLaneNorm;
         return out;
     }
+    return renderPortable (frequencyHz, detune, d, v, antiAliased, sampleRate);
+}
 
+VPSLaneBank::Stereo VPSLaneBank::renderPortable (float frequencyHz, float detune, float d, float v, bool antiAliased, float sampleRate) noexcept
+{
+    const float step = frequencyHz / sampleRate;
+    const float invD = 1.0f / d;
+    const float invOneMinusD = 1.0f / (1.0f - d);
+    constexpr float kLaneNorm = 1.0f / (float) kNumLanes;
     Lanes values {};
 
     if (antiAliased)
