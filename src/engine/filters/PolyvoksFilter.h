@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "dsp/filters/PolyvoksChannel.h"
+#include "dsp/filters/PolyvoksChannels.h"
 #include "common/ParameterHandOver.h"
 #include "common/ParameterIds.h"
 #include "engine/filters/FilterBase.h"
@@ -73,7 +73,7 @@ private:
     void renderControls (int startSample, int numSamples);
 
     PolyvoksParams<float>::Ptr params;
-    juce::dsp::ProcessorDuplicator<PolyvoksChannel, PolyvoksParams<float>> channels;
+    PolyvoksChannels channels;
     juce::SmoothedValue<float> cutoff { 1000.0f };
     juce::SmoothedValue<float> resonance { 0.1f };
     juce::SmoothedValue<float> chaos { 0.0f };
