@@ -10,72 +10,25 @@ namespace zyo
 {
 namespace
 {
-// The kernel's state of four lanes; every field mirrors one of LadderChannel's.
-struct LaneState
+namespace sse
 {
-    __m128 delay0, delay1, delay2, delay3, delay4, output, tanh0, tanh1, tanh2, compensation;
-    __m128 dcCoefficient, dcInput, dcOutput;
-};
-
-inline __m128 select (__m128 mask, __m128 ifTrue, __m128 ifFalse) noexcept
+using Vec = __m128;
+inline Vec splat (float v) noexcept { return _mm_set1_ps (v); }
+inline Vec add (Vec a, Vec b) noexcept { return _mm_add_ps (a, b); }
+inline Vec sub (Vec a, Vec b) noexcept { return _mm_sub_ps (a, b); }
+inline Vec mul (Vec a, Vec b) noexcept { return _mm_mul_ps (a, b); }
+inline Vec div (Vec a, Vec b) noexcept { return _mm_div_ps (a, b); }
+// a where a < b, else b (also when either is NaN), as jmin (b, a) does.
+inline Vec minimum (Vec a, Vec b) noexcept { return _mm_min_ps (a, b); }
+inline Vec atLeast (Vec a, Vec b) noexcept { return _mm_cmpge_ps (a, b); }
+inline Vec atMost (Vec a, Vec b) noexcept { return _mm_cmple_ps (a, b); }
+inline Vec below (Vec a, Vec b) noexcept { return _mm_cmplt_ps (a, b); }
+inline Vec select (Vec mask, Vec ifTrue, Vec ifFalse) noexcept
 {
     return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse));
 }
-
-// ladder::fastTanh in four lanes: both formulas, then the scalar version's choice per lane.
-inline __m128 tanh4 (__m128 x) noexcept
-{
-    const auto x2 = _mm_mul_ps (x, x);
-    const auto x4 = _mm_mul_ps (x2, x2);
-
-    const auto series = _mm_mul_ps (x, _mm_add_ps (_mm_sub_ps (_mm_set1_ps (1.0f), _mm_mul_ps (x2, _mm_set1_ps (1.0f / 3.0f))),
-                                                   _mm_mul_ps (x4, _mm_sub_ps (_mm_set1_ps (2.0f / 15.0f),
-                                                                               _mm_mul_ps (x2, _mm_set1_ps (17.0f / 315.0f))))));
-
-    const auto numerator = _mm_add_ps (_mm_add_ps (_mm_set1_ps (135135.0f), _mm_mul_ps (_mm_set1_ps (17325.0f), x2)),
-                                       _mm_mul_ps (x4, _mm_add_ps (_mm_set1_ps (378.0f), x2)));
-    const auto denominator = _mm_add_ps (_mm_add_ps (_mm_set1_ps (135135.0f), _mm_mul_ps (_mm_set1_ps (62370.0f), x2)),
-                                         _mm_mul_ps (x4, _mm_add_ps (_mm_set1_ps (3150.0f), _mm_mul_ps (_mm_set1_ps (28.0f), x2))));
-    auto result = _mm_div_ps (_mm_mul_ps (x, numerator), denominator);
-
-    result = select (_mm_cmpge_ps (x, _mm_set1_ps (5.0f)), _mm_set1_ps (1.0f), result);
-    result = select (_mm_cmple_ps (x, _mm_set1_ps (-5.0f)), _mm_set1_ps (-1.0f), result);
-    return select (_mm_cmplt_ps (x2, _mm_set1_ps (0.01f)), series, result);
-}
-
-// LadderChannel::tick in four lanes.
-inline __m128 tick4 (LaneState& s, __m128 in, __m128 drive, __m128 tune, __m128 feedback, __m128 thermal) noexcept
-{
-    // jmin (1, drive): drive when below 1, else 1 (also for NaN).
-    const auto limitedDrive = _mm_min_ps (drive, _mm_set1_ps (1.0f));
-    const auto u = _mm_add_ps (_mm_mul_ps (in, drive),
-                               _mm_mul_ps (feedback, _mm_sub_ps (_mm_mul_ps (_mm_mul_ps (s.compensation, in), limitedDrive),
-                                                                 _mm_mul_ps (_mm_set1_ps (ladder::kFeedbackScale),
-                                                                             tanh4 (_mm_mul_ps (_mm_set1_ps (ladder::kFeedbackInputScale), s.output))))));
-
-    const auto s0 = _mm_add_ps (s.delay0, _mm_mul_ps (tune, _mm_sub_ps (tanh4 (_mm_mul_ps (u, thermal)), s.tanh0)));
-    s.delay0 = s0;
-    s.tanh0 = tanh4 (_mm_mul_ps (s0, thermal));
-
-    const auto s1 = _mm_add_ps (s.delay1, _mm_mul_ps (tune, _mm_sub_ps (s.tanh0, s.tanh1)));
-    s.delay1 = s1;
-    s.tanh1 = tanh4 (_mm_mul_ps (s1, thermal));
-
-    const auto s2 = _mm_add_ps (s.delay2, _mm_mul_ps (tune, _mm_sub_ps (s.tanh1, s.tanh2)));
-    s.delay2 = s2;
-    s.tanh2 = tanh4 (_mm_mul_ps (s2, thermal));
-
-    const auto s3 = _mm_add_ps (s.delay3, _mm_mul_ps (tune, _mm_sub_ps (s.tanh2, tanh4 (_mm_mul_ps (s.delay3, thermal)))));
-    s.delay3 = s3;
-
-    s.output = _mm_mul_ps (_mm_set1_ps (0.5f), _mm_add_ps (s3, s.delay4));
-    s.delay4 = s3;
-
-    const auto y = _mm_add_ps (_mm_mul_ps (s.dcCoefficient, s.dcOutput), _mm_sub_ps (s.output, s.dcInput));
-    s.dcInput = s.output;
-    s.dcOutput = y;
-    return y;
-}
+#include "dsp/filters/LadderLanes.inc"
+} // namespace sse
 
 // One register's lanes: which channel and which samples each lane works on. Lanes past the
 // last voice repeat the pack's first voice and are never written back.
@@ -119,7 +72,7 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
 {
     constexpr int kRegisters = NumPacks * 2;
     Lanes lanes[kRegisters];
-    LaneState state[kRegisters];
+    sse::LaneState state[kRegisters];
     std::array<const float*, 4> drive[NumPacks], tune[NumPacks], feedback[NumPacks];
     std::array<const float*, 4> inputs[kRegisters];
     __m128 thermal[NumPacks];
@@ -180,7 +133,7 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
 
         for (int k = 0; k < 4; ++k)
             for (int r = 0; r < kRegisters; ++r)
-                out[r][k] = tick4 (state[r], in[r][k], g[r / 2][k], t[r / 2][k], f[r / 2][k], thermal[r / 2]);
+                out[r][k] = sse::tick (state[r], in[r][k], g[r / 2][k], t[r / 2][k], f[r / 2][k], thermal[r / 2]);
 
         for (int r = 0; r < kRegisters; ++r)
         {
@@ -196,7 +149,7 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
         for (int r = 0; r < kRegisters; ++r)
         {
             const int p = r / 2;
-            const auto y = tick4 (state[r], lane (inputs[r]), lane (drive[p]), lane (tune[p]), lane (feedback[p]), thermal[p]);
+            const auto y = sse::tick (state[r], lane (inputs[r]), lane (drive[p]), lane (tune[p]), lane (feedback[p]), thermal[p]);
             alignas (16) float values[4];
             _mm_store_ps (values, y);
             for (int l = 0; l < lanes[r].used; ++l)
@@ -228,64 +181,21 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
 #pragma GCC target("avx2")
 namespace
 {
-struct LaneState8
+namespace avx
 {
-    __m256 delay0, delay1, delay2, delay3, delay4, output, tanh0, tanh1, tanh2, compensation;
-    __m256 dcCoefficient, dcInput, dcOutput;
-};
-
-inline __m256 tanh8 (__m256 x) noexcept
-{
-    const auto x2 = _mm256_mul_ps (x, x);
-    const auto x4 = _mm256_mul_ps (x2, x2);
-
-    const auto series = _mm256_mul_ps (
-        x, _mm256_add_ps (_mm256_sub_ps (_mm256_set1_ps (1.0f), _mm256_mul_ps (x2, _mm256_set1_ps (1.0f / 3.0f))),
-                          _mm256_mul_ps (x4, _mm256_sub_ps (_mm256_set1_ps (2.0f / 15.0f), _mm256_mul_ps (x2, _mm256_set1_ps (17.0f / 315.0f))))));
-
-    const auto numerator = _mm256_add_ps (_mm256_add_ps (_mm256_set1_ps (135135.0f), _mm256_mul_ps (_mm256_set1_ps (17325.0f), x2)),
-                                          _mm256_mul_ps (x4, _mm256_add_ps (_mm256_set1_ps (378.0f), x2)));
-    const auto denominator = _mm256_add_ps (_mm256_add_ps (_mm256_set1_ps (135135.0f), _mm256_mul_ps (_mm256_set1_ps (62370.0f), x2)),
-                                            _mm256_mul_ps (x4, _mm256_add_ps (_mm256_set1_ps (3150.0f), _mm256_mul_ps (_mm256_set1_ps (28.0f), x2))));
-    auto result = _mm256_div_ps (_mm256_mul_ps (x, numerator), denominator);
-
-    result = _mm256_blendv_ps (result, _mm256_set1_ps (1.0f), _mm256_cmp_ps (x, _mm256_set1_ps (5.0f), _CMP_GE_OQ));
-    result = _mm256_blendv_ps (result, _mm256_set1_ps (-1.0f), _mm256_cmp_ps (x, _mm256_set1_ps (-5.0f), _CMP_LE_OQ));
-    return _mm256_blendv_ps (result, series, _mm256_cmp_ps (x2, _mm256_set1_ps (0.01f), _CMP_LT_OQ));
-}
-
-inline __m256 tick8 (LaneState8& s, __m256 in, __m256 drive, __m256 tune, __m256 feedback, __m256 thermal) noexcept
-{
-    const auto limitedDrive = _mm256_min_ps (drive, _mm256_set1_ps (1.0f));
-    const auto u = _mm256_add_ps (
-        _mm256_mul_ps (in, drive),
-        _mm256_mul_ps (feedback, _mm256_sub_ps (_mm256_mul_ps (_mm256_mul_ps (s.compensation, in), limitedDrive),
-                                                _mm256_mul_ps (_mm256_set1_ps (ladder::kFeedbackScale),
-                                                               tanh8 (_mm256_mul_ps (_mm256_set1_ps (ladder::kFeedbackInputScale), s.output))))));
-
-    const auto s0 = _mm256_add_ps (s.delay0, _mm256_mul_ps (tune, _mm256_sub_ps (tanh8 (_mm256_mul_ps (u, thermal)), s.tanh0)));
-    s.delay0 = s0;
-    s.tanh0 = tanh8 (_mm256_mul_ps (s0, thermal));
-
-    const auto s1 = _mm256_add_ps (s.delay1, _mm256_mul_ps (tune, _mm256_sub_ps (s.tanh0, s.tanh1)));
-    s.delay1 = s1;
-    s.tanh1 = tanh8 (_mm256_mul_ps (s1, thermal));
-
-    const auto s2 = _mm256_add_ps (s.delay2, _mm256_mul_ps (tune, _mm256_sub_ps (s.tanh1, s.tanh2)));
-    s.delay2 = s2;
-    s.tanh2 = tanh8 (_mm256_mul_ps (s2, thermal));
-
-    const auto s3 = _mm256_add_ps (s.delay3, _mm256_mul_ps (tune, _mm256_sub_ps (s.tanh2, tanh8 (_mm256_mul_ps (s.delay3, thermal)))));
-    s.delay3 = s3;
-
-    s.output = _mm256_mul_ps (_mm256_set1_ps (0.5f), _mm256_add_ps (s3, s.delay4));
-    s.delay4 = s3;
-
-    const auto y = _mm256_add_ps (_mm256_mul_ps (s.dcCoefficient, s.dcOutput), _mm256_sub_ps (s.output, s.dcInput));
-    s.dcInput = s.output;
-    s.dcOutput = y;
-    return y;
-}
+using Vec = __m256;
+inline Vec splat (float v) noexcept { return _mm256_set1_ps (v); }
+inline Vec add (Vec a, Vec b) noexcept { return _mm256_add_ps (a, b); }
+inline Vec sub (Vec a, Vec b) noexcept { return _mm256_sub_ps (a, b); }
+inline Vec mul (Vec a, Vec b) noexcept { return _mm256_mul_ps (a, b); }
+inline Vec div (Vec a, Vec b) noexcept { return _mm256_div_ps (a, b); }
+inline Vec minimum (Vec a, Vec b) noexcept { return _mm256_min_ps (a, b); }
+inline Vec atLeast (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GE_OQ); }
+inline Vec atMost (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LE_OQ); }
+inline Vec below (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
+inline Vec select (Vec mask, Vec ifTrue, Vec ifFalse) noexcept { return _mm256_blendv_ps (ifFalse, ifTrue, mask); }
+#include "dsp/filters/LadderLanes.inc"
+} // namespace avx
 
 using Pointers8 = std::array<const float*, LadderPack::kMaxVoices>;
 
@@ -333,7 +243,7 @@ __attribute__ ((noinline)) void processAvx2 (const LadderPack::Voice* voices, in
     }
     const auto thermal = _mm256_set1_ps (voices[0].thermal);
 
-    LaneState8 state[2];
+    avx::LaneState state[2];
     for (int c = 0; c < 2; ++c)
     {
         auto& s = state[c];
@@ -356,8 +266,8 @@ __attribute__ ((noinline)) void processAvx2 (const LadderPack::Voice* voices, in
     for (int i = 0; i < numSamples; ++i)
     {
         const auto g = column (drive, i), t = column (tune, i), f = column (feedback, i);
-        const auto left = tick8 (state[0], column (inputs[0], i), g, t, f, thermal);
-        const auto right = tick8 (state[1], column (inputs[1], i), g, t, f, thermal);
+        const auto left = avx::tick (state[0], column (inputs[0], i), g, t, f, thermal);
+        const auto right = avx::tick (state[1], column (inputs[1], i), g, t, f, thermal);
         alignas (32) float l[LadderPack::kMaxVoices], r[LadderPack::kMaxVoices];
         _mm256_store_ps (l, left);
         _mm256_store_ps (r, right);
