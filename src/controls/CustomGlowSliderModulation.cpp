@@ -42,6 +42,27 @@ bool MyRotarySlider::CustomGlowSlider::isParameterModulated() const
            && system->isTargetModulated (parameterID, getDisplayedVoice (sharedData));
 }
 
+float MyRotarySlider::CustomGlowSlider::getModulatedMarkerProportion()
+{
+    auto* system = getModulationSystem (sharedData);
+    if (system == nullptr)
+        return 0.0f;
+    const auto markerValue = system->getModulatedValue (parameterID, (float) getValue(), getDisplayedVoice (sharedData));
+    return (float) valueToProportionOfLength (markerValue);
+}
+
+float MyRotarySlider::CustomGlowSlider::getDrawnMarkerProportion() const noexcept
+{
+    return trackPainter->drawnMarkerProportion;
+}
+
+bool MyRotarySlider::CustomGlowSlider::hasLiveMarkerMoved()
+{
+    const auto marker = getModulatedMarkerProportion();
+    const auto drawn = getDrawnMarkerProportion();
+    return marker < drawn || marker > drawn;
+}
+
 //==============================================================================
 void MyRotarySlider::CustomGlowSlider::updateModulationDisplay()
 {

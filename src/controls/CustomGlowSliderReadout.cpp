@@ -196,7 +196,9 @@ void MyRotarySlider::CustomGlowSlider::updateTimerState()
 
 void MyRotarySlider::CustomGlowSlider::timerCallback()
 {
-    if (isParameterModulated() && isVisible())
+    // Only the ring's marker follows the modulation between ticks; a marker that has not moved
+    // leaves the knob (and its glow) as drawn.
+    if (isParameterModulated() && isVisible() && hasLiveMarkerMoved())
         repaint();
     if (bubbleShowing)
         updateValueBubble();

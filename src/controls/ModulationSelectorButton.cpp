@@ -80,8 +80,27 @@ void ModulationSelectorButton::updateDisplayColour()
 
 void ModulationSelectorButton::onTick()
 {
-    if (isShowing())
-        repaint();
+    // The ring is read first: asking whether the window is minimised is a round trip to the X
+    // server, made only when there is something to draw.
+    if (! isVisible())
+        return;
+    if (const auto area = getScopeRepaintArea())
+        if (isShowing())
+            repaint (*area);
+}
+
+std::optional<juce::Rectangle<int>> ModulationSelectorButton::getScopeRepaintArea()
+{
+    // Name, colour and states repaint where they change; between ticks only the scope moves, and
+    // a held or idle source leaves it as it was.
+    const auto scope = getScopeArea();
+    if (! scope.has_value())
+        return std::nullopt;
+    const auto* ring = readScope (tickValues);
+    if (ring == paintedRing && tickValues == paintedValues)
+        return std::nullopt;
+    // Room for the trace's stroke and the dots around the area.
+    return scope->getSmallestIntegerContainer().expanded (2);
 }
 
 //==============================================================================
@@ -111,20 +130,41 @@ std::optional<juce::Rectangle<float>> ModulationSelectorButton::getScopeArea() c
     return area;
 }
 
-std::vector<juce::Point<float>> ModulationSelectorButton::getScopePoints (juce::Rectangle<float> area) const
+const CircularBuffer<float>* ModulationSelectorButton::readScope (std::vector<float>& out) const
 {
-    std::vector<juce::Point<float>> points;
+    out.clear();
     const auto* ring = findRing();
     const auto n = ring != nullptr ? ring->size() : 0;
+    if (n <= 0)
+        return ring;
+
+    const auto write = ring->getWriteIndex();
+    out.reserve ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        out.push_back (readSample ((*ring)[((write + i) % n + n) % n]));
+    return ring;
+}
+
+std::vector<juce::Point<float>> ModulationSelectorButton::getScopePoints (juce::Rectangle<float> area) const
+{
+    std::vector<float> values;
+    readScope (values);
+    return scopePointsFor (values, area);
+}
+
+std::vector<juce::Point<float>> ModulationSelectorButton::scopePointsFor (const std::vector<float>& values,
+                                                                          juce::Rectangle<float> area)
+{
+    std::vector<juce::Point<float>> points;
+    const auto n = (int) values.size();
     // A ring of one sample has no extent to draw.
     if (n < 2)
         return points;
 
-    const auto write = ring->getWriteIndex();
     points.reserve ((size_t) n);
     for (int i = 0; i < n; ++i)
     {
-        const auto v = readSample ((*ring)[((write + i) % n + n) % n]);
+        const auto v = values[(size_t) i];
         const auto u = v < -1.0f || ! std::isfinite (v) ? 0.0f : 0.5f + 0.5f * juce::jmin (v, 1.0f);
         points.push_back ({ area.getX() + area.getWidth() * (float) i / (float) (n - 1), area.getBottom() - area.getHeight() * u });
     }
@@ -165,8 +205,12 @@ void ModulationSelectorButton::paintButton (juce::Graphics& g, bool, bool)
         return;
 
     const auto scope = getScopeArea();
-    if (! scope.has_value() || findRing() == nullptr)
+    paintedRing = scope.has_value() ? readScope (paintedValues) : nullptr;
+    if (paintedRing == nullptr)
+    {
+        paintedValues.clear();
         return;
+    }
     const auto area = *scope;
 
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x4c));
@@ -182,7 +226,7 @@ void ModulationSelectorButton::paintButton (juce::Graphics& g, bool, bool)
         g.fillRect (area.getX(), centreY, area.getWidth(), 1.0f);
     }
 
-    const auto points = getScopePoints (area);
+    const auto points = scopePointsFor (paintedValues, area);
     if (points.empty())
         return;
 

@@ -50,6 +50,9 @@ public:
     std::optional<juce::Rectangle<float>> getScopeArea() const;
     // The scope's points, oldest first, in its area (none without a ring of at least two samples).
     std::vector<juce::Point<float>> getScopePoints (juce::Rectangle<float> area) const;
+    // What a tick repaints: the scope, when the ring holds other values than the last paint drew.
+    std::optional<juce::Rectangle<int>> getScopeRepaintArea();
+    static std::vector<juce::Point<float>> scopePointsFor (const std::vector<float>& values, juce::Rectangle<float> area);
 
     // The right-click menu: its rows, the handler of a chosen id, and both on the desktop.
     ControlMenu buildPopupMenu();
@@ -72,6 +75,8 @@ private:
 
     // The ring of this source on the monitored voice, or null.
     const CircularBuffer<float>* findRing() const;
+    // The ring's values, oldest first, into `out`; the ring read (null for none).
+    const CircularBuffer<float>* readScope (std::vector<float>& out) const;
     void afterChange();
 
     juce::String sourceId;
@@ -82,6 +87,9 @@ private:
     OrderedListenerList<HoverListener> hoverListeners;
     std::vector<Connection> menuConnections;
     bool menuMuted = false;
+    // What the last paint drew in the scope, so a tick repaints only when the ring moved on.
+    const CircularBuffer<float>* paintedRing = nullptr;
+    std::vector<float> paintedValues, tickValues;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationSelectorButton)
 };

@@ -9,6 +9,7 @@
 #include "controls/LockIcon.h"
 #include "controls/MultilineLabel.h"
 #include "controls/OrderedListenerList.h"
+#include "controls/SeparableGlowEffect.h"
 #include "controls/TickMarks.h"
 
 #include <functional>
@@ -187,6 +188,12 @@ public:
     juce::Colour getCachedGlowColour() const noexcept { return cachedGlowColour; }
     // True when the parameter has a connection in the displayed voice.
     bool isParameterModulated() const;
+    // Where the ring's marker of the live modulated value sits, as a proportion of the travel.
+    float getModulatedMarkerProportion();
+    // The marker position the ring drew last (negative before it drew one).
+    float getDrawnMarkerProportion() const noexcept;
+    // True when the live modulated value has moved the marker away from where the ring drew it.
+    bool hasLiveMarkerMoved();
 
     // The value range without the detents: the mapping that the parameter attachment gave the
     // slider (its conversion functions or skew), as a range object.
@@ -230,7 +237,7 @@ private:
     juce::Point<float> sliderCentre;
     float valueProportion = 0.0f;
     juce::Rectangle<float> knobSquare;
-    juce::GlowEffect glow;
+    SeparableGlowEffect glow;
     TickMarks tickMarks;
     juce::ModifierKeys fineModifier { juce::ModifierKeys::ctrlModifier };
     SharedDataObject* sharedData = nullptr;

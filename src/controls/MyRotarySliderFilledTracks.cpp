@@ -51,13 +51,8 @@ void MyRotarySlider::CustomGlowSlider::MyRotarySliderFilledTracks::paint (juce::
     const bool nonModulatable = slider != nullptr && (bool) slider->getProperties()["isNonModulatable"];
 
     const auto modulated = slider != nullptr && slider->isParameterModulated();
-    float markerProportion = 0.0f;
-    if (modulated)
-    {
-        const auto markerValue = system->getModulatedValue (slider->getParameterID(), (float) slider->getValue(),
-                                                            getDisplayedVoice (shared));
-        markerProportion = (float) slider->valueToProportionOfLength (markerValue);
-    }
+    const auto markerProportion = modulated ? slider->getModulatedMarkerProportion() : 0.0f;
+    drawnMarkerProportion = modulated ? markerProportion : -1.0f;
 
     const auto bodyRel = laf->getFloatValue (CustomLookAndFeel::knobRelativeDiameterId).value_or (1.0f);
     const auto gapRel = laf->getFloatValue (CustomLookAndFeel::KnobRelativeSpacingId).value_or (1.0f);

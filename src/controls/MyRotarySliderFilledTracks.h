@@ -31,6 +31,8 @@ public:
     float bandEndValue = 0.0f;
     float bandStartProportion = 0.0f;
     float bandEndProportion = 0.0f;
+    // The marker's position in the last paint, -1 when that paint drew none.
+    float drawnMarkerProportion = -1.0f;
 
 private:
     float angleAt (float proportion) const noexcept

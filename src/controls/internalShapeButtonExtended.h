@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "controls/Extender.h"
+#include "controls/SeparableGlowEffect.h"
 
 namespace zyo
 {
@@ -63,7 +64,7 @@ private:
     bool useOnColours = false;
     juce::Path shape;
     int glowRadius;
-    juce::GlowEffect glow;
+    SeparableGlowEffect glow;
     bool maintainProportions = false;
     bool glowEnabled;
     bool menuOpen = false;

@@ -50,7 +50,7 @@ ChaosGraph::ChaosGraph (SharedDataObject& sharedData)
     // The render thread does not exist yet, so its scratch list can be sized here.
     (openGLEnabled ? renderedScenes : paintedScenes).reserve (arraySizeSetting());
 
-    style.set (ChaosSceneStyle::fromView (*this, level));
+    style.set (currentStyle());
     frame.set (CrtViewFrame::fromView (*this));
 
     if (openGLEnabled)
@@ -77,7 +77,10 @@ void ChaosGraph::mouseDown (const juce::MouseEvent& e)
 {
     const auto p = e.getPosition();
     if (p.x >= 0 && p.y >= 0 && p.x < getWidth() && p.y < getHeight())
+    {
         mode = (mode.load() + 1) % ChaosScenes::kNumModes;
+        style.set (currentStyle());
+    }
 }
 
 void ChaosGraph::paint (juce::Graphics& g)
@@ -94,7 +97,7 @@ void ChaosGraph::paint (juce::Graphics& g)
     if (! paintedCanvas.isValid() || paintedCanvas.getWidth() != w || paintedCanvas.getHeight() != h)
         paintedCanvas = juce::Image (juce::Image::ARGB, w, h, false);
 
-    const auto current = ChaosSceneStyle::fromView (*this, level);
+    const auto current = currentStyle();
     paintedCanvas.clear (paintedCanvas.getBounds(), current.graphBackground);
     paintedScenes.draw (paintedCanvas, mode.load(), ring, current);
     g.drawImageAt (paintedCanvas, 0, 0);
@@ -105,12 +108,20 @@ void ChaosGraph::resized()
     wantedWidth = getWidth();
     wantedHeight = getHeight();
     pictureStale = true;
+    style.set (currentStyle());
     frame.set (CrtViewFrame::fromView (*this));
 
     if (! openGLEnabled)
         paintedScenes.reserve (arraySizeSetting());
 
     requestFrame();
+}
+
+ChaosSceneStyle ChaosGraph::currentStyle()
+{
+    auto next = ChaosSceneStyle::fromView (*this, level);
+    paintedScenes.prepareText (next, getWidth(), getHeight(), mode.load());
+    return next;
 }
 
 void ChaosGraph::requestFrame()
@@ -130,7 +141,7 @@ void ChaosGraph::onTick()
     if (! isVisible() || ! isShowing() || renderingPaused)
         return;
 
-    style.set (ChaosSceneStyle::fromView (*this, level));
+    style.set (currentStyle());
     frame.set (CrtViewFrame::fromView (*this));
     pacer.tick (now, [this] { requestFrame(); });
 }

@@ -52,6 +52,9 @@ public:
     juce::OpenGLContext openGLContext;
 
 private:
+    // Message thread: the style of the next frame, its texts laid out for the current size.
+    ChaosSceneStyle currentStyle();
+
     void fallBackToSoftware();
 
     const DisplayRing* ring;
@@ -60,7 +63,8 @@ private:
     FramePacer pacer;
     ContextWatchdog watchdog;
 
-    // Message thread: the software path's scenes and its drawing. Render thread: the rest below.
+    // Message thread: the software path's scenes and its drawing, and the texts of every frame.
+    // Render thread: the rest below.
     ChaosScenes paintedScenes;
     juce::Image paintedCanvas;
     ChaosScenes renderedScenes;

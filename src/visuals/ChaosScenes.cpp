@@ -67,6 +67,39 @@ ChaosSceneStyle ChaosSceneStyle::fromView (const juce::Component& view, const st
 
 ChaosScenes::ChaosScenes (juce::String titleText) : text (std::move (titleText)) {}
 
+void ChaosScenes::prepareText (ChaosSceneStyle& style, int w, int h, int mode)
+{
+    if (mode == kTitleMode)
+    {
+        const TitleKey key { w, h, style.graphColour, titleHeight (style.level) };
+        if (! (key == titleKey) || titleMask.isEmpty())
+        {
+            titleKey = key;
+            titleMask = TextMask::render ({ 0, 0, w, h }, style.graphColour, [&] (juce::Graphics& g)
+            {
+                g.setFont (viewtheme::defaultFont (key.height));
+                g.drawText (text, juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h), juce::Justification::centred, true);
+            });
+        }
+        style.title = titleMask;
+    }
+
+    if (mode == kOscilloscopeMode)
+    {
+        if (labelsSize != juce::Point<int> (w, h) || labelsMask.isEmpty())
+        {
+            labelsSize = { w, h };
+            labelsMask = TextMask::render ({ 0, 0, w, h }, juce::Colours::white, [&] (juce::Graphics& g)
+            {
+                g.setFont (viewtheme::defaultFont (kLabelHeight));
+                for (int k = 0; k < 4; ++k)
+                    g.drawSingleLineText (bandLabel (k), (int) (0.02f * (float) w), (int) (kBandTops[k] * (float) h + kLabelBaseline));
+            });
+        }
+        style.labels = labelsMask;
+    }
+}
+
 void ChaosScenes::reserve (int n)
 {
     if (n > 0 && dots.capacity() < (size_t) n)
@@ -101,7 +134,7 @@ void ChaosScenes::draw (juce::Image& picture, int mode, const DisplayRing* ring,
     if (mode == kOscilloscopeMode)
         drawOscilloscope (g, w, h, ring, style);
     else
-        drawTitle (g, w, h, style);
+        drawTitle (g, style);
 }
 
 void ChaosScenes::fillDots (juce::Image& picture, const ChaosSceneStyle& style) const
@@ -226,16 +259,11 @@ void ChaosScenes::drawOscilloscope (juce::Graphics& g, float w, float h, const D
         }
     }
 
-    g.setColour (juce::Colours::white);
-    g.setFont (viewtheme::defaultFont (kLabelHeight));
-    for (int k = 0; k < 4; ++k)
-        g.drawSingleLineText (bandLabel (k), (int) (0.02f * w), (int) (kBandTops[k] * h + kLabelBaseline));
+    style.labels.fill (g, juce::Colours::white);
 }
 
-void ChaosScenes::drawTitle (juce::Graphics& g, float w, float h, const ChaosSceneStyle& style)
+void ChaosScenes::drawTitle (juce::Graphics& g, const ChaosSceneStyle& style)
 {
-    g.setColour (style.graphColour);
-    g.setFont (viewtheme::defaultFont (titleHeight (style.level)));
-    g.drawText (text, juce::Rectangle<float> (0.0f, 0.0f, w, h), juce::Justification::centred, true);
+    style.title.fill (g, style.graphColour);
 }
 } // namespace zyo

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "visuals/DisplayRingAccess.h"
+#include "visuals/TextMask.h"
 
 #include <array>
 #include <vector>
@@ -20,6 +21,8 @@ struct ChaosSceneStyle
     float alpha = 0.3f;
     int oscilloscopePoints = 1000;
     float level = 0.0f;
+    // The title card and the oscilloscope's band labels, rendered by ChaosScenes::prepareText.
+    TextMask title, labels;
 
     // Message thread: colours from the view's look-and-feel, numbers from the settings record.
     static ChaosSceneStyle fromView (const juce::Component& view, const std::atomic<float>* displayLevel);
@@ -38,6 +41,11 @@ public:
     static constexpr int kTitleMode = 6;
 
     explicit ChaosScenes (juce::String titleText);
+
+    // Message thread: renders the texts a scene shows (the title at the style's level, or the band
+    // labels) for a picture of w x h into the style, so a frame never touches a typeface. Keeps
+    // the last ones and renders again only when what they depend on changed.
+    void prepareText (ChaosSceneStyle& style, int w, int h, int mode);
 
     // Makes room for n dots, so a frame of n dots does not allocate.
     void reserve (int n);
@@ -58,11 +66,23 @@ private:
     void drawDots (juce::Image&, int projection, const DisplayRing*, const ChaosSceneStyle&);
     void drawQuadrants (juce::Image&, const DisplayRing*, const ChaosSceneStyle&);
     void drawOscilloscope (juce::Graphics&, float w, float h, const DisplayRing*, const ChaosSceneStyle&);
-    void drawTitle (juce::Graphics&, float w, float h, const ChaosSceneStyle&);
+    static void drawTitle (juce::Graphics&, const ChaosSceneStyle&);
     void fillDots (juce::Image&, const ChaosSceneStyle&) const;
 
     juce::String text;
     std::vector<juce::Rectangle<float>> dots;
     std::array<juce::Path, 4> traces;
+
+    struct TitleKey
+    {
+        int w = 0, h = 0;
+        juce::Colour colour;
+        float height = 0.0f;
+        bool operator== (const TitleKey& o) const { return w == o.w && h == o.h && colour == o.colour && ! (height < o.height || height > o.height); }
+    };
+    TitleKey titleKey;
+    TextMask titleMask;
+    juce::Point<int> labelsSize;
+    TextMask labelsMask;
 };
 } // namespace zyo

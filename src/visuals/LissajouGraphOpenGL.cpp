@@ -34,7 +34,7 @@ LissajouGraphOpenGL::LissajouGraphOpenGL (SharedDataObject& sharedData)
     if (auto* laf = vpsLookAndFeel())
         setLookAndFeel (laf);
 
-    style.set (LissajousStyle::fromView (*this));
+    style.set (currentStyle());
     frame.set (CrtViewFrame::fromView (*this));
 
     // Made before the render thread can run.
@@ -66,6 +66,7 @@ void LissajouGraphOpenGL::resized()
 {
     currentWidth = getWidth();
     currentHeight = getHeight();
+    style.set (currentStyle());
     frame.set (CrtViewFrame::fromView (*this));
 
     // An empty size keeps the old picture.
@@ -86,7 +87,7 @@ void LissajouGraphOpenGL::onTick()
             fallBackToSoftware();
     }
 
-    style.set (LissajousStyle::fromView (*this));
+    style.set (currentStyle());
     frame.set (CrtViewFrame::fromView (*this));
 
     pacer.tick ([] { return juce::Time::getMillisecondCounterHiRes(); },
@@ -97,6 +98,19 @@ void LissajouGraphOpenGL::onTick()
                     else
                         repaint();
                 });
+}
+
+LissajousStyle LissajouGraphOpenGL::currentStyle()
+{
+    auto next = LissajousStyle::fromView (*this);
+    if (formulaSize != juce::Point<int> (getWidth(), getHeight()) || formulaColour != next.formulaColour)
+    {
+        formulaSize = { getWidth(), getHeight() };
+        formulaColour = next.formulaColour;
+        formulaMask = LissajousTrace::renderFormula (getWidth(), getHeight(), formulaColour);
+    }
+    next.formula = formulaMask;
+    return next;
 }
 
 void LissajouGraphOpenGL::fallBackToSoftware()
@@ -114,7 +128,7 @@ void LissajouGraphOpenGL::drawPicture (juce::Image& target, const LissajousStyle
         juce::Graphics g (target);
         g.fillAll (current.graphBackground);
         if (showTrace.load() == 0)
-            LissajousTrace::drawFormula (g, (float) target.getWidth(), (float) target.getHeight(), current);
+            LissajousTrace::drawFormula (g, current);
     }
     if (showTrace.load() != 0)
         LissajousTrace::drawTrace (target, ring, current);
@@ -129,7 +143,7 @@ void LissajouGraphOpenGL::paint (juce::Graphics& g)
         return;
     if (! paintedCanvas.isValid() || paintedCanvas.getWidth() != getWidth() || paintedCanvas.getHeight() != getHeight())
         paintedCanvas = blackPicture (getWidth(), getHeight());
-    drawPicture (paintedCanvas, LissajousStyle::fromView (*this));
+    drawPicture (paintedCanvas, currentStyle());
     g.drawImageAt (paintedCanvas, 0, 0);
 }
 

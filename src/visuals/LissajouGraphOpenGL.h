@@ -42,11 +42,16 @@ public:
 
 private:
     void fallBackToSoftware();
+    // Message thread: the style of the next frame, with the formula for the current size.
+    LissajousStyle currentStyle();
     void drawPicture (juce::Image&, const LissajousStyle&) const;
 
     juce::Image canvas;   // upright drawing; render thread only once the context runs
     juce::Image picture;  // its upside-down copy for the stage
     juce::Image paintedCanvas;  // message thread: software frames and still images
+    TextMask formulaMask;       // message thread: the last formula and what it was made for
+    juce::Point<int> formulaSize;
+    juce::Colour formulaColour;
     CrtPostEffect effect;
     const DisplayRing* ring;
     std::atomic<int> showTrace { 0 };

@@ -78,11 +78,18 @@ void LissajousTrace::drawTrace (juce::Image& picture, const DisplayRing* ring, c
     }
 }
 
-void LissajousTrace::drawFormula (juce::Graphics& g, float w, float h, const LissajousStyle& style)
+TextMask LissajousTrace::renderFormula (int w, int h, juce::Colour colour)
 {
-    g.setColour (style.formulaColour);
-    g.setFont (viewtheme::defaultFont (kFormulaHeight));
-    const juce::Rectangle<int> area (0, 10, juce::jmax (0, (int) w), juce::jmax (0, (int) h - 20));
-    g.drawFittedText (texts::lissajouFormula, area, juce::Justification::centred, 2, 0.0f);
+    return TextMask::render ({ 0, 0, juce::jmax (0, w), juce::jmax (0, h) }, colour, [w, h] (juce::Graphics& g)
+    {
+        g.setFont (viewtheme::defaultFont (kFormulaHeight));
+        const juce::Rectangle<int> area (0, 10, juce::jmax (0, w), juce::jmax (0, h - 20));
+        g.drawFittedText (texts::lissajouFormula, area, juce::Justification::centred, 2, 0.0f);
+    });
+}
+
+void LissajousTrace::drawFormula (juce::Graphics& g, const LissajousStyle& style)
+{
+    style.formula.fill (g, style.formulaColour);
 }
 } // namespace zyo

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "visuals/DisplayRingAccess.h"
+#include "visuals/TextMask.h"
 
 namespace zyo
 {
@@ -14,7 +15,9 @@ struct LissajousStyle
     juce::Colour formulaColour { juce::Colours::black };  // the look-and-feel's slider track colour
     int arraySize = 1000;
     float alpha = 0.3f;
+    TextMask formula;  // rendered by LissajousTrace::renderFormula
 
+    // Message thread: colours and settings (the formula is the view's to render).
     static LissajousStyle fromView (const juce::Component& view);
 };
 
@@ -37,6 +40,8 @@ struct LissajousTrace
 
     // Stamps the trace into an ARGB picture.
     static void drawTrace (juce::Image& picture, const DisplayRing* ring, const LissajousStyle&);
-    static void drawFormula (juce::Graphics&, float w, float h, const LissajousStyle&);
+    // Message thread: the formula's three lines for a picture of w x h.
+    static TextMask renderFormula (int w, int h, juce::Colour colour);
+    static void drawFormula (juce::Graphics&, const LissajousStyle&);
 };
 } // namespace zyo

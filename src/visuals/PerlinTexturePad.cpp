@@ -63,6 +63,21 @@ PerlinTexturePad::PerlinTexturePad()
     probes[1] = { 0.75f, 0.25f, false, 1 };
     probes[2] = { 0.25f, 0.75f, false, 2 };
     probes[3] = { 0.75f, 0.75f, false, 3 };
+
+    const auto labelFont = viewtheme::font ("Arial", 14.0f, juce::Font::bold);
+    for (int i = 0; i < kNumProbes; ++i)
+    {
+        const auto draw = [&labelFont, i] (juce::Graphics& g)
+        {
+            g.setFont (labelFont);
+            g.drawText (texts::probeShortLabels[i], 0, 0, (int) kLabelWidth, (int) kLabelHeight, juce::Justification::centredLeft, true);
+        };
+        const juce::Rectangle<int> box (0, 0, (int) kLabelWidth, (int) kLabelHeight);
+        labelShadows[(size_t) i] = TextMask::render (box, juce::Colours::black, draw);
+        labelTexts[(size_t) i] = TextMask::render (box, juce::Colours::white, draw);
+    }
+    const juce::ScopedLock sl (lock);
+    refreshInfoOutlineLocked();
 }
 
 PerlinTexturePad::~PerlinTexturePad() = default;
@@ -130,6 +145,7 @@ void PerlinTexturePad::generateTexture (float scale, int octaves, juce::Point<fl
             lastInputs = inputs;
             renderTexture (inputs);
         }
+        refreshInfoOutlineLocked();
     }
 
     repaint();
@@ -172,6 +188,7 @@ void PerlinTexturePad::setProbePosition (int probe, float x, float y)
         const juce::ScopedLock sl (lock);
         probes[(size_t) probe].x = x;
         probes[(size_t) probe].y = y;
+        refreshInfoOutlineLocked();
     }
     repaint();
 }
@@ -184,6 +201,7 @@ void PerlinTexturePad::selectProbe (int probe)
         const juce::ScopedLock sl (lock);
         probes[(size_t) probe].order = orderCounter++;
         highlightedProbe = selectedProbe = probe;
+        refreshInfoOutlineLocked();
     }
     repaint();
 }
@@ -233,6 +251,7 @@ void PerlinTexturePad::mouseDown (const juce::MouseEvent& e)
         probes[(size_t) hit].dragging = true;
         probes[(size_t) hit].order = orderCounter++;
         highlightedProbe = selectedProbe = hit;
+        refreshInfoOutlineLocked();
     }
     repaint();
 }
@@ -251,6 +270,7 @@ void PerlinTexturePad::mouseDrag (const juce::MouseEvent& e)
             return;
         probes[(size_t) probe].x = n.x;
         probes[(size_t) probe].y = n.y;
+        refreshInfoOutlineLocked();
     }
 
     if (onProbeMoved)
@@ -333,8 +353,9 @@ void PerlinTexturePad::paintContent (juce::Graphics& g, int width, int height)
         return;
 
     paintGrid (g, w, h, viewOffset, s);
-    paintProbes (g, w, h);
-    paintInfoBox (g, w);
+    const auto flipHeight = upsideDown ? height : 0;
+    paintProbes (g, w, h, flipHeight);
+    paintInfoBox (g, w, flipHeight);
 }
 
 void PerlinTexturePad::updateScaledTexture (int width, int height, bool upsideDown)
@@ -432,13 +453,11 @@ void PerlinTexturePad::paintGrid (juce::Graphics& g, float w, float h, juce::Poi
     drawLines (0.01 * s * (double) offset.y, false);
 }
 
-void PerlinTexturePad::paintProbes (juce::Graphics& g, float w, float h) const
+void PerlinTexturePad::paintProbes (juce::Graphics& g, float w, float h, int flipHeight) const
 {
     std::array<int, kNumProbes> byOrder { 0, 1, 2, 3 };
     std::stable_sort (byOrder.begin(), byOrder.end(),
                       [this] (int a, int b) { return probes[(size_t) a].order < probes[(size_t) b].order; });
-
-    const auto labelFont = viewtheme::font ("Arial", 14.0f, juce::Font::bold);
 
     for (auto i : byOrder)
     {
@@ -459,14 +478,8 @@ void PerlinTexturePad::paintProbes (juce::Graphics& g, float w, float h) const
         const auto off = d / 2.0f + kLabelGap;
         const auto lx = probe.x > 0.5f ? centre.x - kLabelWidth - off : centre.x + off;
         const auto ly = probe.y < 0.5f ? centre.y + off : centre.y - kLabelHeight - off;
-        const auto& label = texts::probeShortLabels[i];
-
-        g.setFont (labelFont);
-        g.setColour (viewtheme::withAlpha (juce::Colours::black, 0.7f * j));
-        g.drawText (label, (int) (lx + 1.0f), (int) (ly + 1.0f), (int) kLabelWidth, (int) kLabelHeight,
-                    juce::Justification::centredLeft, true);
-        g.setColour (viewtheme::withAlpha (juce::Colours::white, j));
-        g.drawText (label, (int) lx, (int) ly, (int) kLabelWidth, (int) kLabelHeight, juce::Justification::centredLeft, true);
+        labelShadows[(size_t) i].fill (g, viewtheme::withAlpha (juce::Colours::black, 0.7f * j), { (int) (lx + 1.0f), (int) (ly + 1.0f) }, flipHeight);
+        labelTexts[(size_t) i].fill (g, viewtheme::withAlpha (juce::Colours::white, j), { (int) lx, (int) ly }, flipHeight);
     }
 }
 
@@ -486,7 +499,7 @@ juce::StringArray PerlinTexturePad::infoLinesLocked() const
                                       (double) (viewOffset.y + kSurveySpan * s * probe.y)) };
 }
 
-void PerlinTexturePad::paintInfoBox (juce::Graphics& g, float w) const
+void PerlinTexturePad::paintInfoBox (juce::Graphics& g, float w, int flipHeight) const
 {
     const juce::Rectangle<float> box { w - 128.0f, 8.0f, 120.0f, 30.0f };
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x99));
@@ -494,10 +507,22 @@ void PerlinTexturePad::paintInfoBox (juce::Graphics& g, float w) const
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xcc));
     g.drawRoundedRectangle (box, 4.0f, 1.0f);
 
-    const auto lines = infoLinesLocked();
-    g.setColour (juce::Colours::white);
-    g.setFont (viewtheme::font ("Arial", 9.0f));
-    g.drawText (lines[0], (int) w - 122, 10, 108, 12, juce::Justification::left, true);
-    g.drawText (lines[1], (int) w - 122, 22, 108, 14, juce::Justification::left, true);
+    infoText.fill (g, juce::Colours::white, { (int) w - 122, 0 }, flipHeight);
+}
+
+void PerlinTexturePad::refreshInfoOutlineLocked()
+{
+    auto lines = infoLinesLocked();
+    if (lines == infoTextLines)
+        return;
+
+    const auto font = viewtheme::font ("Arial", 9.0f);
+    infoText = TextMask::render ({ 0, 0, 108, 36 }, juce::Colours::white, [&lines, &font] (juce::Graphics& g)
+    {
+        g.setFont (font);
+        g.drawText (lines[0], 0, 10, 108, 12, juce::Justification::left, true);
+        g.drawText (lines[1], 0, 22, 108, 14, juce::Justification::left, true);
+    });
+    infoTextLines = std::move (lines);
 }
 } // namespace zyo

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "visuals/TextMask.h"
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -104,9 +106,12 @@ private:
         }
     };
     void renderTexture (const TextureInputs&);
-    void paintProbes (juce::Graphics&, float width, float height) const;
-    void paintInfoBox (juce::Graphics&, float width) const;
+    // flipHeight: the height of the upside-down transform the graphics draws through, or 0.
+    void paintProbes (juce::Graphics&, float width, float height, int flipHeight) const;
+    void paintInfoBox (juce::Graphics&, float width, int flipHeight) const;
     juce::StringArray infoLinesLocked() const;
+    // Message thread, under the lock: renders the info box's lines again when they changed.
+    void refreshInfoOutlineLocked();
     void updateScaledTexture (int width, int height, bool upsideDown);
 
     juce::Image textureImage;
@@ -134,6 +139,11 @@ private:
     juce::Array<juce::Colour> rampColours;
     std::vector<juce::PixelARGB> rampTable;
     TextureInputs lastInputs;
+    // Texts rendered on the message thread, since the OpenGL pad paints on its render thread:
+    // the probe labels at their box's origin (black for the shadow, white), the info lines at x 0.
+    std::array<TextMask, kNumProbes> labelShadows, labelTexts;
+    TextMask infoText;
+    juce::StringArray infoTextLines;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PerlinTexturePad)
 };

@@ -101,3 +101,30 @@ TEST (KnobPainting, ValueArcBandAndLockIcon)
 
     saveScreenshot (besideEachOther ({ plainUnipolar, plainBipolar, plainLocked, banded }), "knobs");
 }
+
+TEST (KnobPainting, LiveRefreshWaitsForTheModulationMarkerToMove)
+{
+    zyo::ThemeManager::getInstance().loadThemes();
+    ProcessorRig rig;
+    ThemedKnob k (rig, "LADDER_RES", 0.5);
+    auto& slider = k.knob.getSlider();
+    rig.system().setConnectionAmount ("LADDER_RES", lfo1, 0.5f);
+    ASSERT_TRUE (slider.isParameterModulated());
+    const auto source = rig.system().findSourceSlot (lfo1);
+    ASSERT_NE (source.first, nullptr);
+    source.first->setSourceValue (source.second, 0.2f, 0, 48000.0);
+
+    // Nothing drawn yet: the first tick paints.
+    EXPECT_TRUE (slider.hasLiveMarkerMoved());
+    paintToImage (k.knob);
+    EXPECT_FLOAT_EQ (slider.getDrawnMarkerProportion(), slider.getModulatedMarkerProportion());
+    EXPECT_FALSE (slider.hasLiveMarkerMoved());
+
+    // The source holds its value: nothing to draw. It moves: so does the marker.
+    source.first->setSourceValue (source.second, 0.2f, 1, 48000.0);
+    EXPECT_FALSE (slider.hasLiveMarkerMoved());
+    source.first->setSourceValue (source.second, -0.6f, 2, 48000.0);
+    EXPECT_TRUE (slider.hasLiveMarkerMoved());
+    paintToImage (k.knob);
+    EXPECT_FALSE (slider.hasLiveMarkerMoved());
+}

@@ -312,3 +312,40 @@ TEST (SelectorRow, Screenshot)
     EXPECT_EQ (image.getPixelAt (2, 40), zyo::ThemeManager::getInstance().getCurrentTheme().selectorRowBackground);
     saveScreenshot (image.getClippedImage ({ 0, 0, 900, 80 }), "selector-row");
 }
+
+TEST (SelectorRow, TickRepaintsOnlyTheScopeAndOnlyWhenItsRingChanged)
+{
+    RowRig r;
+    auto& b = r.button (lfo1);
+    auto* ring = r.rig.processor.sharedData.getModulationHistory (SharedDataObject::mlfo1Row, 0);
+    for (int i = 0; i < ring->size(); ++i)
+        ring->push (0.25f);
+
+    juce::Image image (juce::Image::ARGB, b.getWidth(), b.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        b.paintButton (g, false, false);
+    }
+    // A held value moves the write position but draws the same trace.
+    ring->push (0.25f);
+    EXPECT_FALSE (b.getScopeRepaintArea().has_value());
+
+    ring->push (-0.5f);
+    const auto area = b.getScopeRepaintArea();
+    ASSERT_TRUE (area.has_value());
+    EXPECT_EQ (*area, b.getScopeArea()->getSmallestIntegerContainer().expanded (2));
+    EXPECT_LT (area->getHeight(), b.getHeight());
+    EXPECT_GE (area->getY(), (int) (b.getHeight() * 0.4f));
+
+    {
+        juce::Graphics g (image);
+        b.paintButton (g, false, false);
+    }
+    EXPECT_FALSE (b.getScopeRepaintArea().has_value());
+
+    // Another voice's ring is another trace.
+    r.rig.processor.sharedData.monitoredVoice = 1;
+    ring = r.rig.processor.sharedData.getModulationHistory (SharedDataObject::mlfo1Row, 1);
+    ring->push (0.9f);
+    EXPECT_TRUE (b.getScopeRepaintArea().has_value());
+}

@@ -170,7 +170,8 @@ bool anyInkIn (const juce::Image& image, juce::Rectangle<int> area)
 
 TEST (ChaosScenes, OscilloscopeGraticuleAndLabels)
 {
-    const auto style = styleWith (1000);
+    auto style = styleWith (1000);
+    ChaosScenes ("x").prepareText (style, (int) kW, (int) kH, ChaosScenes::kOscilloscopeMode);
     DisplayRing ring (1000);
     for (int i = 0; i < 1000; ++i)
         ring.push ({ 0.9f, 0.9f, 0.9f, 0.9f });  // traces low in their bands, off the centre lines
