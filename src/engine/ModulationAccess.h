@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modulation/ModulationContext.h"
+#include "modulation/ModulationTarget.h"
 
 namespace zyo
 {
@@ -13,6 +14,19 @@ inline float modulatedValue (ModulationContext* context, int destination, float 
 inline float modulationAt (ModulationContext* context, int destination, int sampleIndex)
 {
     return (context != nullptr && destination >= 0) ? context->getModulationAt (destination, sampleIndex) : 0.0f;
+}
+
+// A destination's summed inputs (its offset included) for samples start .. start + numSamples - 1,
+// formed input by input over the piece with the per-sample reader's arithmetic. Returns the target
+// to map each sum with (applyModulationSum), or nullptr when the destination has none: the value is
+// then the base throughout.
+const ModulationTarget* fillModulationSums (ModulationContext* context, int destination, float* sums, int start,
+                                            int numSamples) noexcept;
+
+// The modulated value of base for one sum from fillModulationSums: base itself when the sum is 0.
+inline float applyModulationSum (const ModulationTarget& target, float base, float sum) noexcept
+{
+    return sum == 0.0f ? base : target.applySum (base, sum);
 }
 
 // True when the destination's target exists and has at least one input or a non-zero offset.

@@ -4,6 +4,7 @@
 #include "common/ParameterIds.h"
 #include "engine/EngineSettings.h"
 
+#include <array>
 #include <cstdint>
 
 namespace zyo
@@ -437,8 +438,35 @@ void ZYOSynth::renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::Mi
 void ZYOSynth::renderNextSubBlock (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples)
 {
     const juce::ScopedLock lock (voicesLock);
+
+    int capacity = 0;
     for (auto* voice : voices)
-        voice->renderNextBlock (outputAudio, startSample, numSamples);
+        if (voice->canRender())
+            capacity = capacity == 0 ? voice->getChunkCapacity() : juce::jmin (capacity, voice->getChunkCapacity());
+    if (capacity <= 0)
+        return;
+
+    // Every voice up to its filter, then the Ladders of all voices together, then the rest.
+    while (numSamples > 0)
+    {
+        const auto length = juce::jmin (numSamples, capacity);
+        for (auto* voice : voices)
+            if (voice->canRender())
+                voice->beginChunk (length);
+
+        std::array<LadderPack::Voice, LadderPack::kMaxVoices> packed;
+        int numPacked = 0;
+        for (auto* voice : voices)
+            if (voice->filterChunk (numPacked < LadderPack::kMaxVoices ? &packed[(size_t) numPacked] : nullptr))
+                ++numPacked;
+        LadderPack::process (packed.data(), numPacked, length);
+
+        for (auto* voice : voices)
+            voice->endChunk (outputAudio, startSample);
+
+        startSample += length;
+        numSamples -= length;
+    }
 }
 
 void ZYOSynth::renderNextSubBlock (juce::AudioBuffer<double>&, int, int) {}

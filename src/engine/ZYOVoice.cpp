@@ -458,6 +458,17 @@ void ZYOVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSampl
 
 void ZYOVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
+    beginChunk (numSamples);
+    filterChunk (nullptr);
+    endChunk (output, startSample);
+}
+
+void ZYOVoice::beginChunk (int numSamples)
+{
+    chunkRendering = false;
+    chunkLength = juce::jlimit (0, (int) scratch.getNumSamples(), numSamples);
+    numSamples = chunkLength;
+
     if (modulationContext != nullptr)
         modulationContext->processModulators (numSamples, currentSampleRate);
 
@@ -503,10 +514,33 @@ void ZYOVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample, i
         oscillatorContext.isBypassed = vcaSilent;
         currentOscillator->process (oscillatorContext);
     }
+    chunkRendering = true;
+}
 
+bool ZYOVoice::filterChunk (LadderPack::Voice* packed)
+{
+    if (! chunkRendering)
+        return false;
+
+    auto block = scratch.getSubBlock (0, (size_t) chunkLength);
     juce::dsp::ProcessContextReplacing<float> filterContext (block);
     filterContext.isBypassed = vcaSilent || (filterType == 0 && ! ladderEnabled.load (std::memory_order_relaxed));
+
+    if (packed != nullptr && currentFilter == &ladder)
+        return ladder.prepareForPack (filterContext, *packed);
+
     currentFilter->process (filterContext);
+    return false;
+}
+
+void ZYOVoice::endChunk (juce::AudioBuffer<float>& output, int startSample)
+{
+    if (! chunkRendering)
+        return;
+    chunkRendering = false;
+
+    const auto numSamples = chunkLength;
+    auto block = scratch.getSubBlock (0, (size_t) numSamples);
 
     if (! vcaSilent)
     {

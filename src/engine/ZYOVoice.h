@@ -83,6 +83,17 @@ public:
     void storeQuaternionParameters();
 
     //==============================================================================
+    // The synth's way through a chunk of at most getChunkCapacity() samples, in three steps so that
+    // the voices' Ladders can run together: everything before the filter, the filter, and everything
+    // after it. filterChunk hands the Ladder's channels to `packed` (and returns true) when the
+    // block takes the packed path; otherwise the voice filters the block itself.
+    bool canRender() const noexcept { return prepared && scratch.getNumSamples() > 0; }
+    int getChunkCapacity() const noexcept { return (int) scratch.getNumSamples(); }
+    void beginChunk (int numSamples);
+    bool filterChunk (LadderPack::Voice* packed);
+    void endChunk (juce::AudioBuffer<float>& output, int startSample);
+
+    //==============================================================================
     // Used by the synth (audio thread, under its voice lock).
     void setCurrentNote (const juce::MPENote& note) noexcept { currentlyPlayingNote = note; }
     juce::MPENote& getNote() noexcept { return currentlyPlayingNote; }
@@ -167,6 +178,8 @@ private:
     std::atomic<bool> enabled;
     std::atomic<bool> ladderEnabled { true }; // LADDER_ENABLED; switches the Ladder off only
     bool vcaSilent = false;
+    bool chunkRendering = false;
+    int chunkLength = 0;
 
     std::atomic<int> requestedOscillatorType { -1 };
     std::atomic<int> requestedFilterType { -1 };

@@ -4,16 +4,15 @@ namespace zyo
 {
 void LadderChannel::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
-    dcBlocker.sampleRate = (float) spec.sampleRate;
-    dcBlocker.coefficient = 1.0f - 10.0f * juce::MathConstants<float>::pi / (float) spec.sampleRate;
+    m.dcCoefficient = 1.0f - 10.0f * juce::MathConstants<float>::pi / (float) spec.sampleRate;
 }
 
 void LadderChannel::reset() noexcept
 {
-    delay0 = delay1 = delay2 = delay3 = delay4 = 0.0f;
-    output = 0.0f;
-    tanh0 = tanh1 = tanh2 = 0.0f;
-    dcBlocker.previousInput = dcBlocker.previousOutput = 0.0f;
+    m.delay0 = m.delay1 = m.delay2 = m.delay3 = m.delay4 = 0.0f;
+    m.output = 0.0f;
+    m.tanh0 = m.tanh1 = m.tanh2 = 0.0f;
+    m.dcInput = m.dcOutput = 0.0f;
 }
 
 void LadderChannel::processSamples (float* samples, int numSamples) noexcept

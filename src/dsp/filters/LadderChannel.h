@@ -53,18 +53,21 @@ public:
     // One sample through the ladder with this sample's controls.
     inline float tick (float in, float driveValue, float tuneValue, float feedback, float thermal) noexcept;
 
+    // The filter's memory, open to the packed kernel that steps several channels at once.
+    struct Memory
+    {
+        float delay0 = 0, delay1 = 0, delay2 = 0, delay3 = 0, delay4 = 0;
+        float output = 0;
+        float tanh0 = 0, tanh1 = 0, tanh2 = 0;
+        float compensation = 0.5f;
+        float dcCoefficient = 0.995f, dcInput = 0.0f, dcOutput = 0.0f;
+    };
+    Memory& getMemory() noexcept { return m; }
+
 private:
-    float delay0 = 0, delay1 = 0, delay2 = 0, delay3 = 0, delay4 = 0;
-    float output = 0;
-    float tanh0 = 0, tanh1 = 0, tanh2 = 0;
-    float compensation = 0.5f;
+    Memory m;
     LadderParams<float>::Ptr state;
     float drive = 1.0f, tune = 0.0f, resonance4 = 0.0f;
-
-    struct DcBlocker
-    {
-        float previousInput = 0.0f, previousOutput = 0.0f, sampleRate = 48000.0f, coefficient = 0.995f;
-    } dcBlocker;
 };
 
 inline float LadderChannel::tick (float in, float driveValue, float tuneValue, float feedback, float thermal) noexcept
@@ -74,30 +77,30 @@ inline float LadderChannel::tick (float in, float driveValue, float tuneValue, f
     resonance4 = feedback;
 
     const auto u = in * drive
-                   + resonance4 * (compensation * in * juce::jmin (1.0f, drive)
-                                   - ladder::kFeedbackScale * ladder::fastTanh (ladder::kFeedbackInputScale * output));
+                   + resonance4 * (m.compensation * in * juce::jmin (1.0f, drive)
+                                   - ladder::kFeedbackScale * ladder::fastTanh (ladder::kFeedbackInputScale * m.output));
 
-    const auto s0 = delay0 + tune * (ladder::fastTanh (u * thermal) - tanh0);
-    delay0 = s0;
-    tanh0 = ladder::fastTanh (s0 * thermal);
+    const auto s0 = m.delay0 + tune * (ladder::fastTanh (u * thermal) - m.tanh0);
+    m.delay0 = s0;
+    m.tanh0 = ladder::fastTanh (s0 * thermal);
 
-    const auto s1 = delay1 + tune * (tanh0 - tanh1);
-    delay1 = s1;
-    tanh1 = ladder::fastTanh (s1 * thermal);
+    const auto s1 = m.delay1 + tune * (m.tanh0 - m.tanh1);
+    m.delay1 = s1;
+    m.tanh1 = ladder::fastTanh (s1 * thermal);
 
-    const auto s2 = delay2 + tune * (tanh1 - tanh2);
-    delay2 = s2;
-    tanh2 = ladder::fastTanh (s2 * thermal);
+    const auto s2 = m.delay2 + tune * (m.tanh1 - m.tanh2);
+    m.delay2 = s2;
+    m.tanh2 = ladder::fastTanh (s2 * thermal);
 
-    const auto s3 = delay3 + tune * (tanh2 - ladder::fastTanh (delay3 * thermal));
-    delay3 = s3;
+    const auto s3 = m.delay3 + tune * (m.tanh2 - ladder::fastTanh (m.delay3 * thermal));
+    m.delay3 = s3;
 
-    output = 0.5f * (s3 + delay4);
-    delay4 = s3;
+    m.output = 0.5f * (s3 + m.delay4);
+    m.delay4 = s3;
 
-    const auto y = dcBlocker.coefficient * dcBlocker.previousOutput + (output - dcBlocker.previousInput);
-    dcBlocker.previousInput = output;
-    dcBlocker.previousOutput = y;
+    const auto y = m.dcCoefficient * m.dcOutput + (m.output - m.dcInput);
+    m.dcInput = m.output;
+    m.dcOutput = y;
     return y;
 }
 } // namespace zyo

@@ -72,70 +72,99 @@ void PolyvoksChannel::reset() noexcept
     stageA.output = stageB.output = 0.0f;
 }
 
-void PolyvoksChannel::processSamples (float* samples, int numSamples) noexcept
+PolyvoksChannel::Run PolyvoksChannel::beginRun() const noexcept
 {
-    numSamples = juce::jmin (numSamples, (int) state->capacity());
+    Run run;
+    run.cutoff = state->cutoff.data();
+    run.resonance = state->resonance.data();
+    run.chaos = state->chaos.data();
+    run.drive = state->drive.data();
+    run.offset = channelIndex == 0 ? state->offsetL.load (std::memory_order_relaxed) : state->offsetR.load (std::memory_order_relaxed);
+    run.bandPass = state->bandPass.load (std::memory_order_relaxed) != 0;
+    run.twoPiOverRate = juce::MathConstants<float>::twoPi / sampleRate;
+    return run;
+}
 
-    const auto* cutoff = state->cutoff.data();
-    const auto* resonance = state->resonance.data();
-    const auto* chaos = state->chaos.data();
-    const auto* drive = state->drive.data();
-    const auto offset = channelIndex == 0 ? state->offsetL.load (std::memory_order_relaxed)
-                                          : state->offsetR.load (std::memory_order_relaxed);
-    const auto bandPass = state->bandPass.load (std::memory_order_relaxed) != 0;
-    const auto twoPiOverRate = juce::MathConstants<float>::twoPi / sampleRate;
+inline float PolyvoksChannel::step (Run& run, float input, int i) noexcept
+{
+    const auto f = run.cutoff[i];
+    const auto q = run.resonance[i];
+    const auto c = run.chaos[i];
+
+    const auto x = fastTanh (kInputGain * input * run.drive[i]);
 
     // Coefficients follow the controls only when they move (they rarely do within a block).
-    auto lastCutoff = -1.0f, lastResonance = -1.0f;
-    auto a = 0.0f, damping = -1.0f;
-
-    for (int i = 0; i < numSamples; ++i)
+    if (f != run.lastCutoff)
     {
-        const auto f = cutoff[i];
-        const auto q = resonance[i];
-        const auto c = chaos[i];
-
-        const auto x = fastTanh (kInputGain * samples[i] * drive[i]);
-
-        if (f != lastCutoff)
-        {
-            lastCutoff = f;
-            const auto w = twoPiOverRate * f;
-            a = juce::jlimit (0.0f, kMaxIntegratorGain, w / (1.0f + w));
-            stageA.setCutoff (f);
-            stageB.setCutoff (f);
-        }
-
-        if (q != lastResonance)
-        {
-            lastResonance = q;
-            damping = std::exp2 (kDampingExponent * q) * (-kDampingCurve * q * q - 1.0f);
-        }
-
-        auto u = 2.0f * (x + s1 * damping) - s2;
-
-        if (c > 0.0f)
-            u = chaosClip (u, c * 0.7f * offset, 1.0f + 2.8f * c, 1.0f - 0.56f * c);
-
-        const auto y1 = stageA.tick (s1, a, u);
-        const auto y2 = stageB.tick (s2, a, y1);
-        s1 = y1;
-        s2 = y2;
-
-        auto out = bandPass ? y1 : y2;
-
-        if (c > 0.5f)
-        {
-            const auto e = 2.0f * c - 1.0f;
-            out = chaosClip (out, e * offset, 1.0f + 4.0f * e, 1.0f - 0.8f * e);
-        }
-
-        samples[i] = out;
+        run.lastCutoff = f;
+        const auto w = run.twoPiOverRate * f;
+        run.a = juce::jlimit (0.0f, kMaxIntegratorGain, w / (1.0f + w));
+        stageA.setCutoff (f);
+        stageB.setCutoff (f);
     }
 
+    if (q != run.lastResonance)
+    {
+        run.lastResonance = q;
+        run.damping = std::exp2 (kDampingExponent * q) * (-kDampingCurve * q * q - 1.0f);
+    }
+
+    auto u = 2.0f * (x + s1 * run.damping) - s2;
+
+    if (c > 0.0f)
+        u = chaosClip (u, c * 0.7f * run.offset, 1.0f + 2.8f * c, 1.0f - 0.56f * c);
+
+    const auto y1 = stageA.tick (s1, run.a, u);
+    const auto y2 = stageB.tick (s2, run.a, y1);
+    s1 = y1;
+    s2 = y2;
+
+    auto out = run.bandPass ? y1 : y2;
+
+    if (c > 0.5f)
+    {
+        const auto e = 2.0f * c - 1.0f;
+        out = chaosClip (out, e * run.offset, 1.0f + 4.0f * e, 1.0f - 0.8f * e);
+    }
+    return out;
+}
+
+void PolyvoksChannel::endRun (float* samples, int numSamples) noexcept
+{
     if (! areFinite (s1, s2))
         reset();
 
     replaceNonFinite (samples, numSamples);
+}
+
+void PolyvoksChannel::processSamples (float* samples, int numSamples) noexcept
+{
+    numSamples = juce::jmin (numSamples, (int) state->capacity());
+    auto run = beginRun();
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = step (run, samples[i], i);
+    endRun (samples, numSamples);
+}
+
+void PolyvoksChannel::processPair (PolyvoksChannel& left, PolyvoksChannel& right, float* leftSamples, float* rightSamples,
+                                   int numSamples) noexcept
+{
+    if (left.state != right.state)
+    {
+        left.processSamples (leftSamples, numSamples);
+        right.processSamples (rightSamples, numSamples);
+        return;
+    }
+
+    numSamples = juce::jmin (numSamples, (int) left.state->capacity());
+    auto leftRun = left.beginRun();
+    auto rightRun = right.beginRun();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        leftSamples[i] = left.step (leftRun, leftSamples[i], i);
+        rightSamples[i] = right.step (rightRun, rightSamples[i], i);
+    }
+    left.endRun (leftSamples, numSamples);
+    right.endRun (rightSamples, numSamples);
 }
 } // namespace zyo

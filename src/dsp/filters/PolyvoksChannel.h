@@ -47,10 +47,26 @@ public:
 
     // numSamples must not exceed the state's arrays.
     void processSamples (float* samples, int numSamples) noexcept;
+    // Both channels of a stereo pair, sample by sample side by side: the two loops do not wait on
+    // each other, so each fills the other's gaps. The same results as one channel after the other.
+    static void processPair (PolyvoksChannel& left, PolyvoksChannel& right, float* leftSamples, float* rightSamples,
+                             int numSamples) noexcept;
 
     int getChannelIndex() const noexcept   { return channelIndex; }
 
 private:
+    // One block's run of the loop: its fixed inputs and the coefficients it keeps up to date.
+    struct Run
+    {
+        const float *cutoff, *resonance, *chaos, *drive;
+        float offset, twoPiOverRate;
+        bool bandPass;
+        float lastCutoff = -1.0f, lastResonance = -1.0f, a = 0.0f, damping = -1.0f;
+    };
+    Run beginRun() const noexcept;
+    inline float step (Run& run, float input, int i) noexcept;
+    void endRun (float* samples, int numSamples) noexcept;
+
     PolyvoksParams<float>::Ptr state;
     int channelIndex;
     float sampleRate = 44100.0f;

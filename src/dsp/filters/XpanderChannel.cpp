@@ -30,75 +30,120 @@ const XpanderFilterMode& XpanderChannel::getCurrentMode() const noexcept
     return modes->getReference (juce::isPositiveAndBelow (index, modes->size()) ? index : 0);
 }
 
-void XpanderChannel::processSamples (float* samples, int numSamples) noexcept
+XpanderChannel::Run XpanderChannel::beginRun (const XpanderFilterMode& mode) const noexcept
 {
-    // Not prepared, or no table: nothing to mix with.
-    if (modes == nullptr || modes->isEmpty())
-        return;
+    const auto left = channelIndex == 0;
+    Run run;
+    run.cutoff = left ? state->cutoffL.data() : state->cutoffR.data();
+    run.resonance = left ? state->resonanceL.data() : state->resonanceR.data();
+    run.drive = state->drive.data();
+    run.piOverRate = juce::MathConstants<float>::pi / sampleRate;
+    run.c0 = mode.coeffs[0];
+    run.c1 = mode.coeffs[1];
+    run.c2 = mode.coeffs[2];
+    run.c3 = mode.coeffs[3];
+    run.c4 = mode.coeffs[4];
+    run.makeup = mode.makeupGain;
+    run.kTrim = mode.kTrim;
+    return run;
+}
 
-    numSamples = juce::jmin (numSamples, (int) state->capacity());
-    const auto& mode = getCurrentMode();
+template <bool bypassFirstStage>
+inline float XpanderChannel::step (Run& run, float input, int i) noexcept
+{
+    // The coefficient is recomputed only when the cutoff moves (it rarely does within a block).
+    if (run.cutoff[i] != run.lastCutoff)
+    {
+        run.lastCutoff = run.cutoff[i];
+        run.g = std::tan (run.piOverRate * run.lastCutoff);
+        run.h = 1.0f / (1.0f + run.g);
+    }
+    const auto g = run.g, h = run.h;
 
-    if (mode.bypassFirstStage)
-        run<true> (samples, numSamples, mode);
+    // Feedback from the fourth stage's memory: one sample late.
+    const auto x = run.drive[i] * input - run.resonance[i] * run.kTrim * fastTanh (s4);
+
+    float y1;
+    if constexpr (bypassFirstStage)
+    {
+        y1 = x;
+        s1 = x;
+    }
     else
-        run<false> (samples, numSamples, mode);
+    {
+        y1 = h * (g * x + s1);
+        s1 = y1 + g * (x - y1);
+    }
 
+    const auto y2 = h * (g * y1 + s2);
+    s2 = y2 + g * (y1 - y2);
+    const auto y3 = h * (g * y2 + s3);
+    s3 = y3 + g * (y2 - y3);
+    const auto y4 = h * (g * y3 + s4);
+    s4 = y4 + g * (y3 - y4);
+
+    return (run.c0 * x + run.c1 * y1 + run.c2 * y2 + run.c3 * y3 + run.c4 * y4) * run.makeup;
+}
+
+void XpanderChannel::endRun (float* samples, int numSamples) noexcept
+{
     if (! areFinite (s1, s2, s3, s4))
         reset();
 
     replaceNonFinite (samples, numSamples);
 }
 
-template <bool bypassFirstStage>
-void XpanderChannel::run (float* samples, int numSamples, const XpanderFilterMode& mode) noexcept
+void XpanderChannel::processSamples (float* samples, int numSamples) noexcept
 {
-    const auto left = channelIndex == 0;
-    const auto* cutoff = left ? state->cutoffL.data() : state->cutoffR.data();
-    const auto* resonance = left ? state->resonanceL.data() : state->resonanceR.data();
-    const auto* drive = state->drive.data();
+    // Not prepared, or no table: nothing to mix with.
+    if (! isReady())
+        return;
 
-    const auto c0 = mode.coeffs[0], c1 = mode.coeffs[1], c2 = mode.coeffs[2], c3 = mode.coeffs[3], c4 = mode.coeffs[4];
-    const auto makeup = mode.makeupGain;
-    const auto kTrim = mode.kTrim;
-    const auto piOverRate = juce::MathConstants<float>::pi / sampleRate;
+    numSamples = juce::jmin (numSamples, (int) state->capacity());
+    const auto& mode = getCurrentMode();
+    auto run = beginRun (mode);
 
-    // The coefficient is recomputed only when the cutoff moves (it rarely does within a block).
-    auto lastCutoff = -1.0f;
-    auto g = 0.0f, h = 1.0f;
+    if (mode.bypassFirstStage)
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = step<true> (run, samples[i], i);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = step<false> (run, samples[i], i);
 
+    endRun (samples, numSamples);
+}
+
+template <bool bypassFirstStage>
+void XpanderChannel::runPair (XpanderChannel& left, XpanderChannel& right, float* leftSamples, float* rightSamples,
+                              int numSamples, const XpanderFilterMode& mode) noexcept
+{
+    auto leftRun = left.beginRun (mode);
+    auto rightRun = right.beginRun (mode);
     for (int i = 0; i < numSamples; ++i)
     {
-        if (cutoff[i] != lastCutoff)
-        {
-            lastCutoff = cutoff[i];
-            g = std::tan (piOverRate * lastCutoff);
-            h = 1.0f / (1.0f + g);
-        }
-
-        // Feedback from the fourth stage's memory: one sample late.
-        const auto x = drive[i] * samples[i] - resonance[i] * kTrim * fastTanh (s4);
-
-        float y1;
-        if constexpr (bypassFirstStage)
-        {
-            y1 = x;
-            s1 = x;
-        }
-        else
-        {
-            y1 = h * (g * x + s1);
-            s1 = y1 + g * (x - y1);
-        }
-
-        const auto y2 = h * (g * y1 + s2);
-        s2 = y2 + g * (y1 - y2);
-        const auto y3 = h * (g * y2 + s3);
-        s3 = y3 + g * (y2 - y3);
-        const auto y4 = h * (g * y3 + s4);
-        s4 = y4 + g * (y3 - y4);
-
-        samples[i] = (c0 * x + c1 * y1 + c2 * y2 + c3 * y3 + c4 * y4) * makeup;
+        leftSamples[i] = left.step<bypassFirstStage> (leftRun, leftSamples[i], i);
+        rightSamples[i] = right.step<bypassFirstStage> (rightRun, rightSamples[i], i);
     }
+}
+
+void XpanderChannel::processPair (XpanderChannel& left, XpanderChannel& right, float* leftSamples, float* rightSamples,
+                                  int numSamples) noexcept
+{
+    if (left.state != right.state || left.modes != right.modes || ! left.isReady())
+    {
+        left.processSamples (leftSamples, numSamples);
+        right.processSamples (rightSamples, numSamples);
+        return;
+    }
+
+    numSamples = juce::jmin (numSamples, (int) left.state->capacity());
+    const auto& mode = left.getCurrentMode();
+    if (mode.bypassFirstStage)
+        runPair<true> (left, right, leftSamples, rightSamples, numSamples, mode);
+    else
+        runPair<false> (left, right, leftSamples, rightSamples, numSamples, mode);
+
+    left.endRun (leftSamples, numSamples);
+    right.endRun (rightSamples, numSamples);
 }
 } // namespace zyo

@@ -25,12 +25,30 @@ public:
 
     // numSamples must not exceed the state's arrays.
     void processSamples (float* samples, int numSamples) noexcept;
+    // Both channels of a stereo pair, sample by sample side by side, so that their chains overlap;
+    // the same results as one channel after the other.
+    static void processPair (XpanderChannel& left, XpanderChannel& right, float* leftSamples, float* rightSamples,
+                             int numSamples) noexcept;
 
     int getChannelIndex() const noexcept   { return channelIndex; }
 
 private:
+    // One block's run of this channel: its control arrays and the coefficient it keeps up to date.
+    struct Run
+    {
+        const float *cutoff, *resonance, *drive;
+        float piOverRate;
+        float c0, c1, c2, c3, c4, makeup, kTrim; // the mode's mix
+        float lastCutoff = -1.0f, g = 0.0f, h = 1.0f;
+    };
+    Run beginRun (const XpanderFilterMode& mode) const noexcept;
     template <bool bypassFirstStage>
-    void run (float* samples, int numSamples, const XpanderFilterMode& mode) noexcept;
+    inline float step (Run& run, float input, int i) noexcept;
+    template <bool bypassFirstStage>
+    static void runPair (XpanderChannel& left, XpanderChannel& right, float* leftSamples, float* rightSamples,
+                         int numSamples, const XpanderFilterMode& mode) noexcept;
+    void endRun (float* samples, int numSamples) noexcept;
+    bool isReady() const noexcept { return modes != nullptr && ! modes->isEmpty(); }
 
     const XpanderFilterMode& getCurrentMode() const noexcept;
 

@@ -67,4 +67,53 @@ bool LissajouGenerator::process (float modFrequency, float modRatio, float modPh
     displayRecord = { output[0], output[1], 1.0f, 0.0f };
     return true;
 }
+
+bool LissajouGenerator::processSteady (float* x, float* y, int numSamples) noexcept
+{
+    if (! lfoMode || displayEnabled || xFrequency.isSmoothing() || yFrequency.isSmoothing() || phaseOffset.isSmoothing()
+        || ! (sampleRate > 0.0f))
+        return false;
+
+    // Straight lines between points s samples apart (s at most 32, so a stretch moves the phases by
+    // far less than a cycle) depart from a cosine of frequency f by at most
+    // (2 pi f s / rate)^2 / 8 of its amplitude: keep that under 1e-7.
+    constexpr float kStepScale = 1.4e-4f;
+    constexpr int kMaxStep = 32;
+    constexpr int kMinStep = 4;
+    const float fastest = juce::jmax (std::abs (xFrequency.getCurrentValue()), std::abs (yFrequency.getCurrentValue()));
+    const float allowed = fastest > 0.0f ? kStepScale * sampleRate / fastest : (float) kMaxStep;
+    const int step = allowed >= (float) kMaxStep ? kMaxStep : (int) allowed;
+    if (step < kMinStep)
+        return false;
+
+    const float incrementX = xFrequency.getCurrentValue() / sampleRate;
+    const float incrementY = yFrequency.getCurrentValue() / sampleRate;
+    const float offset = phaseOffset.getCurrentValue();
+
+    for (int start = 0; start < numSamples; start += step)
+    {
+        const int count = juce::jmin (step, numSamples - start);
+        // The phases only need wrapping once per stretch: they move by far less than a cycle in one.
+        for (int k = 0; k < count; ++k)
+        {
+            phaseX += incrementX;
+            phaseY += incrementY;
+        }
+        phaseX = wrapPhase (phaseX);
+        phaseY = wrapPhase (phaseY);
+        const float endX = -0.5f * cycleCosine (phaseX);
+        const float endY = -0.5f * cycleCosine (wrapPhase (phaseY + offset));
+        const float slopeX = (endX - output[0]) / (float) count;
+        const float slopeY = (endY - output[1]) / (float) count;
+        for (int k = 1; k < count; ++k)
+        {
+            x[start + k - 1] = output[0] + slopeX * (float) k;
+            y[start + k - 1] = output[1] + slopeY * (float) k;
+        }
+        x[start + count - 1] = endX;
+        y[start + count - 1] = endY;
+        output = { endX, endY };
+    }
+    return true;
+}
 } // namespace zyo

@@ -49,7 +49,13 @@ public:
     // when a display record is due (getDisplayRecord holds it).
     bool process (float modFrequency, float modRatio, float modPhase, float modKeyTrack) noexcept;
 
+    // A whole block while nothing moves (LFO mode, settled ramps, no display): the phases step every
+    // sample as in process, the cosines are worked out every few samples and joined by straight lines,
+    // which for these slow curves stays within 1e-7 of them. False (and nothing done) otherwise.
+    bool processSteady (float* x, float* y, int numSamples) noexcept;
+
     const Output& getOutput() const noexcept { return output; }
+    float getPhaseOffset() const noexcept { return phaseOffset.getCurrentValue(); }
     const float* getOutputPointer() const noexcept { return output.data(); }
     const DisplayRecord& getDisplayRecord() const noexcept { return displayRecord; }
     float getXFrequencyTarget() const noexcept { return xFrequency.getTargetValue(); }

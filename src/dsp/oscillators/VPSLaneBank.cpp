@@ -7,7 +7,10 @@
 
 #include "dsp/oscillators/VPSLaneBank.h"
 
+#include "dsp/CpuFeatures.h"
 #include "dsp/oscillators/VPSCosine.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +33,86 @@ constexpr std::array<double, 10> kDetuneCurve { -0.00062938105,    0.99310904068
                                                 -1660.45736652124, 5301.02991774901, -9962.77436276844, 10934.06163409573,
                                                 -6475.53840535398, 1596.94586748761 };
 } // namespace
+
+// The eight lanes in one AVX register: the same operations in the same order as the portable loop
+// below (no fused multiply-adds), so both give the same samples.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace
+{
+inline __m256 wrapPhase8 (__m256 phase) noexcept
+{
+    const auto limit = _mm256_set1_ps (8388608.0f);
+    const auto low = _mm256_sub_ps (_mm256_setzero_ps(), limit);
+    auto clamped = _mm256_blendv_ps (low, phase, _mm256_cmp_ps (phase, low, _CMP_GT_OQ));
+    clamped = _mm256_blendv_ps (limit, clamped, _mm256_cmp_ps (clamped, limit, _CMP_LT_OQ));
+    return _mm256_sub_ps (clamped, _mm256_cvtepi32_ps (_mm256_cvttps_epi32 (clamped)));
+}
+
+inline __m256 shape8 (__m256 w, __m256 p, __m256 d, __m256 invD, __m256 invOneMinusD) noexcept
+{
+    const auto rising = _mm256_mul_ps (_mm256_mul_ps (w, p), invD);
+    const auto falling = _mm256_add_ps (w, _mm256_mul_ps (_mm256_mul_ps (_mm256_sub_ps (_mm256_set1_ps (1.0f), w), _mm256_sub_ps (p, d)),
+                                                          invOneMinusD));
+    return wrapPhase8 (_mm256_blendv_ps (falling, rising, _mm256_cmp_ps (p, d, _CMP_LE_OQ)));
+}
+
+inline __m256 cycleCosine8 (__m256 s) noexcept
+{
+    s = _mm256_add_ps (s, _mm256_and_ps (_mm256_cmp_ps (s, _mm256_setzero_ps(), _CMP_LT_OQ), _mm256_set1_ps (1.0f)));
+    const auto x = _mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (6.283185307179586f), s), _mm256_set1_ps (3.141592653589793f));
+    const auto x2 = _mm256_mul_ps (x, x);
+    const auto numerator = _mm256_sub_ps (
+        _mm256_set1_ps (39251520.0f),
+        _mm256_mul_ps (x2, _mm256_sub_ps (_mm256_set1_ps (18471600.0f),
+                                          _mm256_mul_ps (x2, _mm256_sub_ps (_mm256_set1_ps (1075032.0f), _mm256_mul_ps (_mm256_set1_ps (14615.0f), x2))))));
+    const auto denominator = _mm256_add_ps (
+        _mm256_set1_ps (39251520.0f),
+        _mm256_mul_ps (x2, _mm256_add_ps (_mm256_set1_ps (1154160.0f),
+                                          _mm256_mul_ps (x2, _mm256_add_ps (_mm256_set1_ps (16632.0f), _mm256_mul_ps (_mm256_set1_ps (127.0f), x2))))));
+    return _mm256_div_ps (_mm256_sub_ps (_mm256_setzero_ps(), numerator), denominator);
+}
+
+__attribute__ ((noinline)) VPSLaneBank::Stereo renderAvx2 (float* phases, const float* multipliers, const float* leftGains,
+                                                          const float* rightGains, float step, float detune, float d, float v,
+                                                          bool antiAliased, float invD, float invOneMinusD) noexcept
+{
+    const auto increment = _mm256_mul_ps (_mm256_mul_ps (_mm256_set1_ps (step), _mm256_loadu_ps (multipliers)),
+                                          _mm256_add_ps (_mm256_set1_ps (1.0f),
+                                                         _mm256_mul_ps (_mm256_set1_ps (detune), _mm256_loadu_ps (VPSLaneBank::laneDetune.data()))));
+    const auto p = wrapPhase8 (_mm256_add_ps (_mm256_loadu_ps (phases), increment));
+    _mm256_storeu_ps (phases, p);
+
+    const auto dv = _mm256_set1_ps (d), invDv = _mm256_set1_ps (invD), invOneMinusDv = _mm256_set1_ps (invOneMinusD);
+    __m256 values;
+    if (antiAliased)
+    {
+        const float lo = std::floor (v);
+        const float fraction = v - lo;
+        values = _mm256_add_ps (_mm256_mul_ps (_mm256_set1_ps (fraction), cycleCosine8 (shape8 (_mm256_set1_ps (lo + 1.0f), p, dv, invDv, invOneMinusDv))),
+                                _mm256_mul_ps (_mm256_set1_ps (1.0f - fraction), cycleCosine8 (shape8 (_mm256_set1_ps (lo), p, dv, invDv, invOneMinusDv))));
+    }
+    else
+    {
+        values = cycleCosine8 (shape8 (_mm256_set1_ps (v), p, dv, invDv, invOneMinusDv));
+    }
+
+    // Both sums as one tree of pairwise additions; they differ from the lane-by-lane order only in
+    // the last bits.
+    const auto left = _mm256_mul_ps (values, _mm256_loadu_ps (leftGains));
+    const auto right = _mm256_mul_ps (values, _mm256_loadu_ps (rightGains));
+    const auto left4 = _mm_add_ps (_mm256_castps256_ps128 (left), _mm256_extractf128_ps (left, 1));
+    const auto right4 = _mm_add_ps (_mm256_castps256_ps128 (right), _mm256_extractf128_ps (right, 1));
+    const auto pairs = _mm_hadd_ps (left4, right4);
+    const auto sums = _mm_hadd_ps (pairs, pairs);
+
+    VPSLaneBank::Stereo out;
+    out.left = _mm_cvtss_f32 (sums);
+    out.right = _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, _MM_SHUFFLE (1, 1, 1, 1)));
+    return out;
+}
+} // namespace
+#pragma GCC pop_options
 
 VPSLaneBank::VPSLaneBank()
 {
@@ -86,6 +169,25 @@ VPSLaneBank::Stereo VPSLaneBank::render (float frequencyHz, float detune, float 
     const float step = frequencyHz / sampleRate;
     const float invD = 1.0f / d;
     const float invOneMinusD = 1.0f / (1.0f - d);
+    constexpr float kLaneNorm = 1.0f / (float) kNumLanes;
+
+    if (cpuHasAvx2())
+    {
+        auto out = renderAvx2 (phases.data(), multipliers.data(), leftGains.data(), rightGains.data(), step, detune, d, v,
+                               antiAliased, invD, invOneMinusD);
+        out.left *= kLaneNorm;
+        out.right *= kLaneNorm;
+        return out;
+    }
+    return renderPortable (frequencyHz, detune, d, v, antiAliased, sampleRate);
+}
+
+VPSLaneBank::Stereo VPSLaneBank::renderPortable (float frequencyHz, float detune, float d, float v, bool antiAliased, float sampleRate) noexcept
+{
+    const float step = frequencyHz / sampleRate;
+    const float invD = 1.0f / d;
+    const float invOneMinusD = 1.0f / (1.0f - d);
+    constexpr float kLaneNorm = 1.0f / (float) kNumLanes;
     Lanes values {};
 
     if (antiAliased)
@@ -118,7 +220,6 @@ VPSLaneBank::Stereo VPSLaneBank::render (float frequencyHz, float detune, float 
         out.left += values[(size_t) k] * leftGains[(size_t) k];
         out.right += values[(size_t) k] * rightGains[(size_t) k];
     }
-    constexpr float kLaneNorm = 1.0f / (float) kNumLanes;
     out.left *= kLaneNorm;
     out.right *= kLaneNorm;
     return out;

@@ -45,6 +45,8 @@ public:
 
     // Advances every lane and returns the summed stereo pair (before any DC blocking).
     Stereo render (float frequencyHz, float detune, float d, float v, bool antiAliased, float sampleRate) noexcept;
+    // The same through the portable loop, whatever the processor offers.
+    Stereo renderPortable (float frequencyHz, float detune, float d, float v, bool antiAliased, float sampleRate) noexcept;
     // Advances the lane phases without the sub-mode multipliers and without output.
     void advance (float frequencyHz, float detune, float sampleRate) noexcept;
 

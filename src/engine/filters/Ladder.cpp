@@ -55,6 +55,8 @@ void Ladder::prepare (const juce::dsp::ProcessSpec& spec)
     numChannels = (int) spec.numChannels;
     maximumBlockSize = (int) spec.maximumBlockSize;
 
+    for (auto& sums : modulationSums)
+        sums.assign (spec.maximumBlockSize, 0.0f);
     params->drive.resize (spec.maximumBlockSize, 0.0f);
     params->tune.resize (spec.maximumBlockSize, 0.0f);
     params->resonance4.resize (spec.maximumBlockSize, 0.0f);
@@ -186,10 +188,12 @@ Ladder::ControlPass Ladder::beginControls()
     return pass;
 }
 
-inline Ladder::Controls Ladder::nextControls (const ControlPass& pass, int i)
+forcedinline Ladder::Controls Ladder::nextControls (const ControlPass& pass, int i)
 {
     const auto valueOf = [this, &pass] (Destination d, float base, int sampleIndex) noexcept
     {
+        if (const auto* target = pass.targets[d])
+            return applyModulationSum (*target, base, modulationSums[(size_t) d][(size_t) sampleIndex]);
         return pass.routed[d] ? context->getModulatedValue (destinations[d], base, sampleIndex) : base;
     };
 
@@ -222,7 +226,12 @@ inline Ladder::Controls Ladder::nextControls (const ControlPass& pass, int i)
 
 void Ladder::renderControls (int numSamples)
 {
-    const auto pass = beginControls();
+    auto pass = beginControls();
+    if (numSamples <= (int) modulationSums[0].size())
+        for (int d = 0; d < kNumPerSampleDestinations; ++d)
+            if (pass.routed[d])
+                pass.targets[d] = fillModulationSums (context, destinations[d], modulationSums[(size_t) d].data(), 0, numSamples);
+
     auto* driveOut = params->drive.data();
     auto* tuneOut = params->tune.data();
     auto* feedbackOut = params->resonance4.data();
@@ -236,11 +245,12 @@ void Ladder::renderControls (int numSamples)
     }
 }
 
-void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
+bool Ladder::beginBlock (const juce::dsp::ProcessContextReplacing<float>& processContext, int& numSamples,
+                         size_t& numChannelsToProcess)
 {
     auto block = processContext.getOutputBlock();
-    const auto numSamples = (int) juce::jmin (block.getNumSamples(), (size_t) maximumBlockSize);
-    const auto numChannelsToProcess = (size_t) juce::jmin ((int) block.getNumChannels(), numChannels);
+    numSamples = (int) juce::jmin (block.getNumSamples(), (size_t) maximumBlockSize);
+    numChannelsToProcess = (size_t) juce::jmin ((int) block.getNumChannels(), numChannels);
 
     applyParameterTargets();
 
@@ -254,7 +264,7 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
         for (int i = 0; i < n; ++i)
             contour.getNextSample();
         reset();
-        return;
+        return false;
     }
 
     const auto currentCutoff = cutoff.load();
@@ -265,6 +275,17 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
         lastKeyTrack = currentKeyTrack;
         updateCutoffTarget();
     }
+    return true;
+}
+
+void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
+{
+    int numSamples = 0;
+    size_t numChannelsToProcess = 0;
+    if (! beginBlock (processContext, numSamples, numChannelsToProcess))
+        return;
+
+    auto block = processContext.getOutputBlock();
 
     // The usual stereo pair works out each sample's controls right beside the two channel ticks:
     // the ladder's chain is one long dependency per sample, and the control work fills the gaps.
@@ -289,5 +310,31 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
 
     for (size_t c = 0; c < numChannelsToProcess; ++c)
         channels.getUnchecked ((int) c)->processSamples (block.getChannelPointer (c), numSamples);
+}
+
+bool Ladder::prepareForPack (const juce::dsp::ProcessContextReplacing<float>& processContext, LadderPack::Voice& voice)
+{
+    auto block = processContext.getOutputBlock();
+    if (block.getNumChannels() != 2 || numChannels != 2 || (int) block.getNumSamples() > maximumBlockSize)
+    {
+        process (processContext);
+        return false;
+    }
+
+    int numSamples = 0;
+    size_t numChannelsToProcess = 0;
+    if (! beginBlock (processContext, numSamples, numChannelsToProcess))
+        return false;
+
+    renderControls (numSamples);
+    voice.left = channels.getUnchecked (0);
+    voice.right = channels.getUnchecked (1);
+    voice.leftSamples = block.getChannelPointer (0);
+    voice.rightSamples = block.getChannelPointer (1);
+    voice.drive = params->drive.data();
+    voice.tune = params->tune.data();
+    voice.feedback = params->resonance4.data();
+    voice.thermal = params->thermal;
+    return true;
 }
 } // namespace zyo

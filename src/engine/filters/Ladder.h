@@ -5,12 +5,17 @@
 
 #include "dsp/Envelope.h"
 #include "dsp/filters/LadderChannel.h"
+#include "dsp/filters/LadderPack.h"
 #include "engine/filters/FilterBase.h"
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 namespace zyo
 {
+class ModulationTarget;
+
 // Non-linear four-stage ladder low-pass with drive, compensated feedback, a DC blocker and its own
 // contour envelope sweeping the cutoff.
 class Ladder : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
@@ -43,6 +48,11 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    // The packed way through a block: for a plain stereo block, works out the block's controls and
+    // fills `voice`, so that LadderPack steps the channels together with other voices' (true);
+    // any other block is processed here as process() would (false).
+    bool prepareForPack (const juce::dsp::ProcessContextReplacing<float>& context, LadderPack::Voice& voice);
+
     // For tests and displays: the cutoff the coefficients were last computed for, and the smoothed target.
     float getLastAppliedCutoff() const noexcept { return lastAppliedCutoff; }
     float getCutoffTarget() const noexcept { return cutoffSmoothed.getTargetValue(); }
@@ -53,6 +63,9 @@ private:
     void updateCutoffTarget();
     void computeCoefficients (float cutoffHz);
     void renderControls (int numSamples);
+    // Takes up the parameter targets; a bypassed or empty block only moves the ramps and the
+    // contour on (false). numSamples and numChannelsToProcess are what the block then runs on.
+    bool beginBlock (const juce::dsp::ProcessContextReplacing<float>& context, int& numSamples, size_t& numChannelsToProcess);
 
     // One block's worth of fixed inputs of the control path, and one sample of its outputs.
     struct Controls
@@ -98,9 +111,14 @@ private:
     };
     int destinations[numDestinations] { -1, -1, -1, -1, -1, -1, -1, -1 };
 
+    // Destinations read every sample; their modulation sums are formed per block on the packed path.
+    static constexpr int kNumPerSampleDestinations = contourAmountDest + 1;
+    std::array<std::vector<float>, kNumPerSampleDestinations> modulationSums;
+
     struct ControlPass
     {
         bool routed[numDestinations] {};
+        const ModulationTarget* targets[kNumPerSampleDestinations] {};
         float baseKeyTrack = 0.0f, pitchOffset = 0.0f, maxCutoff = 0.0f;
     };
 

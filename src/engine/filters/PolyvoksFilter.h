@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "dsp/filters/PolyvoksChannel.h"
+#include "dsp/filters/StereoChannels.h"
 #include "common/ParameterHandOver.h"
 #include "common/ParameterIds.h"
 #include "engine/filters/FilterBase.h"
@@ -73,7 +74,7 @@ private:
     void renderControls (int startSample, int numSamples);
 
     PolyvoksParams<float>::Ptr params;
-    juce::dsp::ProcessorDuplicator<PolyvoksChannel, PolyvoksParams<float>> channels;
+    StereoChannels<PolyvoksChannel, PolyvoksParams<float>> channels;
     juce::SmoothedValue<float> cutoff { 1000.0f };
     juce::SmoothedValue<float> resonance { 0.1f };
     juce::SmoothedValue<float> chaos { 0.0f };

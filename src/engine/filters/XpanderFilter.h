@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "dsp/filters/StereoChannels.h"
 #include "dsp/filters/XpanderChannel.h"
 #include "common/ParameterHandOver.h"
 #include "common/ParameterIds.h"
@@ -84,7 +85,7 @@ private:
 
     const juce::Array<XpanderFilterMode>* modes;
     XpanderParams<float>::Ptr params;
-    juce::dsp::ProcessorDuplicator<XpanderChannel, XpanderParams<float>> channels;
+    StereoChannels<XpanderChannel, XpanderParams<float>> channels;
     juce::SmoothedValue<float> cutoffSmoothed { 1000.0f };
     juce::SmoothedValue<float> resonance { 0.1f };
     juce::SmoothedValue<float> drive { 1.0f };

@@ -88,6 +88,27 @@ public:
             displayRing->push (generator.getDisplayRecord());
     }
 
+    // A block of steps, each sample's (x, y) into x and y; a steady slow curve takes the
+    // generator's cheaper block path.
+    void processBlock (const Routing& routed, float* x, float* y, int numSamples) noexcept
+    {
+        const bool steady = ! routed[freq] && ! routed[ratio] && ! routed[phase] && ! routed[keyTrack]
+                            && lfoMode.load (std::memory_order_relaxed) == generator.isLfoMode()
+                            && getParameterValue (freq) == generator.getFrequency()
+                            && getParameterValue (ratio) == generator.getRatio()
+                            && getParameterValue (keyTrack) == generator.getKeyTrack()
+                            && getParameterValue (phase) == generator.getPhaseOffset();
+        if (steady && generator.processSteady (x, y, numSamples))
+            return;
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            process (routed);
+            x[n] = generator.getOutput()[0];
+            y[n] = generator.getOutput()[1];
+        }
+    }
+
     // The parameter's last received value (the base of its modulation).
     float getParameterValue (int parameter) const noexcept
     {

@@ -115,6 +115,10 @@ void VPSOsc::prepare (const juce::dsp::ProcessSpec& spec)
     lissajous.setRampLength (rampLength);
     dcLeft.prepare (sampleRate);
     dcRight.prepare (sampleRate);
+    for (auto& sums : modulationSums)
+        sums.assign (spec.maximumBlockSize, 0.0f);
+    curveX.assign (spec.maximumBlockSize, 0.0f);
+    curveY.assign (spec.maximumBlockSize, 0.0f);
 
     takeParameterTargets();
     for (auto* ramp : { &frequencyRamp, &bendRamp, &spreadRamp, &mixRamp, &sizeRamp })
@@ -179,23 +183,67 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
     float* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
     const bool antiAliased = aaEnabled.load (std::memory_order_relaxed);
 
-    // The routing only changes between blocks: a parameter nothing modulates is its base value.
+    // The routing only changes between blocks: a parameter nothing modulates is its base value, and a
+    // modulated one has its sums formed for a whole piece of the block at once.
     std::array<bool, numModulatable> routed {};
+    std::array<float, numModulatable> bases {};
+    std::array<const float*, numModulatable> values {};
     for (size_t p = 0; p < routed.size(); ++p)
-        routed[p] = isDestinationModulated (context, destinations[p]);
-    const auto valueOf = [this, &routed] (Parameter p, int sampleIndex) noexcept
     {
-        const auto base = getParameterValue (p);
-        return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], base, sampleIndex) : base;
+        routed[p] = isDestinationModulated (context, destinations[p]);
+        bases[p] = getParameterValue ((int) p);
+    }
+    const int capacity = (int) modulationSums[0].size();
+    int pieceStart = 0;
+    // Turns each routed parameter's sums over the piece into its values, once per piece.
+    const auto startPiece = [&] (int start) noexcept
+    {
+        pieceStart = start;
+        const auto count = juce::jmin (capacity, numSamples - start);
+        for (size_t p = 0; p < routed.size(); ++p)
+        {
+            values[p] = nullptr;
+            if (! routed[p])
+                continue;
+            auto* sums = modulationSums[p].data();
+            if (const auto* target = fillModulationSums (context, destinations[p], sums, start, count))
+            {
+                for (int i = 0; i < count; ++i)
+                    sums[i] = applyModulationSum (*target, bases[p], sums[i]);
+                values[p] = sums;
+            }
+        }
+    };
+    const auto valueOf = [&] (Parameter p, int sampleIndex) noexcept
+    {
+        if (const auto* v = values[(size_t) p])
+            return v[sampleIndex - pieceStart];
+        return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], bases[(size_t) p], sampleIndex) : bases[(size_t) p];
     };
 
     const auto lissajousRouting = lissajous.getRouting();
 
+    int nextPiece = capacity > 0 ? 0 : -1;
     for (int n = 0; n < numSamples; ++n)
     {
-        lissajous.process (lissajousRouting);
-        const float x = lissajousOutput[0];
-        const float y = lissajousOutput[1];
+        float x, y;
+        if (n == nextPiece)
+        {
+            startPiece (n);
+            nextPiece = n + capacity;
+            lissajous.processBlock (lissajousRouting, curveX.data(), curveY.data(), juce::jmin (capacity, numSamples - n));
+        }
+        if (capacity > 0)
+        {
+            x = curveX[(size_t) (n - pieceStart)];
+            y = curveY[(size_t) (n - pieceStart)];
+        }
+        else
+        {
+            lissajous.process (lissajousRouting);
+            x = lissajousOutput[0];
+            y = lissajousOutput[1];
+        }
 
         const float d = clampOrLow (valueOf (dValue, n) + valueOf (modD, n) * kModDDepth * x, VPSLaneBank::kMinD, 1.0f);
         const float vRaw = valueOf (vValue, n) + valueOf (modV, n) * kModVDepth * y;

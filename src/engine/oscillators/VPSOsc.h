@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 namespace zyo
 {
@@ -124,6 +125,10 @@ private:
     float appliedSubMode = 0.0f;
     DcBlocker dcLeft, dcRight;
     std::array<int, numModulatable> destinations;
+    // Each routed parameter's modulation sums over the block being rendered (sized in prepare).
+    std::array<std::vector<float>, numModulatable> modulationSums;
+    // The Lissajous curve over the block being rendered.
+    std::vector<float> curveX, curveY;
     std::array<std::atomic<float>, numModulatable> parameterValues { 440.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VPSOsc)

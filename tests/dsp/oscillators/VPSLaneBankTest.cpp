@@ -238,3 +238,41 @@ TEST (VPSLaneBank, HostileInputsStayFiniteAndBounded)
         }
     }
 }
+
+// The processor's own kernel (AVX2 where there is one) against the portable loop: the same phases,
+// and samples that differ only in the last bits of the lane sum.
+TEST (VPSLaneBank, ChosenKernelMatchesThePortableLoop)
+{
+    for (const bool antiAliased : { true, false })
+    {
+        VPSLaneBank chosen, portable;
+        juce::Random random (antiAliased ? 3 : 4);
+        for (int k = 0; k < VPSLaneBank::kNumLanes; ++k)
+        {
+            const auto phase = random.nextFloat();
+            chosen.setPhase (k, phase);
+            portable.setPhase (k, phase);
+        }
+        chosen.setGains (0.4f, 0.7f);
+        portable.setGains (0.4f, 0.7f);
+        chosen.setSubMode (5);
+        portable.setSubMode (5);
+
+        float worst = 0.0f;
+        int phaseMismatches = 0;
+        for (int n = 0; n < 4000; ++n)
+        {
+            const auto frequency = 20.0f + 8000.0f * random.nextFloat();
+            const auto detune = random.nextFloat();
+            const auto d = n % 97 == 0 ? 1.0f : juce::jmax (VPSLaneBank::kMinD, random.nextFloat());
+            const auto v = 6.0f * random.nextFloat();
+            const auto a = chosen.render (frequency, detune, d, v, antiAliased, 48000.0f);
+            const auto b = portable.renderPortable (frequency, detune, d, v, antiAliased, 48000.0f);
+            worst = std::max ({ worst, std::abs (a.left - b.left), std::abs (a.right - b.right) });
+            for (int k = 0; k < VPSLaneBank::kNumLanes; ++k)
+                phaseMismatches += chosen.getPhase (k) != portable.getPhase (k);
+        }
+        EXPECT_EQ (phaseMismatches, 0);
+        EXPECT_LT (worst, 1.0e-6f);
+    }
+}

@@ -1,0 +1,312 @@
+#include "dsp/filters/LadderPack.h"
+
+#include "dsp/CpuFeatures.h"
+
+#include <immintrin.h>
+
+#include <array>
+
+namespace zyo
+{
+namespace
+{
+namespace sse
+{
+using Vec = __m128;
+inline Vec splat (float v) noexcept { return _mm_set1_ps (v); }
+inline Vec add (Vec a, Vec b) noexcept { return _mm_add_ps (a, b); }
+inline Vec sub (Vec a, Vec b) noexcept { return _mm_sub_ps (a, b); }
+inline Vec mul (Vec a, Vec b) noexcept { return _mm_mul_ps (a, b); }
+inline Vec div (Vec a, Vec b) noexcept { return _mm_div_ps (a, b); }
+// a where a < b, else b (also when either is NaN), as jmin (b, a) does.
+inline Vec minimum (Vec a, Vec b) noexcept { return _mm_min_ps (a, b); }
+inline Vec atLeast (Vec a, Vec b) noexcept { return _mm_cmpge_ps (a, b); }
+inline Vec atMost (Vec a, Vec b) noexcept { return _mm_cmple_ps (a, b); }
+inline Vec below (Vec a, Vec b) noexcept { return _mm_cmplt_ps (a, b); }
+inline Vec select (Vec mask, Vec ifTrue, Vec ifFalse) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse));
+}
+#include "dsp/filters/LadderLanes.inc"
+} // namespace sse
+
+// One register's lanes: which channel and which samples each lane works on. Lanes past the
+// last voice repeat the pack's first voice and are never written back.
+struct Lanes
+{
+    std::array<LadderChannel*, LadderPack::kLanes> channels {};
+    std::array<float*, LadderPack::kLanes> samples {};
+    int used = 0;
+};
+
+template <typename Field>
+inline __m128 gather (const Lanes& lanes, Field field) noexcept
+{
+    return _mm_setr_ps (field (*lanes.channels[0]), field (*lanes.channels[1]), field (*lanes.channels[2]), field (*lanes.channels[3]));
+}
+
+template <typename Field>
+inline void scatter (const Lanes& lanes, __m128 value, Field field) noexcept
+{
+    alignas (16) float values[LadderPack::kLanes];
+    _mm_store_ps (values, value);
+    for (int l = 0; l < lanes.used; ++l)
+        field (*lanes.channels[(size_t) l]) = values[l];
+}
+
+struct Load4
+{
+    // Four consecutive samples of four lanes, turned so that row k holds sample k of every lane.
+    static inline void rows (const std::array<const float*, 4>& sources, int i, __m128 (&row)[4]) noexcept
+    {
+        row[0] = _mm_loadu_ps (sources[0] + i);
+        row[1] = _mm_loadu_ps (sources[1] + i);
+        row[2] = _mm_loadu_ps (sources[2] + i);
+        row[3] = _mm_loadu_ps (sources[3] + i);
+        _MM_TRANSPOSE4_PS (row[0], row[1], row[2], row[3]);
+    }
+};
+
+template <int NumPacks>
+void processPacks (const LadderPack::Voice* voices, int numVoices, int numSamples) noexcept
+{
+    constexpr int kRegisters = NumPacks * 2;
+    Lanes lanes[kRegisters];
+    sse::LaneState state[kRegisters];
+    std::array<const float*, 4> drive[NumPacks], tune[NumPacks], feedback[NumPacks];
+    std::array<const float*, 4> inputs[kRegisters];
+    __m128 thermal[NumPacks];
+
+    for (int p = 0; p < NumPacks; ++p)
+    {
+        const int first = p * LadderPack::kLanes;
+        const int used = juce::jlimit (0, LadderPack::kLanes, numVoices - first);
+        const int source = used > 0 ? first : 0;
+        for (int l = 0; l < LadderPack::kLanes; ++l)
+        {
+            const auto& v = voices[l < used ? first + l : source];
+            lanes[2 * p].channels[(size_t) l] = v.left;
+            lanes[2 * p].samples[(size_t) l] = v.leftSamples;
+            lanes[2 * p + 1].channels[(size_t) l] = v.right;
+            lanes[2 * p + 1].samples[(size_t) l] = v.rightSamples;
+            drive[p][(size_t) l] = v.drive;
+            tune[p][(size_t) l] = v.tune;
+            feedback[p][(size_t) l] = v.feedback;
+        }
+        lanes[2 * p].used = lanes[2 * p + 1].used = used;
+        thermal[p] = _mm_set1_ps (voices[source].thermal);
+    }
+
+    for (int r = 0; r < kRegisters; ++r)
+    {
+        auto& s = state[r];
+        const auto& l = lanes[r];
+        s.delay0 = gather (l, [] (LadderChannel& c) { return c.getMemory().delay0; });
+        s.delay1 = gather (l, [] (LadderChannel& c) { return c.getMemory().delay1; });
+        s.delay2 = gather (l, [] (LadderChannel& c) { return c.getMemory().delay2; });
+        s.delay3 = gather (l, [] (LadderChannel& c) { return c.getMemory().delay3; });
+        s.delay4 = gather (l, [] (LadderChannel& c) { return c.getMemory().delay4; });
+        s.output = gather (l, [] (LadderChannel& c) { return c.getMemory().output; });
+        s.tanh0 = gather (l, [] (LadderChannel& c) { return c.getMemory().tanh0; });
+        s.tanh1 = gather (l, [] (LadderChannel& c) { return c.getMemory().tanh1; });
+        s.tanh2 = gather (l, [] (LadderChannel& c) { return c.getMemory().tanh2; });
+        s.compensation = gather (l, [] (LadderChannel& c) { return c.getMemory().compensation; });
+        s.dcCoefficient = gather (l, [] (LadderChannel& c) { return c.getMemory().dcCoefficient; });
+        s.dcInput = gather (l, [] (LadderChannel& c) { return c.getMemory().dcInput; });
+        s.dcOutput = gather (l, [] (LadderChannel& c) { return c.getMemory().dcOutput; });
+        for (int k = 0; k < 4; ++k)
+            inputs[r][(size_t) k] = l.samples[(size_t) k];
+    }
+
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        __m128 in[kRegisters][4], g[NumPacks][4], t[NumPacks][4], f[NumPacks][4], out[kRegisters][4];
+        for (int r = 0; r < kRegisters; ++r)
+            Load4::rows (inputs[r], i, in[r]);
+        for (int p = 0; p < NumPacks; ++p)
+        {
+            Load4::rows (drive[p], i, g[p]);
+            Load4::rows (tune[p], i, t[p]);
+            Load4::rows (feedback[p], i, f[p]);
+        }
+
+        for (int k = 0; k < 4; ++k)
+            for (int r = 0; r < kRegisters; ++r)
+                out[r][k] = sse::tick (state[r], in[r][k], g[r / 2][k], t[r / 2][k], f[r / 2][k], thermal[r / 2]);
+
+        for (int r = 0; r < kRegisters; ++r)
+        {
+            _MM_TRANSPOSE4_PS (out[r][0], out[r][1], out[r][2], out[r][3]);
+            for (int l = 0; l < lanes[r].used; ++l)
+                _mm_storeu_ps (lanes[r].samples[(size_t) l] + i, out[r][l]);
+        }
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        const auto lane = [i] (const std::array<const float*, 4>& p) { return _mm_setr_ps (p[0][i], p[1][i], p[2][i], p[3][i]); };
+        for (int r = 0; r < kRegisters; ++r)
+        {
+            const int p = r / 2;
+            const auto y = sse::tick (state[r], lane (inputs[r]), lane (drive[p]), lane (tune[p]), lane (feedback[p]), thermal[p]);
+            alignas (16) float values[4];
+            _mm_store_ps (values, y);
+            for (int l = 0; l < lanes[r].used; ++l)
+                lanes[r].samples[(size_t) l][i] = values[l];
+        }
+    }
+
+    for (int r = 0; r < kRegisters; ++r)
+    {
+        const auto& s = state[r];
+        const auto& l = lanes[r];
+        scatter (l, s.delay0, [] (LadderChannel& c) -> float& { return c.getMemory().delay0; });
+        scatter (l, s.delay1, [] (LadderChannel& c) -> float& { return c.getMemory().delay1; });
+        scatter (l, s.delay2, [] (LadderChannel& c) -> float& { return c.getMemory().delay2; });
+        scatter (l, s.delay3, [] (LadderChannel& c) -> float& { return c.getMemory().delay3; });
+        scatter (l, s.delay4, [] (LadderChannel& c) -> float& { return c.getMemory().delay4; });
+        scatter (l, s.output, [] (LadderChannel& c) -> float& { return c.getMemory().output; });
+        scatter (l, s.tanh0, [] (LadderChannel& c) -> float& { return c.getMemory().tanh0; });
+        scatter (l, s.tanh1, [] (LadderChannel& c) -> float& { return c.getMemory().tanh1; });
+        scatter (l, s.tanh2, [] (LadderChannel& c) -> float& { return c.getMemory().tanh2; });
+        scatter (l, s.dcInput, [] (LadderChannel& c) -> float& { return c.getMemory().dcInput; });
+        scatter (l, s.dcOutput, [] (LadderChannel& c) -> float& { return c.getMemory().dcOutput; });
+    }
+}
+} // namespace
+
+// With AVX2 all eight voices share one register per channel: the same operations, eight lanes wide.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace
+{
+namespace avx
+{
+using Vec = __m256;
+inline Vec splat (float v) noexcept { return _mm256_set1_ps (v); }
+inline Vec add (Vec a, Vec b) noexcept { return _mm256_add_ps (a, b); }
+inline Vec sub (Vec a, Vec b) noexcept { return _mm256_sub_ps (a, b); }
+inline Vec mul (Vec a, Vec b) noexcept { return _mm256_mul_ps (a, b); }
+inline Vec div (Vec a, Vec b) noexcept { return _mm256_div_ps (a, b); }
+inline Vec minimum (Vec a, Vec b) noexcept { return _mm256_min_ps (a, b); }
+inline Vec atLeast (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GE_OQ); }
+inline Vec atMost (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LE_OQ); }
+inline Vec below (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
+inline Vec select (Vec mask, Vec ifTrue, Vec ifFalse) noexcept { return _mm256_blendv_ps (ifFalse, ifTrue, mask); }
+#include "dsp/filters/LadderLanes.inc"
+} // namespace avx
+
+using Pointers8 = std::array<const float*, LadderPack::kMaxVoices>;
+
+inline __m256 column (const Pointers8& p, int i) noexcept
+{
+    return _mm256_setr_ps (p[0][i], p[1][i], p[2][i], p[3][i], p[4][i], p[5][i], p[6][i], p[7][i]);
+}
+
+template <typename Field>
+inline __m256 gather8 (const std::array<LadderChannel*, LadderPack::kMaxVoices>& channels, Field field) noexcept
+{
+    alignas (32) float values[LadderPack::kMaxVoices];
+    for (size_t l = 0; l < channels.size(); ++l)
+        values[l] = field (channels[l]->getMemory());
+    return _mm256_load_ps (values);
+}
+
+template <typename Field>
+inline void scatter8 (const std::array<LadderChannel*, LadderPack::kMaxVoices>& channels, int used, __m256 value, Field field) noexcept
+{
+    alignas (32) float values[LadderPack::kMaxVoices];
+    _mm256_store_ps (values, value);
+    for (int l = 0; l < used; ++l)
+        field (channels[(size_t) l]->getMemory()) = values[l];
+}
+
+__attribute__ ((noinline)) void processAvx2 (const LadderPack::Voice* voices, int numVoices, int numSamples) noexcept
+{
+    using Channels = std::array<LadderChannel*, LadderPack::kMaxVoices>;
+    Channels channels[2];
+    std::array<float*, LadderPack::kMaxVoices> outputs[2];
+    Pointers8 inputs[2], drive, tune, feedback;
+    for (int l = 0; l < LadderPack::kMaxVoices; ++l)
+    {
+        const auto& v = voices[l < numVoices ? l : 0];
+        channels[0][(size_t) l] = v.left;
+        channels[1][(size_t) l] = v.right;
+        outputs[0][(size_t) l] = v.leftSamples;
+        inputs[0][(size_t) l] = v.leftSamples;
+        outputs[1][(size_t) l] = v.rightSamples;
+        inputs[1][(size_t) l] = v.rightSamples;
+        drive[(size_t) l] = v.drive;
+        tune[(size_t) l] = v.tune;
+        feedback[(size_t) l] = v.feedback;
+    }
+    const auto thermal = _mm256_set1_ps (voices[0].thermal);
+
+    avx::LaneState state[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& s = state[c];
+        const auto& l = channels[c];
+        s.delay0 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay0; });
+        s.delay1 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay1; });
+        s.delay2 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay2; });
+        s.delay3 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay3; });
+        s.delay4 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay4; });
+        s.output = gather8 (l, [] (LadderChannel::Memory& m) { return m.output; });
+        s.tanh0 = gather8 (l, [] (LadderChannel::Memory& m) { return m.tanh0; });
+        s.tanh1 = gather8 (l, [] (LadderChannel::Memory& m) { return m.tanh1; });
+        s.tanh2 = gather8 (l, [] (LadderChannel::Memory& m) { return m.tanh2; });
+        s.compensation = gather8 (l, [] (LadderChannel::Memory& m) { return m.compensation; });
+        s.dcCoefficient = gather8 (l, [] (LadderChannel::Memory& m) { return m.dcCoefficient; });
+        s.dcInput = gather8 (l, [] (LadderChannel::Memory& m) { return m.dcInput; });
+        s.dcOutput = gather8 (l, [] (LadderChannel::Memory& m) { return m.dcOutput; });
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto g = column (drive, i), t = column (tune, i), f = column (feedback, i);
+        const auto left = avx::tick (state[0], column (inputs[0], i), g, t, f, thermal);
+        const auto right = avx::tick (state[1], column (inputs[1], i), g, t, f, thermal);
+        alignas (32) float l[LadderPack::kMaxVoices], r[LadderPack::kMaxVoices];
+        _mm256_store_ps (l, left);
+        _mm256_store_ps (r, right);
+        for (int v = 0; v < numVoices; ++v)
+        {
+            outputs[0][(size_t) v][i] = l[v];
+            outputs[1][(size_t) v][i] = r[v];
+        }
+    }
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto& s = state[c];
+        const auto& l = channels[c];
+        scatter8 (l, numVoices, s.delay0, [] (LadderChannel::Memory& m) -> float& { return m.delay0; });
+        scatter8 (l, numVoices, s.delay1, [] (LadderChannel::Memory& m) -> float& { return m.delay1; });
+        scatter8 (l, numVoices, s.delay2, [] (LadderChannel::Memory& m) -> float& { return m.delay2; });
+        scatter8 (l, numVoices, s.delay3, [] (LadderChannel::Memory& m) -> float& { return m.delay3; });
+        scatter8 (l, numVoices, s.delay4, [] (LadderChannel::Memory& m) -> float& { return m.delay4; });
+        scatter8 (l, numVoices, s.output, [] (LadderChannel::Memory& m) -> float& { return m.output; });
+        scatter8 (l, numVoices, s.tanh0, [] (LadderChannel::Memory& m) -> float& { return m.tanh0; });
+        scatter8 (l, numVoices, s.tanh1, [] (LadderChannel::Memory& m) -> float& { return m.tanh1; });
+        scatter8 (l, numVoices, s.tanh2, [] (LadderChannel::Memory& m) -> float& { return m.tanh2; });
+        scatter8 (l, numVoices, s.dcInput, [] (LadderChannel::Memory& m) -> float& { return m.dcInput; });
+        scatter8 (l, numVoices, s.dcOutput, [] (LadderChannel::Memory& m) -> float& { return m.dcOutput; });
+    }
+}
+} // namespace
+#pragma GCC pop_options
+
+void LadderPack::process (const Voice* voices, int numVoices, int numSamples, Kernel kernel) noexcept
+{
+    if (numVoices <= 0 || numSamples <= 0)
+        return;
+    if (numVoices > kLanes && kernel == Kernel::best && cpuHasAvx2())
+        processAvx2 (voices, juce::jmin (numVoices, kMaxVoices), numSamples);
+    else if (numVoices <= kLanes)
+        processPacks<1> (voices, numVoices, numSamples);
+    else
+        processPacks<2> (voices, juce::jmin (numVoices, kMaxVoices), numSamples);
+}
+} // namespace zyo
