@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/filters/WestCoastMaps.h"
+
 namespace zyo
 {
 // Key-strike envelope of the low-pass gate: rises to its target at the vactrol's attack rate,
@@ -86,7 +88,7 @@ public:
         combo = 2
     };
 
-    static constexpr double kDamping = 0.8;
+    static constexpr double kDamping = WestCoastMaps::kDamping;
     static constexpr double kMinCutoff = 10.0;
     static constexpr double kPi = 3.141592653589793;
 
@@ -94,7 +96,10 @@ public:
     {
         sampleRate = std::max (rate, 1.0);
         maxCutoff = std::min (0.225 * sampleRate, 30000.0);
-        lastLight = -1.0;
+        log2Rate = (float) std::log2 (sampleRate);
+        log2MinCutoff = (float) std::log2 (kMinCutoff);
+        log2MaxCutoff = (float) std::log2 (maxCutoff);
+        lastBaseCutoff = -1.0;
         reset();
     }
 
@@ -116,19 +121,21 @@ public:
         if (mode == gate)
             return light * in;
 
-        // The light settles, so most samples skip the exponential and the tangent.
-        if (light != lastLight || baseCutoff != lastBaseCutoff || span != lastSpan)
+        // The cutoff moves with the light on most samples: map it in the octave domain through
+        // the table, clamped the same way as cutoffFor.
+        if (baseCutoff != lastBaseCutoff)
         {
-            lastLight = light;
             lastBaseCutoff = baseCutoff;
-            lastSpan = span;
-            g = std::tan (kPi * cutoffFor (light, baseCutoff, span, maxCutoff) / sampleRate);
+            log2BaseCutoff = (float) std::log2 (baseCutoff);
         }
+        const float octave = std::max (std::min (log2BaseCutoff + (float) (light * span), log2MaxCutoff), log2MinCutoff);
+        const auto c = WestCoastMaps::gate (octave - log2Rate);
+        const double g = c.g;
 
         double y;
         if (twoPole)
         {
-            const double h = (in - (g + kDamping) * s1 - s2) / (1.0 + g * (g + kDamping));
+            const double h = (in - (g + kDamping) * s1 - s2) * (double) c.twoPoleScale;
             const double band = g * h + s1;
             const double low = g * band + s2;
             s1 = 2.0 * band - s1;
@@ -137,7 +144,7 @@ public:
         }
         else
         {
-            const double w = (in - z) * g / (1.0 + g);
+            const double w = (in - z) * (double) c.onePoleGain;
             y = w + z;
             z = y + w;
         }
@@ -155,7 +162,7 @@ private:
     double sampleRate = 44100.0;
     double maxCutoff = 9922.5;
     double z = 0.0, s1 = 0.0, s2 = 0.0;
-    double lastLight = -1.0, lastBaseCutoff = 0.0, lastSpan = 0.0;
-    double g = 0.0;
+    double lastBaseCutoff = -1.0;
+    float log2BaseCutoff = 0.0f, log2Rate = 0.0f, log2MinCutoff = 0.0f, log2MaxCutoff = 0.0f;
 };
 } // namespace zyo

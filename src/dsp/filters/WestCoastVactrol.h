@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "dsp/filters/WestCoastMaps.h"
+
 namespace zyo
 {
 // Response of one vactrol part: lamp times, the gate filter's base cutoff, and the non-linear
@@ -96,15 +98,7 @@ public:
         previousState = state;
 
         if (nonLinear)
-        {
-            // Once the lamp has settled the same value comes every sample; skip the two exponentials.
-            if (out != lastCurveInput)
-            {
-                lastCurveInput = out;
-                lastCurveOutput = 1.0427117679824507 * std::exp (-std::exp (-8.0 * out + 3.2)) - 0.042503225628854252;
-            }
-            out = lastCurveOutput;
-        }
+            out = WestCoastMaps::curve ((float) out);
         return std::clamp (out, 0.0, 1.0);
     }
 
@@ -142,6 +136,5 @@ private:
     double attackCoef = 0.0, releaseCoef = 0.0;
     double memoryChargeCoef = 0.0, memoryDecayCoef = 0.0, transientDecayCoef = 0.0;
     double state = 0.0, previousState = 0.0, memory = 0.0, transient = 0.0;
-    double lastCurveInput = -1.0, lastCurveOutput = 0.0;
 };
 } // namespace zyo
