@@ -20,13 +20,13 @@ inline void reportRealTimeFactor (benchmark::State& state)
     state.counters["rtf"] = benchmark::Counter ((double) state.iterations() * kBlock / kRate, benchmark::Counter::kIsRate);
 }
 
-// Prepares the processor, starts eight held notes and renders blocks while the state runs.
-inline void renderHeldChord (benchmark::State& state, ZYOAudioProcessor& processor)
+// Prepares the processor, starts the held notes (eight unless told) and renders blocks while the state runs.
+inline void renderHeldChord (benchmark::State& state, ZYOAudioProcessor& processor, int numNotes = 8)
 {
     processor.prepareToPlay (kRate, kBlock);
     juce::AudioBuffer<float> buffer (2, kBlock);
     juce::MidiBuffer midi;
-    for (int n = 0; n < 8; ++n)
+    for (int n = 0; n < numNotes; ++n)
         midi.addEvent (juce::MidiMessage::noteOn (1, 48 + 3 * n, (juce::uint8) 100), 0);
     processor.processBlock (buffer, midi);
     midi.clear();

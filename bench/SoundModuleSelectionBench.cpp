@@ -8,7 +8,7 @@ namespace
 {
 // Eight held notes through the whole processor with the given oscillator (0 ZYO, 1 VPS, 2 noise), filter
 // (0 Ladder, 1 Xpander, 2 West Coast, 3 Polyvoks) and oversampling setting (2 = the default 4x).
-void renderEightHeldNotes (benchmark::State& state)
+void renderHeldNotes (benchmark::State& state, int numNotes)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const ScopedOversamplingSettings oversampling ((int) state.range (2));
@@ -26,9 +26,11 @@ void renderEightHeldNotes (benchmark::State& state)
     setParameter (processor, "VPS_MOD_V_", 0.5f);
     selectSoundModules (processor, (int) state.range (0), (int) state.range (1));
 
-    renderHeldChord (state, processor);
+    renderHeldChord (state, processor, numNotes);
     state.counters["factor"] = processor.oversamplingFactor;
 }
+
+void renderEightHeldNotes (benchmark::State& state) { renderHeldNotes (state, 8); }
 } // namespace
 
 // The reference case: VPS into the Ladder at the default 4x.
@@ -47,3 +49,8 @@ BENCHMARK (BM_EightNotesFilter4x)->ArgNames ({ "osc", "filter", "os" })
 // The same reference without oversampling, for the cost of the raised rate itself.
 static void BM_EightNotesVpsLadderHostRate (benchmark::State& state) { renderEightHeldNotes (state); }
 BENCHMARK (BM_EightNotesVpsLadderHostRate)->Args ({ 1, 0, 0 })->Unit (benchmark::kMicrosecond);
+
+// One held note while the seven other enabled voices sit idle (silent, key up): what idle voices cost.
+static void BM_OneNoteSevenIdleVoices4x (benchmark::State& state) { renderHeldNotes (state, 1); }
+BENCHMARK (BM_OneNoteSevenIdleVoices4x)->ArgNames ({ "osc", "filter", "os" })
+    ->Args ({ 0, 0, 2 })->Args ({ 1, 0, 2 })->Unit (benchmark::kMicrosecond);

@@ -167,6 +167,8 @@ public:
     CalcType getShape() const noexcept { return shape; }
     CalcType getSustainParameter() const noexcept { return sustainParameter; }
     bool isIdle() const noexcept { return stage == stageIdle; }
+    // Idle with a settled sustain ramp: every further sample is 0 and changes nothing.
+    bool isAtRest() const noexcept { return stage == stageIdle && reportedStage == stageIdle && ! sustain.isSmoothing(); }
 
     // Curve constant r of a curve value: 7 (nearly linear) at 0, small towards +1, below -1 towards -1.
     static CalcType shapeFor (CalcType c)

@@ -6,6 +6,7 @@
 #include "engine/amp/ZYOVCA.h"
 
 #include <cmath>
+#include <memory>
 
 using namespace zyo;
 
@@ -164,5 +165,49 @@ TEST (ZYOVCA, BaseLevelOpensWithTheNoteAndClosesWithTheRelease)
         EXPECT_FALSE (run (1)) << "silent once the release is over";
         EXPECT_EQ (previous, 0.0f);
         EXPECT_LT (largestStep, 0.05f);
+    }
+}
+
+// An idle amplifier gives silence without stepping each sample, yet its level ramps still travel:
+// a level changed while it rests is reached by the next note as if it had been set before.
+TEST (ZYOVCA, IdleAmplifierStaysSilentAndItsRampsStillSettle)
+{
+    const auto makeVca = [] (float amount)
+    {
+        auto vca = std::make_unique<ZYOVCA>();
+        vca->parameterChanged ("VCA_AMOUNT", amount);
+        vca->parameterChanged ("ADSR_AMOUNT", 1.0f);
+        vca->parameterChanged ("ADSR_ATTACK", 0.01f);
+        vca->parameterChanged ("ADSR_RELEASE", 0.01f);
+        vca->prepare (zyo::test::makeSpec (48000.0, 64));
+        return vca;
+    };
+
+    auto idle = makeVca (1.0f);
+    idle->noteOn (1.0f);
+    idle->computeGains (64);
+    idle->noteOff();
+    for (int b = 0; b < 200 && idle->computeGains (64); ++b) {}
+    ASSERT_FALSE (idle->computeGains (64)) << "the release has ended";
+
+    idle->parameterChanged ("VCA_AMOUNT", 0.6f);
+    for (int b = 0; b < 100; ++b)
+    {
+        ASSERT_FALSE (idle->computeGains (64));
+        for (int k = 0; k < 64; ++k)
+            ASSERT_EQ (idle->getGains()[k], 0.0f);
+    }
+
+    auto fresh = makeVca (0.6f);
+    for (int b = 0; b < 100; ++b)
+        fresh->computeGains (64);
+    idle->noteOn (0.8f);
+    fresh->noteOn (0.8f);
+    for (int b = 0; b < 4; ++b)
+    {
+        EXPECT_TRUE (idle->computeGains (64));
+        fresh->computeGains (64);
+        for (int k = 0; k < 64; ++k)
+            ASSERT_EQ (idle->getGains()[k], fresh->getGains()[k]) << "block " << b << ", sample " << k;
     }
 }

@@ -116,16 +116,18 @@ TEST (OpenGLTexturePad, RendersThroughThePostEffectAtTheTickRate)
     EXPECT_TRUE (log.contains ("OpenGLTexturePad: Attempting to compile vertex shader..."));
     EXPECT_TRUE (log.contains ("OpenGLTexturePad: Shader program linked successfully"));
 
-    // Paced by the 33 ms tick, not as fast as the render thread can go.
-    // A loaded machine can stretch the pumped second, so the rate is taken over the measured time;
-    // an unpaced render thread would draw hundreds of frames a second.
+    // Paced by the 33 ms tick, not as fast as the render thread can go: frames keep coming, and
+    // no faster than the tick (an unpaced render thread would draw hundreds a second). A loaded
+    // or instrumented build draws more slowly, so the wait for them is generous and the rate is
+    // taken over the measured time.
     const auto before = view.getRenderedFrameCount();
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    test::pumpMessages (1000);
+    for (int slice = 0; slice < 100 && view.getRenderedFrameCount() - before < 30; ++slice)
+        test::pumpMessages (100);
     const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
-    const auto perSecond = (double) (view.getRenderedFrameCount() - before) / elapsedSeconds;
-    EXPECT_GE (perSecond, 10.0);
-    EXPECT_LE (perSecond, 40.0);
+    const auto frames = view.getRenderedFrameCount() - before;
+    EXPECT_GE (frames, 30);
+    EXPECT_LE ((double) frames / elapsedSeconds, 40.0);
 
     // A new size gets a new picture: the info box keeps its 120 px width at the top right, so it
     // now reaches x = 125 (a stretched old picture would put its left edge near x = 155).

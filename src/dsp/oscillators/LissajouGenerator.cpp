@@ -35,7 +35,7 @@ void LissajouGenerator::updateFrequencies() noexcept
     yFrequency.setTargetValue (juce::jmin (base * ratio, kMaxFrequency));
 }
 
-bool LissajouGenerator::process (float modFrequency, float modRatio, float modPhase, float modKeyTrack) noexcept
+float LissajouGenerator::stepPhases (float modFrequency, float modRatio, float modPhase, float modKeyTrack) noexcept
 {
     if (modFrequency != frequency || modRatio != ratio || modKeyTrack != keyTrack)
     {
@@ -50,7 +50,12 @@ bool LissajouGenerator::process (float modFrequency, float modRatio, float modPh
 
     phaseX = wrapPhase (phaseX + xFrequency.getNextValue() / sampleRate);
     phaseY = wrapPhase (phaseY + yFrequency.getNextValue() / sampleRate);
-    const float yPhase = wrapPhase (phaseY + phaseOffset.getNextValue());
+    return wrapPhase (phaseY + phaseOffset.getNextValue());
+}
+
+bool LissajouGenerator::process (float modFrequency, float modRatio, float modPhase, float modKeyTrack) noexcept
+{
+    const float yPhase = stepPhases (modFrequency, modRatio, modPhase, modKeyTrack);
 
     // -0.5 cos (2 pi phase)
     output[0] = -0.5f * cycleCosine (phaseX);
@@ -66,6 +71,34 @@ bool LissajouGenerator::process (float modFrequency, float modRatio, float modPh
     displayCounter = 0;
     displayRecord = { output[0], output[1], 1.0f, 0.0f };
     return true;
+}
+
+bool LissajouGenerator::settled (float modFrequency, float modRatio, float modPhase, float modKeyTrack) const noexcept
+{
+    return ! xFrequency.isSmoothing() && ! yFrequency.isSmoothing() && ! phaseOffset.isSmoothing() && modFrequency == frequency
+           && modRatio == ratio && modKeyTrack == keyTrack && modPhase == phaseOffset.getCurrentValue();
+}
+
+void LissajouGenerator::advance (float modFrequency, float modRatio, float modPhase, float modKeyTrack, int numSamples) noexcept
+{
+    jassert (! displayEnabled);
+    if (numSamples <= 0)
+        return;
+
+    float yPhase = stepPhases (modFrequency, modRatio, modPhase, modKeyTrack);
+    int n = 1;
+    for (; n < numSamples && ! settled (modFrequency, modRatio, modPhase, modKeyTrack); ++n)
+        yPhase = stepPhases (modFrequency, modRatio, modPhase, modKeyTrack);
+
+    if (n < numSamples)
+    {
+        // Nothing moves any more: every step adds the same increments.
+        phaseX = advancePhase (phaseX, xFrequency.getCurrentValue() / sampleRate, numSamples - n);
+        phaseY = advancePhase (phaseY, yFrequency.getCurrentValue() / sampleRate, numSamples - n);
+        yPhase = wrapPhase (phaseY + phaseOffset.getCurrentValue());
+    }
+    output[0] = -0.5f * cycleCosine (phaseX);
+    output[1] = -0.5f * cycleCosine (yPhase);
 }
 
 bool LissajouGenerator::processSteady (float* x, float* y, int numSamples) noexcept

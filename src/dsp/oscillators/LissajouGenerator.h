@@ -49,6 +49,11 @@ public:
     // when a display record is due (getDisplayRecord holds it).
     bool process (float modFrequency, float modRatio, float modPhase, float modKeyTrack) noexcept;
 
+    // numSamples steps of process with the same inputs while no display is wanted, for a voice
+    // that only keeps moving: the same ramps, the phases as advancePhase moves them once nothing
+    // glides, and the cosines worked out once, at the end.
+    void advance (float modFrequency, float modRatio, float modPhase, float modKeyTrack, int numSamples) noexcept;
+
     // A whole block while nothing moves (LFO mode, settled ramps, no display): the phases step every
     // sample as in process, the cosines are worked out every few samples and joined by straight lines,
     // which for these slow curves stays within 1e-7 of them. False (and nothing done) otherwise.
@@ -64,6 +69,11 @@ public:
     float getPhaseY() const noexcept { return phaseY; }
 
 private:
+    // The phase step of process; returns the phase of y with its offset.
+    float stepPhases (float modFrequency, float modRatio, float modPhase, float modKeyTrack) noexcept;
+    // Whether a step with these inputs changes nothing but the phases, by constant increments.
+    bool settled (float modFrequency, float modRatio, float modPhase, float modKeyTrack) const noexcept;
+
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     int noteNumber = 69;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 
 namespace zyo
 {
@@ -13,6 +14,23 @@ inline float wrapPhase (float phase) noexcept
     float clamped = phase > -kNoFractionAbove ? phase : -kNoFractionAbove;
     clamped = clamped < kNoFractionAbove ? clamped : kNoFractionAbove;
     return clamped - (float) (int) clamped;
+}
+
+// The phase after numSamples steps of wrapPhase (phase + increment), for a voice that only keeps
+// moving: summed in double and wrapped once. Each single float step rounds by up to 2^-25 of a
+// cycle, so the two part by at most that per step. Steps of half a cycle or more, and values that
+// are not finite, take the single steps.
+inline float advancePhase (float phase, float increment, int numSamples) noexcept
+{
+    const double total = (double) phase + (double) increment * (double) numSamples;
+    if (numSamples <= 1 || ! (std::abs (increment) < 0.5f) || ! std::isfinite (total) || std::abs (total) >= 8388608.0)
+    {
+        for (int n = 0; n < numSamples; ++n)
+            phase = wrapPhase (phase + increment);
+        return phase;
+    }
+    const auto wrapped = (float) (total - std::trunc (total));
+    return std::abs (wrapped) < 1.0f ? wrapped : 0.0f; // rounding up to a whole cycle is no turn at all
 }
 
 // cos (2 pi s) for a phase s in -1..1, through the 6/6 Pade approximant of the cosine on -pi..pi

@@ -47,8 +47,9 @@ public:
     Stereo render (float frequencyHz, float detune, float d, float v, bool antiAliased, float sampleRate) noexcept;
     // The same through the portable loop, whatever the processor offers.
     Stereo renderPortable (float frequencyHz, float detune, float d, float v, bool antiAliased, float sampleRate) noexcept;
-    // Advances the lane phases without the sub-mode multipliers and without output.
-    void advance (float frequencyHz, float detune, float sampleRate) noexcept;
+    // Advances the lane phases by numSamples steps (advancePhase) without the sub-mode multipliers
+    // and without output.
+    void advance (float frequencyHz, float detune, float sampleRate, int numSamples = 1) noexcept;
 
     void resetPhases() noexcept;
     void setPhase (int lane, float phase) noexcept { phases[(std::size_t) lane] = phase; }

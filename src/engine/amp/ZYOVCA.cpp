@@ -170,6 +170,22 @@ bool ZYOVCA::computeFast (int numSamples)
     const auto velAmount = values[velAmountValue].load (std::memory_order_relaxed);
     auto any = false;
 
+    if (numSamples > 0 && envelope.isAtRest() && gate.isAtRest())
+    {
+        // An idle voice: at rest both envelopes give 0 and change nothing further, so once the
+        // smoothers have settled every gain is 0. One step each keeps the envelopes' bookkeeping.
+        envelope.getNextSample();
+        gate.getNextSample();
+        setTargetIfChanged (gainSmoother, baseGain);
+        setTargetIfChanged (envAmountSmoother, adsrAmount);
+        setTargetIfChanged (velAmountSmoother, velAmount);
+        if (! gainSmoother.isSmoothing() && ! envAmountSmoother.isSmoothing() && ! velAmountSmoother.isSmoothing())
+        {
+            std::fill (gains.begin(), gains.begin() + numSamples, 0.0f);
+            return false;
+        }
+    }
+
     for (int k = 0; k < numSamples; ++k)
     {
         const auto e = envelope.getNextSample();

@@ -70,22 +70,26 @@ public:
 
     void process (const Routing& routed) noexcept
     {
-        const auto modulated = [this, &routed] (Parameter p) noexcept
-        {
-            const auto base = getParameterValue (p);
-            return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], base, 0) : base;
-        };
-
-        const bool lfo = lfoMode.load (std::memory_order_relaxed);
-        if (lfo != generator.isLfoMode())
-        {
-            generator.setLfoMode (lfo);
-            generator.updateFrequencies();
-        }
-
-        const bool recordDue = generator.process (modulated (freq), modulated (ratio), modulated (phase), modulated (keyTrack));
+        applyLfoMode();
+        const bool recordDue = generator.process (modulated (routed, freq), modulated (routed, ratio),
+                                                  modulated (routed, phase), modulated (routed, keyTrack));
         if (recordDue && displayRing != nullptr)
             displayRing->push (generator.getDisplayRecord());
+    }
+
+    // numSamples steps of process, for a voice that only keeps moving (its output is not used).
+    void advance (const Routing& routed, int numSamples) noexcept
+    {
+        if (generator.isDisplayEnabled())
+        {
+            for (int n = 0; n < numSamples; ++n)
+                process (routed);
+            return;
+        }
+
+        applyLfoMode();
+        generator.advance (modulated (routed, freq), modulated (routed, ratio), modulated (routed, phase),
+                           modulated (routed, keyTrack), numSamples);
     }
 
     // A block of steps, each sample's (x, y) into x and y; a steady slow curve takes the
@@ -126,6 +130,23 @@ public:
     int getDestination (int parameter) const noexcept { return destinations[(size_t) parameter]; }
 
 private:
+    // Every step reads the modulation at the block's first sample.
+    float modulated (const Routing& routed, Parameter p) const noexcept
+    {
+        const auto base = getParameterValue (p);
+        return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], base, 0) : base;
+    }
+
+    void applyLfoMode() noexcept
+    {
+        const bool lfo = lfoMode.load (std::memory_order_relaxed);
+        if (lfo != generator.isLfoMode())
+        {
+            generator.setLfoMode (lfo);
+            generator.updateFrequencies();
+        }
+    }
+
     LissajouGenerator generator;
     std::atomic<bool> lfoMode { true };
     std::atomic<bool> retrigger { false };

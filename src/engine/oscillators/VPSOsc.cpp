@@ -298,10 +298,14 @@ void VPSOsc::advanceBypassed (int numSamples) noexcept
     if (subValue != appliedSubMode)
         applySubMode (subValue);
 
-    const auto lissajousRouting = lissajous.getRouting();
-    for (int n = 0; n < numSamples; ++n)
+    lissajous.advance (lissajous.getRouting(), numSamples);
+    int n = 0;
+    for (; n < numSamples; ++n)
     {
-        lissajous.process (lissajousRouting);
+        const bool moving = spreadRamp.isSmoothing() || mixRamp.isSmoothing() || sizeRamp.isSmoothing()
+                            || frequencyRamp.isSmoothing();
+        if (! moving)
+            break;
 
         if (spreadRamp.isSmoothing())
             detune = VPSLaneBank::detuneForSpread (spreadRamp.getNextValue());
@@ -315,5 +319,8 @@ void VPSOsc::advanceBypassed (int numSamples) noexcept
 
         lanes.advance (frequencyHz, detune, sampleRate);
     }
+
+    // The ramps have settled: the rest of the block steps the phases by the same amounts.
+    lanes.advance (frequencyHz, detune, sampleRate, numSamples - n);
 }
 } // namespace zyo

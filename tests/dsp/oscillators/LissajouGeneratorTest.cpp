@@ -182,3 +182,43 @@ TEST (LissajouGenerator, HostileModulationStaysInRange)
         }
     }
 }
+
+// A voice that only keeps moving advances in one call to where as many single steps take it, within
+// the single steps' own rounding: while the frequency ramps glide, while the phase offset glides,
+// and once everything has settled.
+TEST (LissajouGenerator, AdvanceLandsWhereSingleStepsLand)
+{
+    LissajouGenerator stepped, advanced;
+    for (auto* g : { &stepped, &advanced })
+    {
+        g->setLfoMode (false);
+        g->setSampleRate (48000.0f);
+        g->setRampLength (300);
+        g->setNote (60, 60.0f);
+        g->updateFrequencies();
+    }
+
+    struct Block { float frequency, ratio, phase, keyTrack; int numSamples; bool glideOffset; };
+    const Block blocks[] = { { 440.0f, 1.0f, 0.0f, 0.0f, 100, false },   // settled
+                             { 1234.0f, 1.5f, 0.0f, 0.5f, 211, false },  // ramps start gliding
+                             { 1234.0f, 1.5f, 0.25f, 0.5f, 512, false }, // ramps finish, offset jumps
+                             { 1234.0f, 1.5f, 0.25f, 0.5f, 77, true } }; // offset glides towards its new target
+    for (const auto& b : blocks)
+    {
+        if (b.glideOffset)
+            for (auto* g : { &stepped, &advanced })
+                g->setPhaseOffsetTarget (0.75f);
+        for (int n = 0; n < b.numSamples; ++n)
+            stepped.process (b.frequency, b.ratio, b.phase, b.keyTrack);
+        advanced.advance (b.frequency, b.ratio, b.phase, b.keyTrack, b.numSamples);
+
+        // Measured against the single steps from the same start, so the error does not add up.
+        const auto tolerance = b.numSamples * 3.0e-8f;
+        EXPECT_NEAR (advanced.getPhaseX(), stepped.getPhaseX(), tolerance);
+        EXPECT_NEAR (advanced.getPhaseY(), stepped.getPhaseY(), tolerance);
+        EXPECT_NEAR (advanced.getOutput()[0], stepped.getOutput()[0], 4.0f * tolerance);
+        EXPECT_NEAR (advanced.getOutput()[1], stepped.getOutput()[1], 4.0f * tolerance);
+        EXPECT_EQ (advanced.getPhaseOffset(), stepped.getPhaseOffset());
+        advanced = stepped;
+    }
+}

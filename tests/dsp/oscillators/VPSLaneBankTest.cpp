@@ -276,3 +276,32 @@ TEST (VPSLaneBank, ChosenKernelMatchesThePortableLoop)
         EXPECT_LT (worst, 1.0e-6f);
     }
 }
+
+// Many steps in one call land where as many single steps land, within the single steps' own
+// rounding; one step, steps of half a cycle or more and NaN take the single steps exactly.
+TEST (VPSLaneBank, AdvanceOfManyStepsFollowsSingleSteps)
+{
+    struct Case { float phase, increment; int numSamples; bool exact; };
+    const Case cases[] = { { 0.0f, 0.0668f, 4096, false },  { 0.9f, 1.0e-5f, 2048, false },
+                           { 0.3f, -0.0123f, 999, false },  { -0.2f, 0.01f, 777, false },   // crossing zero both ways
+                           { 0.5f, 0.0f, 100, false },      { 0.25f, 0.1f, 1, true },
+                           { 0.1f, 0.75f, 300, true },      { 0.4f, std::nanf (""), 10, true } };
+    for (const auto& c : cases)
+    {
+        float single = c.phase;
+        for (int n = 0; n < c.numSamples; ++n)
+            single = wrapPhase (single + c.increment);
+        const float many = advancePhase (c.phase, c.increment, c.numSamples);
+        if (c.exact)
+            EXPECT_EQ (many, single) << c.phase << " + " << c.increment;
+        else
+            EXPECT_NEAR (many, single, c.numSamples * 3.0e-8f + 1.0e-7f) << c.phase << " + " << c.increment;
+    }
+
+    VPSLaneBank stepped, advanced;
+    for (int n = 0; n < 999; ++n)
+        stepped.advance (3210.0f, 0.7f, 48000.0f);
+    advanced.advance (3210.0f, 0.7f, 48000.0f, 999);
+    for (int k = 0; k < VPSLaneBank::kWidth; ++k)
+        EXPECT_NEAR (advanced.getPhase (k), stepped.getPhase (k), 999 * 3.0e-8f) << k;
+}
