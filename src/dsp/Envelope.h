@@ -162,6 +162,20 @@ public:
         return (OutType) output;
     }
 
+    // True while the output holds still: sustaining at a settled level, or idle.
+    bool isSteady() const noexcept
+    {
+        return (stage == stageSustain || stage == stageIdle) && stage == reportedStage && ! sustain.isSmoothing();
+    }
+
+    // A steady envelope over numSamples: one step leaves it where numSamples steps would. Returns
+    // the value every one of them gives.
+    OutType skipSteady (int numSamples)
+    {
+        jassert (isSteady());
+        return numSamples > 0 ? getNextSample() : (OutType) output;
+    }
+
     int getStage() const noexcept { return stage; }
     CalcType getOutput() const noexcept { return output; }
     CalcType getShape() const noexcept { return shape; }
