@@ -446,13 +446,18 @@ void ZYOSynth::renderNextSubBlock (juce::AudioBuffer<float>& outputAudio, int st
     if (capacity <= 0)
         return;
 
-    // Every voice up to its filter, then the Ladders of all voices together, then the rest.
+    // Every voice up to its oscillator, the main oscillators' rotations of all voices together, then
+    // each voice up to its filter, the Ladders of all voices together, and then the rest.
     while (numSamples > 0)
     {
         const auto length = juce::jmin (numSamples, capacity);
+        std::array<QuaternionPack::Voice, QuaternionPack::kMaxVoices> rotations;
+        int numRotating = 0;
         for (auto* voice : voices)
-            if (voice->canRender())
-                voice->beginChunk (length);
+            if (voice->canRender()
+                && voice->beginChunk (length, numRotating < QuaternionPack::kMaxVoices ? &rotations[(size_t) numRotating] : nullptr))
+                ++numRotating;
+        QuaternionPack::process (rotations.data(), numRotating, length);
 
         std::array<LadderPack::Voice, LadderPack::kMaxVoices> packed;
         int numPacked = 0;

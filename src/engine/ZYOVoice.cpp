@@ -458,14 +458,15 @@ void ZYOVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSampl
 
 void ZYOVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
-    beginChunk (numSamples);
+    beginChunk (numSamples, nullptr);
     filterChunk (nullptr);
     endChunk (output, startSample);
 }
 
-void ZYOVoice::beginChunk (int numSamples)
+bool ZYOVoice::beginChunk (int numSamples, QuaternionPack::Voice* rotation)
 {
     chunkRendering = false;
+    rotationPacked = false;
     chunkLength = juce::jlimit (0, (int) scratch.getNumSamples(), numSamples);
     numSamples = chunkLength;
 
@@ -477,7 +478,7 @@ void ZYOVoice::beginChunk (int numSamples)
     if (! enabled.load (std::memory_order_relaxed))
     {
         currentFilter->reset();
-        return;
+        return false;
     }
 
     const auto previousOctave = octave;
@@ -508,13 +509,21 @@ void ZYOVoice::beginChunk (int numSamples)
     if (sharedData != nullptr && voiceIndex >= 0 && voiceIndex < DisplayData::kNumVoices)
         sharedData->voiceActive[(size_t) voiceIndex].store (! vcaSilent || keyHeld, std::memory_order_relaxed);
 
-    if (! (vcaSilent && settings::aggressiveOscillatorsBypass()))
-    {
-        juce::dsp::ProcessContextReplacing<float> oscillatorContext (block);
-        oscillatorContext.isBypassed = vcaSilent;
-        currentOscillator->process (oscillatorContext);
-    }
     chunkRendering = true;
+    if (vcaSilent && settings::aggressiveOscillatorsBypass())
+        return false;
+
+    if (rotation != nullptr && currentOscillator == &zyoOsc && numSamples <= zyoOsc.getPackCapacity())
+    {
+        zyoOsc.beginPacked (*rotation, numSamples);
+        rotationPacked = true;
+        return true;
+    }
+
+    juce::dsp::ProcessContextReplacing<float> oscillatorContext (block);
+    oscillatorContext.isBypassed = vcaSilent;
+    currentOscillator->process (oscillatorContext);
+    return false;
 }
 
 bool ZYOVoice::filterChunk (LadderPack::Voice* packed)
@@ -523,6 +532,14 @@ bool ZYOVoice::filterChunk (LadderPack::Voice* packed)
         return false;
 
     auto block = scratch.getSubBlock (0, (size_t) chunkLength);
+    if (rotationPacked)
+    {
+        rotationPacked = false;
+        juce::dsp::ProcessContextReplacing<float> oscillatorContext (block);
+        oscillatorContext.isBypassed = vcaSilent;
+        zyoOsc.finishPacked (oscillatorContext);
+    }
+
     juce::dsp::ProcessContextReplacing<float> filterContext (block);
     filterContext.isBypassed = vcaSilent || (filterType == 0 && ! ladderEnabled.load (std::memory_order_relaxed));
 

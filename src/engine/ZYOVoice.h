@@ -84,12 +84,14 @@ public:
 
     //==============================================================================
     // The synth's way through a chunk of at most getChunkCapacity() samples, in three steps so that
-    // the voices' Ladders can run together: everything before the filter, the filter, and everything
-    // after it. filterChunk hands the Ladder's channels to `packed` (and returns true) when the
-    // block takes the packed path; otherwise the voice filters the block itself.
+    // the voices' main-oscillator rotations and Ladders can run together: everything up to the
+    // oscillator, the filter, and everything after it. beginChunk hands the main oscillator's share
+    // to `rotation` (and returns true) when it takes the packed path; filterChunk first finishes
+    // such an oscillator, then hands the Ladder's channels to `packed` (and returns true) in the
+    // same way. Given null, the voice does the step itself.
     bool canRender() const noexcept { return prepared && scratch.getNumSamples() > 0; }
     int getChunkCapacity() const noexcept { return (int) scratch.getNumSamples(); }
-    void beginChunk (int numSamples);
+    bool beginChunk (int numSamples, QuaternionPack::Voice* rotation = nullptr);
     bool filterChunk (LadderPack::Voice* packed);
     void endChunk (juce::AudioBuffer<float>& output, int startSample);
 
@@ -179,6 +181,7 @@ private:
     std::atomic<bool> ladderEnabled { true }; // LADDER_ENABLED; switches the Ladder off only
     bool vcaSilent = false;
     bool chunkRendering = false;
+    bool rotationPacked = false;
     int chunkLength = 0;
 
     std::atomic<int> requestedOscillatorType { -1 };

@@ -13,18 +13,11 @@ namespace
 {
 constexpr float kOffsetSpread = 0.5f;
 constexpr float kOffsetCentre = 0.25f;
-constexpr float kMaxAngle = 0.5f;
-constexpr float kMinRotationSquared = 1.0e-10f;
 constexpr float kLevelCoefficientPerHz = 0.00008f;
 constexpr float kMaxDisplayLevel = 10.0f;
 constexpr double kFixedPointScale = 2147483648.0; // 2^31
 constexpr float kLowestDepth = -1024.0f;         // keeps the depth's integer parts representable
-
-inline float clampComponent (float v) noexcept
-{
-    return v >= -ZYOsc::kComponentLimit ? (v <= ZYOsc::kComponentLimit ? v : ZYOsc::kComponentLimit)
-                                        : -ZYOsc::kComponentLimit;
-}
+constexpr int kUnpreparedCapacity = 64;
 
 inline std::int32_t toFixedPoint (float v) noexcept
 {
@@ -45,7 +38,7 @@ inline std::uint32_t maskForDepth (int depth) noexcept
 }
 } // namespace
 
-ZYOsc::ZYOsc()
+ZYOsc::ZYOsc() : trace ((size_t) kUnpreparedCapacity)
 {
     drawRandomOffsets();
 }
@@ -68,6 +61,7 @@ void ZYOsc::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = (float) spec.sampleRate;
     displayStep = kDisplayRate / sampleRate;
+    trace.resize ((size_t) juce::jmax (kUnpreparedCapacity, (int) spec.maximumBlockSize));
     setNote (noteNumber, bend);
 }
 
@@ -95,7 +89,6 @@ void ZYOsc::noteOn (int note, float, float newBend)
             break;
 
         default:
-            rotation = {};
             normalisedQuaternion = {};
             quaternion = {};
             pendingKick = 0.0f;
@@ -218,67 +211,83 @@ float ZYOsc::holdRateHz (float d, float fs) noexcept
     return 100.0f * std::exp2 (11.120908f * d);
 }
 
-// One rotation step with the block's modulated values (all read at sample position 0).
-void ZYOsc::rotate (const float* v) noexcept
+void ZYOsc::beginBlock() noexcept
 {
-    const auto l = quaternion[0], i = quaternion[1], j = quaternion[2], k = quaternion[3];
-    const auto sq = l * l + i * i + j * j + k * k;
-    const auto s = juce::jlimit (0.1f, 2.0f, 1.5f - 0.5f * sq);
-    const auto bias = (double) sq < 0.1 ? -1.0f : 0.0f;
-    normalisedQuaternion = { s * l + bias, s * i, s * j + bias, s * k };
+    applyPendingQuaternion();
 
-    const auto a = juce::jlimit (-1.0f, 1.0f, normalisedQuaternion[0] * v[clip]);
-    const auto b = juce::jlimit (-1.0f, 1.0f, normalisedQuaternion[1] * v[clip]);
-    const auto t = a * b * 0.5f;
-    const auto p = 0.5f + t;
-    const auto m = 0.5f - t;
+    // Every control is read once per block, at the block's first sample.
+    for (int p = 0; p < numModulatable; ++p)
+        blockValues[p] = modulatedValue (context, destinations[p],
+                                         parameterValues[p].load (std::memory_order_relaxed), 0);
 
-    const auto rI = (p * v[ip] + m * v[im]) * phaseIncrement + pendingKick * randomOffsets[0];
-    const auto rJ = (p * v[jp] + m * v[jm]) * phaseIncrement + pendingKick * randomOffsets[1];
-    const auto rK = (p * v[kp] + m * v[km]) * phaseIncrement + pendingKick * randomOffsets[2];
-    pendingKick = 0.0f;
+    if (blockValues[freq] != appliedFrequency && ! std::isnan (blockValues[freq]))
+    {
+        appliedFrequency = blockValues[freq];
+        setNote (noteNumber, notePitch - (float) noteNumber);
+    }
+}
 
-    auto magnitudeSquared = rI * rI + rJ * rJ + rK * rK;
-    if (! (magnitudeSquared >= kMinRotationSquared))
-        magnitudeSquared = kMinRotationSquared;
-    const auto magnitude = std::sqrt (magnitudeSquared);
-    const auto angle = juce::jmin (magnitude, kMaxAngle);
-    const auto c = std::cos (angle);
-    const auto scale = std::sin (angle) / magnitude;
-    const auto uI = rI * scale, uJ = rJ * scale, uK = rK * scale;
-    rotation = { c, uI, uJ, uK };
+void ZYOsc::fillPackVoice (QuaternionPack::Voice& packed, int numSamples) noexcept
+{
+    packed.state = &quaternion;
+    packed.normalised = &normalisedQuaternion;
+    packed.trace = trace.data();
+    packed.ip = blockValues[ip];
+    packed.im = blockValues[im];
+    packed.jp = blockValues[jp];
+    packed.jm = blockValues[jm];
+    packed.kp = blockValues[kp];
+    packed.km = blockValues[km];
+    packed.clip = blockValues[clip];
+    packed.phaseIncrement = phaseIncrement;
+    packed.pendingKick = pendingKick;
+    packed.kickOffsets = randomOffsets;
+    if (numSamples > 0)
+        pendingKick = 0.0f;
+}
 
-    const auto l1 = normalisedQuaternion[0], i1 = normalisedQuaternion[1];
-    const auto j1 = normalisedQuaternion[2], k1 = normalisedQuaternion[3];
-    quaternion[0] = clampComponent (l1 * c - (i1 * uI + j1 * uJ + k1 * uK));
-    quaternion[1] = clampComponent (l1 * uI + i1 * c + j1 * uK - k1 * uJ);
-    quaternion[2] = clampComponent (l1 * uJ + j1 * c + k1 * uI - i1 * uK);
-    quaternion[3] = clampComponent (l1 * uK + k1 * c + i1 * uJ - j1 * uI);
+void ZYOsc::beginPacked (QuaternionPack::Voice& packed, int numSamples) noexcept
+{
+    jassert (numSamples <= getPackCapacity());
+    packedSamples = juce::jlimit (0, getPackCapacity(), numSamples);
+    beginBlock();
+    fillPackVoice (packed, packedSamples);
+}
+
+void ZYOsc::finishPacked (const juce::dsp::ProcessContextReplacing<float>& processContext) noexcept
+{
+    renderTrace (processContext, 0, packedSamples);
+    publishQuaternion();
 }
 
 void ZYOsc::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
 {
-    applyPendingQuaternion();
+    beginBlock();
 
-    float values[numModulatable];
-    for (int p = 0; p < numModulatable; ++p)
-        values[p] = modulatedValue (context, destinations[p],
-                                    parameterValues[p].load (std::memory_order_relaxed), 0);
-
-    if (values[freq] != appliedFrequency && ! std::isnan (values[freq]))
+    const auto numSamples = (int) processContext.getOutputBlock().getNumSamples();
+    for (int offset = 0; offset < numSamples;)
     {
-        appliedFrequency = values[freq];
-        setNote (noteNumber, notePitch - (float) noteNumber);
+        const auto length = juce::jmin (numSamples - offset, getPackCapacity());
+        QuaternionPack::Voice packed;
+        fillPackVoice (packed, length);
+        QuaternionPack::process (&packed, 1, length);
+        renderTrace (processContext, offset, length);
+        offset += length;
     }
 
-    auto block = processContext.getOutputBlock();
-    const auto numSamples = (int) block.getNumSamples();
-    const auto bypassed = processContext.isBypassed;
-    auto* left = ! bypassed && block.getNumChannels() >= 1 ? block.getChannelPointer (0) : nullptr;
-    auto* right = ! bypassed && block.getNumChannels() >= 2 ? block.getChannelPointer (1) : nullptr;
+    publishQuaternion();
+}
 
-    const auto holdIncrement = holdRateHz (values[downsample], sampleRate) / sampleRate;
-    const auto depth = values[bitDepth];
+// Sample-rate reducer, bit crusher, display and the stereo pair, from the rotated quaternions.
+void ZYOsc::renderTrace (const juce::dsp::ProcessContextReplacing<float>& processContext, int offset, int numSamples) noexcept
+{
+    auto block = processContext.getOutputBlock();
+    const auto bypassed = processContext.isBypassed;
+    auto* left = ! bypassed && block.getNumChannels() >= 1 ? block.getChannelPointer (0) + offset : nullptr;
+    auto* right = ! bypassed && block.getNumChannels() >= 2 ? block.getChannelPointer (1) + offset : nullptr;
+
+    const auto holdIncrement = holdRateHz (blockValues[downsample], sampleRate) / sampleRate;
+    const auto depth = blockValues[bitDepth];
     const auto crushing = depth < 24.0f;
     const auto currentBucket = bucket.load (std::memory_order_relaxed);
     const auto showing = monitored && displayRing != nullptr;
@@ -286,19 +295,16 @@ void ZYOsc::process (const juce::dsp::ProcessContextReplacing<float>& processCon
 
     for (int n = 0; n < numSamples; ++n)
     {
-        rotate (values);
-
         holdPhase += holdIncrement;
         if (holdPhase >= 1.0f)
         {
             holdPhase -= 1.0f;
-            heldQuaternion = quaternion;
+            heldQuaternion = trace[(size_t) n];
         }
         else if (! std::isfinite (holdPhase))
         {
             holdPhase = 0.0f;
         }
-
         if (crushing)
             for (size_t c = 0; c < 4; ++c)
                 outputQuaternion[c] = crush (heldQuaternion[c], depth);
@@ -346,7 +352,5 @@ void ZYOsc::process (const juce::dsp::ProcessContextReplacing<float>& processCon
         if (right != nullptr)
             right[n] = r;
     }
-
-    publishQuaternion();
 }
 } // namespace zyo

@@ -3,11 +3,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "common/CircularBuffer.h"
+#include "dsp/oscillators/QuaternionPack.h"
 #include "engine/oscillators/OscBase.h"
 #include "modulation/ModulatableModule.h"
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 namespace zyo
 {
@@ -16,7 +18,7 @@ namespace zyo
 class ZYOsc : public OscBase, public juce::AudioProcessorValueTreeState::Listener, public ModulatableModule
 {
 public:
-    using Quaternion = std::array<float, 4>; // l, i, j, k
+    using Quaternion = QuaternionPack::Quaternion; // l, i, j, k
     using DisplayRing = CircularBuffer<Quaternion>;
 
     enum Parameter
@@ -34,7 +36,7 @@ public:
         numModulatable
     };
 
-    static constexpr float kComponentLimit = 1000.0f;
+    static constexpr float kComponentLimit = QuaternionPack::kComponentLimit;
     static constexpr float kDisplayRate = 44100.0f;
 
     ZYOsc();
@@ -46,6 +48,14 @@ public:
     void setRandomSeed (juce::int64 seed);
     void noteOff (float, bool) override {}
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+
+    // The synth's way through a block when it steps the rotations of all voices together:
+    // beginPacked reads the block's controls and fills this voice's share of the pack (for at most
+    // getPackCapacity() samples); after QuaternionPack::process, finishPacked turns the rotated
+    // quaternions into the block's output, as process would have.
+    int getPackCapacity() const noexcept { return (int) trace.size(); }
+    void beginPacked (QuaternionPack::Voice& packed, int numSamples) noexcept;
+    void finishPacked (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
     void setNote (int note, float fraction) override;
     void setPitchBend (float newBend) override { bend = newBend; }
 
@@ -75,7 +85,9 @@ public:
 private:
     void drawRandomOffsets();
     void applyPendingQuaternion() noexcept;
-    void rotate (const float* values) noexcept;
+    void beginBlock() noexcept;
+    void fillPackVoice (QuaternionPack::Voice& packed, int numSamples) noexcept;
+    void renderTrace (const juce::dsp::ProcessContextReplacing<float>& context, int offset, int numSamples) noexcept;
     void publishQuaternion() noexcept;
 
     std::atomic<int> retriggerMode { 2 };
@@ -88,7 +100,9 @@ private:
     Quaternion normalisedQuaternion {};
     Quaternion quaternion {};
     Quaternion outputQuaternion {};
-    Quaternion rotation {};
+    float blockValues[numModulatable] {};
+    std::vector<Quaternion> trace; // the quaternion after each step of the current block
+    int packedSamples = 0;
     int noteNumber = 69;
     float notePitch = 69.0f;
     float frequencyHz = 440.0f;

@@ -1,0 +1,239 @@
+#include "dsp/oscillators/QuaternionPack.h"
+
+#include "dsp/CpuFeatures.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zyo
+{
+namespace
+{
+namespace sse
+{
+using Vec = __m128;
+inline Vec splat (float v) noexcept { return _mm_set1_ps (v); }
+inline Vec add (Vec a, Vec b) noexcept { return _mm_add_ps (a, b); }
+inline Vec sub (Vec a, Vec b) noexcept { return _mm_sub_ps (a, b); }
+inline Vec mul (Vec a, Vec b) noexcept { return _mm_mul_ps (a, b); }
+inline Vec div (Vec a, Vec b) noexcept { return _mm_div_ps (a, b); }
+inline Vec root (Vec a) noexcept { return _mm_sqrt_ps (a); }
+inline Vec minimum (Vec a, Vec b) noexcept { return _mm_min_ps (a, b); }
+inline Vec maximum (Vec a, Vec b) noexcept { return _mm_max_ps (a, b); }
+inline Vec below (Vec a, Vec b) noexcept { return _mm_cmplt_ps (a, b); }
+inline Vec atMost (Vec a, Vec b) noexcept { return _mm_cmple_ps (a, b); }
+inline Vec select (Vec mask, Vec ifTrue, Vec ifFalse) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse));
+}
+#include "dsp/oscillators/QuaternionLanes.inc"
+} // namespace sse
+
+using Voice = QuaternionPack::Voice;
+
+// The voice behind each lane of a register of `Width` lanes starting at voice `first`; lanes past
+// the last voice repeat the first one and are never written back.
+template <int Width>
+struct Lanes
+{
+    std::array<const Voice*, Width> voices {};
+    int used = 0;
+
+    Lanes() = default;
+    Lanes (const Voice* all, int numVoices, int first) noexcept
+    {
+        used = std::clamp (numVoices - first, 0, Width);
+        for (int l = 0; l < Width; ++l)
+            voices[(size_t) l] = &all[l < used ? first + l : (used > 0 ? first : 0)];
+    }
+
+    template <typename Field>
+    void read (float (&values)[Width], Field field) const noexcept
+    {
+        for (int l = 0; l < Width; ++l)
+            values[l] = field (*voices[(size_t) l]);
+    }
+};
+
+template <typename Kick>
+inline void kicks (const Lanes<4>& lanes, Kick kick, __m128 (&out)[3]) noexcept
+{
+    for (size_t c = 0; c < 3; ++c)
+    {
+        alignas (16) float values[4];
+        lanes.read (values, [&] (const Voice& v) { return kick (v) * v.kickOffsets[c]; });
+        out[c] = _mm_load_ps (values);
+    }
+}
+
+inline __m128 load4 (const Lanes<4>& lanes, float Voice::*field) noexcept
+{
+    alignas (16) float values[4];
+    lanes.read (values, [field] (const Voice& v) { return v.*field; });
+    return _mm_load_ps (values);
+}
+
+inline __m128 loadComponent4 (const Lanes<4>& lanes, QuaternionPack::Quaternion* Voice::*field, size_t c) noexcept
+{
+    alignas (16) float values[4];
+    lanes.read (values, [field, c] (const Voice& v) { return (*(v.*field))[c]; });
+    return _mm_load_ps (values);
+}
+
+// Row v of the transposed registers is voice v's (l, i, j, k).
+inline void store4 (const Lanes<4>& lanes, __m128 l, __m128 i, __m128 j, __m128 k, QuaternionPack::Quaternion* Voice::*field, int n) noexcept
+{
+    _MM_TRANSPOSE4_PS (l, i, j, k);
+    const __m128 rows[4] { l, i, j, k };
+    for (int v = 0; v < lanes.used; ++v)
+        _mm_storeu_ps ((lanes.voices[(size_t) v]->*field)[n].data(), rows[v]);
+}
+
+template <int NumPacks>
+void processPacks (const Voice* voices, int numVoices, int numSamples) noexcept
+{
+    std::array<Lanes<4>, NumPacks> lanes;
+    for (int p = 0; p < NumPacks; ++p)
+        lanes[(size_t) p] = Lanes<4> (voices, numVoices, p * QuaternionPack::kLanes);
+
+    sse::LaneState state[NumPacks];
+    sse::LaneControls controls[NumPacks];
+    __m128 firstKick[NumPacks][3], laterKick[NumPacks][3];
+    for (int p = 0; p < NumPacks; ++p)
+    {
+        const auto& l = lanes[(size_t) p];
+        state[p].l = loadComponent4 (l, &Voice::state, 0);
+        state[p].i = loadComponent4 (l, &Voice::state, 1);
+        state[p].j = loadComponent4 (l, &Voice::state, 2);
+        state[p].k = loadComponent4 (l, &Voice::state, 3);
+        controls[p] = { load4 (l, &Voice::ip), load4 (l, &Voice::im), load4 (l, &Voice::jp), load4 (l, &Voice::jm),
+                        load4 (l, &Voice::kp), load4 (l, &Voice::km), load4 (l, &Voice::clip), load4 (l, &Voice::phaseIncrement) };
+        kicks (l, [] (const Voice& v) { return v.pendingKick; }, firstKick[p]);
+        kicks (l, [] (const Voice&) { return 0.0f; }, laterKick[p]);
+    }
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        for (int p = 0; p < NumPacks; ++p)
+        {
+            const auto& kick = n == 0 ? firstKick[p] : laterKick[p];
+            sse::step (state[p], controls[p], kick[0], kick[1], kick[2]);
+        }
+        for (int p = 0; p < NumPacks; ++p)
+            store4 (lanes[(size_t) p], state[p].l, state[p].i, state[p].j, state[p].k, &Voice::trace, n);
+    }
+
+    for (int p = 0; p < NumPacks; ++p)
+    {
+        const auto& s = state[p];
+        store4 (lanes[(size_t) p], s.l, s.i, s.j, s.k, &Voice::state, 0);
+        store4 (lanes[(size_t) p], s.nl, s.ni, s.nj, s.nk, &Voice::normalised, 0);
+    }
+}
+} // namespace
+
+// With AVX2 all eight voices share one register per component: the same operations, eight lanes wide.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace
+{
+namespace avx
+{
+using Vec = __m256;
+inline Vec splat (float v) noexcept { return _mm256_set1_ps (v); }
+inline Vec add (Vec a, Vec b) noexcept { return _mm256_add_ps (a, b); }
+inline Vec sub (Vec a, Vec b) noexcept { return _mm256_sub_ps (a, b); }
+inline Vec mul (Vec a, Vec b) noexcept { return _mm256_mul_ps (a, b); }
+inline Vec div (Vec a, Vec b) noexcept { return _mm256_div_ps (a, b); }
+inline Vec root (Vec a) noexcept { return _mm256_sqrt_ps (a); }
+inline Vec minimum (Vec a, Vec b) noexcept { return _mm256_min_ps (a, b); }
+inline Vec maximum (Vec a, Vec b) noexcept { return _mm256_max_ps (a, b); }
+inline Vec below (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
+inline Vec atMost (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LE_OQ); }
+inline Vec select (Vec mask, Vec ifTrue, Vec ifFalse) noexcept { return _mm256_blendv_ps (ifFalse, ifTrue, mask); }
+#include "dsp/oscillators/QuaternionLanes.inc"
+} // namespace avx
+
+inline __m256 load8 (const Lanes<8>& lanes, float Voice::*field) noexcept
+{
+    alignas (32) float values[8];
+    lanes.read (values, [field] (const Voice& v) { return v.*field; });
+    return _mm256_load_ps (values);
+}
+
+inline __m256 loadComponent8 (const Lanes<8>& lanes, QuaternionPack::Quaternion* Voice::*field, size_t c) noexcept
+{
+    alignas (32) float values[8];
+    lanes.read (values, [field, c] (const Voice& v) { return (*(v.*field))[c]; });
+    return _mm256_load_ps (values);
+}
+
+template <typename Kick>
+inline void kicks8 (const Lanes<8>& lanes, Kick kick, __m256 (&out)[3]) noexcept
+{
+    for (size_t c = 0; c < 3; ++c)
+    {
+        alignas (32) float values[8];
+        lanes.read (values, [&] (const Voice& v) { return kick (v) * v.kickOffsets[c]; });
+        out[c] = _mm256_load_ps (values);
+    }
+}
+
+// Each 128-bit half transposed as in the SSE kernel: voices 0-3, then 4-7.
+inline void store8 (const Lanes<8>& lanes, __m256 l, __m256 i, __m256 j, __m256 k, QuaternionPack::Quaternion* Voice::*field, int n) noexcept
+{
+    for (int half = 0; half < 2; ++half)
+    {
+        auto l4 = half == 0 ? _mm256_castps256_ps128 (l) : _mm256_extractf128_ps (l, 1);
+        auto i4 = half == 0 ? _mm256_castps256_ps128 (i) : _mm256_extractf128_ps (i, 1);
+        auto j4 = half == 0 ? _mm256_castps256_ps128 (j) : _mm256_extractf128_ps (j, 1);
+        auto k4 = half == 0 ? _mm256_castps256_ps128 (k) : _mm256_extractf128_ps (k, 1);
+        _MM_TRANSPOSE4_PS (l4, i4, j4, k4);
+        const __m128 rows[4] { l4, i4, j4, k4 };
+        const int last = std::min (lanes.used, 4 * half + 4);
+        for (int v = 4 * half; v < last; ++v)
+            _mm_storeu_ps ((lanes.voices[(size_t) v]->*field)[n].data(), rows[v - 4 * half]);
+    }
+}
+
+__attribute__ ((noinline)) void processAvx2 (const Voice* voices, int numVoices, int numSamples) noexcept
+{
+    const Lanes<8> lanes (voices, numVoices, 0);
+    avx::LaneState state { loadComponent8 (lanes, &Voice::state, 0), loadComponent8 (lanes, &Voice::state, 1),
+                           loadComponent8 (lanes, &Voice::state, 2), loadComponent8 (lanes, &Voice::state, 3),
+                           {}, {}, {}, {} };
+    const avx::LaneControls controls { load8 (lanes, &Voice::ip), load8 (lanes, &Voice::im), load8 (lanes, &Voice::jp),
+                                       load8 (lanes, &Voice::jm), load8 (lanes, &Voice::kp), load8 (lanes, &Voice::km),
+                                       load8 (lanes, &Voice::clip), load8 (lanes, &Voice::phaseIncrement) };
+    __m256 firstKick[3], laterKick[3];
+    kicks8 (lanes, [] (const Voice& v) { return v.pendingKick; }, firstKick);
+    kicks8 (lanes, [] (const Voice&) { return 0.0f; }, laterKick);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto& kick = n == 0 ? firstKick : laterKick;
+        avx::step (state, controls, kick[0], kick[1], kick[2]);
+        store8 (lanes, state.l, state.i, state.j, state.k, &Voice::trace, n);
+    }
+
+    store8 (lanes, state.l, state.i, state.j, state.k, &Voice::state, 0);
+    store8 (lanes, state.nl, state.ni, state.nj, state.nk, &Voice::normalised, 0);
+}
+} // namespace
+#pragma GCC pop_options
+
+void QuaternionPack::process (const Voice* voices, int numVoices, int numSamples, Kernel kernel) noexcept
+{
+    if (numVoices <= 0 || numSamples <= 0)
+        return;
+    numVoices = std::min (numVoices, kMaxVoices);
+    if (numVoices > kLanes && kernel == Kernel::best && cpuHasAvx2())
+        processAvx2 (voices, numVoices, numSamples);
+    else if (numVoices <= kLanes)
+        processPacks<1> (voices, numVoices, numSamples);
+    else
+        processPacks<2> (voices, numVoices, numSamples);
+}
+} // namespace zyo
