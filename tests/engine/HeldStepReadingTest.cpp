@@ -67,9 +67,11 @@ TEST (HeldStepReading, StepsReadLikeFullRateBuffers)
         double modulationRate;
         int blockSize;
         int chunk;
+        bool handsOverSteps;  // false: some blocks come through the buffer
     };
-    const Case cases[] = { { 192000.0, 512.0, 2048, 2048 }, { 48000.0, 512.0, 512, 300 }, { 44100.0, 1000.0, 64, 64 },
-                           { 1000.0, 100.0, 128, 37 },      { 48000.0, 4000.0, 256, 1 } };
+    const Case cases[] = { { 192000.0, 512.0, 2048, 2048, true }, { 48000.0, 512.0, 512, 300, true },
+                           { 44100.0, 1000.0, 64, 64, false },    { 1000.0, 100.0, 128, 37, true },
+                           { 48000.0, 4000.0, 256, 1, true } };
     for (const auto& c : cases)
     {
         Rig full (true);
@@ -83,6 +85,9 @@ TEST (HeldStepReading, StepsReadLikeFullRateBuffers)
             const auto n = c.chunk;
             full.context.processModulators (n, c.sampleRate);
             steps.context.processModulators (n, c.sampleRate);
+            if (c.handsOverSteps)
+                ASSERT_NE (steps.context.getMatrix()->getHeldSteps (steps.source->matrixRows[1]), nullptr);
+            EXPECT_EQ (full.context.getMatrix()->getHeldSteps (full.source->matrixRows[1]), nullptr);
 
             for (auto target : { full.target, full.linearTarget })
             {
