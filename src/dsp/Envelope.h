@@ -162,13 +162,25 @@ public:
         return (OutType) output;
     }
 
+    // True while the output holds still: sustaining at a settled level, or idle.
+    bool isSteady() const noexcept
+    {
+        return (stage == stageSustain || stage == stageIdle) && stage == reportedStage && ! sustain.isSmoothing();
+    }
+
+    // A steady envelope over numSamples: one step leaves it where numSamples steps would. Returns
+    // the value every one of them gives.
+    OutType skipSteady (int numSamples)
+    {
+        jassert (isSteady());
+        return numSamples > 0 ? getNextSample() : (OutType) output;
+    }
+
     int getStage() const noexcept { return stage; }
     CalcType getOutput() const noexcept { return output; }
     CalcType getShape() const noexcept { return shape; }
     CalcType getSustainParameter() const noexcept { return sustainParameter; }
     bool isIdle() const noexcept { return stage == stageIdle; }
-    // Idle with a settled sustain ramp: every further sample is 0 and changes nothing.
-    bool isAtRest() const noexcept { return stage == stageIdle && reportedStage == stageIdle && ! sustain.isSmoothing(); }
 
     // Curve constant r of a curve value: 7 (nearly linear) at 0, small towards +1, below -1 towards -1.
     static CalcType shapeFor (CalcType c)

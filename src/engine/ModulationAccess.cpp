@@ -30,13 +30,26 @@ const ModulationTarget* fillModulationSums (ModulationContext* context, int dest
     const auto* mutes = target->mutedSources;
     for (const auto& input : target->inputs)
     {
-        const auto* buffer = input.sourceBuffer;
-        if (buffer == nullptr || (mutes != nullptr && mutes->get (input.sourceIndex)))
+        if (input.sourceBuffer == nullptr || (mutes != nullptr && mutes->get (input.sourceIndex)))
             continue;
-        // A sample past the end of the source's buffer gets nothing from it.
-        const auto count = juce::jlimit (0, numSamples, (int) buffer->size() - start);
-        const auto* values = buffer->data() + start;
         const auto amount = input.amount;
+
+        // A source that steps at the control rate adds one product per held step.
+        if (input.steps != nullptr && input.steps->covers (start, numSamples))
+        {
+            input.steps->forEachRun (start, numSamples, [sums, amount] (int first, int end, float value) noexcept
+                                     {
+                                         const auto product = amount * value;
+                                         for (int i = first; i < end; ++i)
+                                             sums[i] += product;
+                                     });
+            continue;
+        }
+
+        // A sample past the end of the source's buffer gets nothing from it.
+        const auto& buffer = input.samples();
+        const auto count = juce::jlimit (0, numSamples, (int) buffer.size() - start);
+        const auto* values = buffer.data() + start;
         for (int i = 0; i < count; ++i)
             sums[i] += amount * values[i];
     }

@@ -31,4 +31,30 @@ inline float applyModulationSum (const ModulationTarget& target, float base, flo
 
 // True when the destination's target exists and has at least one input or a non-zero offset.
 bool isDestinationModulated (ModulationContext* context, int destination);
+
+// A module's destinations as routed for one block (the routing only changes between blocks): an
+// unrouted destination reads as its base value without a look-up.
+template <int NumDestinations>
+class BlockRouting
+{
+public:
+    BlockRouting (ModulationContext* modulationContext, const int (&destinationSlots)[NumDestinations]) noexcept
+        : context (modulationContext), destinations (destinationSlots)
+    {
+        for (int d = 0; d < NumDestinations; ++d)
+            routed[d] = isDestinationModulated (context, destinations[d]);
+    }
+
+    bool isRouted (int d) const noexcept { return routed[d]; }
+
+    float valueAt (int d, float base, int sampleIndex) const noexcept
+    {
+        return routed[d] ? context->getModulatedValue (destinations[d], base, sampleIndex) : base;
+    }
+
+private:
+    ModulationContext* context;
+    const int (&destinations)[NumDestinations];
+    bool routed[NumDestinations] {};
+};
 } // namespace zyo

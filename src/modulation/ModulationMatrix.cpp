@@ -112,6 +112,8 @@ int ModulationMatrix::addSourceSlot (const juce::String& slotName, ModulationSou
 
         if (slotBuffers.size() < (size_t) slot + 1)
             slotBuffers.resize ((size_t) slot + 1);
+        if (slotSteps.size() < (size_t) slot + 1)
+            slotSteps.resize ((size_t) slot + 1);
         currentValues.growTo (slot + 1, 0.0f);
         mutedSources.growTo (slot + 1, false);
         slotBuffers[(size_t) slot].assign ((size_t) juce::jmax (0, bufferLength), 0.0f);
@@ -137,6 +139,22 @@ void ModulationMatrix::prepare (int newBlockSize, double newSampleRate)
     blockSize = newBlockSize;
     for (auto& buffer : slotBuffers)
         buffer.resize ((size_t) juce::jmax (0, newBlockSize), 0.0f);
+
+    // A control-rate output steps at most once per sample of the block, and the buffer takes
+    // over from steps that do not fit: reserve room for the steps of a whole block.
+    slotSteps.resize (slotBuffers.size());
+    for (size_t slot = 0; slot < slotSteps.size(); ++slot)
+    {
+        auto& steps = slotSteps[slot];
+        const auto rate = slot < slotRates.size() ? slotRates[slot] : 0.0;
+        const auto mostSteps = (rate > 0.0 && newSampleRate > 0.0 && rate < newSampleRate)
+                                   ? (size_t) std::ceil (rate * juce::jmax (0, newBlockSize) / newSampleRate) + 2
+                                   : (size_t) 0;
+        steps.starts.reserve (mostSteps);
+        steps.values.reserve (mostSteps);
+        steps.count = 0;
+        steps.written = true;
+    }
 
     if (nextSlot > 0)
     {
@@ -258,7 +276,8 @@ void ModulationMatrix::applyToLive (const PendingEdit& edit)
             connections.push_back ({ edit.source, edit.target, edit.amount, edit.offset });
             if (target != nullptr)
             {
-                target->setSourceAmount (&slotBuffers[(size_t) edit.source], edit.amount, edit.source);
+                target->setSourceAmount (&slotBuffers[(size_t) edit.source], edit.amount, edit.source,
+                                         stepsOf (edit.source));
                 target->offset = edit.offset;
             }
             break;
@@ -295,7 +314,8 @@ void ModulationMatrix::applyToLive (const PendingEdit& edit)
             if (auto* target = getTargetObject (edit.target))
             {
                 if ((unsigned) edit.source < (unsigned) slotBuffers.size())
-                    target->setSourceAmount (&slotBuffers[(size_t) edit.source], edit.amount, edit.source);
+                    target->setSourceAmount (&slotBuffers[(size_t) edit.source], edit.amount, edit.source,
+                                             stepsOf (edit.source));
                 target->offset = edit.offset;
             }
             break;
@@ -484,6 +504,7 @@ void ModulationMatrix::setSourceBlock (int slot, const float* data, int count, i
         buffer.assign ((size_t) kDefaultSlotBufferSize, 0.0f);
     if (count < 1 || data == nullptr)
         return;
+    markBufferCurrent (slot);
 
     start = juce::jmax (0, start);
     if ((int) buffer.size() < start + count)
@@ -498,6 +519,7 @@ void ModulationMatrix::setSourceValue (int slot, float value, int sampleIndex, d
     if (slot < 0 || slot >= (int) slotBuffers.size())
         return;
 
+    markBufferCurrent (slot);
     auto& buffer = slotBuffers[(size_t) slot];
     if (buffer.empty())
         buffer.assign ((size_t) kDefaultSlotBufferSize, 0.0f);
@@ -515,6 +537,59 @@ void ModulationMatrix::setSourceValue (int slot, float value, int sampleIndex, d
     if (sampleIndex >= 0 && sampleIndex < (int) buffer.size())
         buffer[(size_t) sampleIndex] = value;
     currentValues.set (slot, value);
+}
+
+void ModulationMatrix::markBufferCurrent (int slot) noexcept
+{
+    if ((size_t) slot >= slotSteps.size())
+        return;
+    // Samples written now go over whatever an earlier hand-over left as steps.
+    auto& steps = slotSteps[(size_t) slot];
+    if (! steps.written)
+        steps.writeTo (slotBuffers[(size_t) slot]);
+    steps.count = 0;
+}
+
+void ModulationMatrix::setSourceSteps (int slot, const int* starts, const float* values, int valueStride, int count,
+                                       int numSamples)
+{
+    if (slot < 0 || slot >= (int) slotBuffers.size() || count < 1 || numSamples < 1 || starts == nullptr
+        || values == nullptr)
+        return;
+
+    auto& steps = slotSteps[(size_t) slot];
+    if ((size_t) count > steps.starts.capacity() || starts[0] != 0)
+    {
+        // More steps than prepared for: the buffer takes the block as before.
+        markBufferCurrent (slot);
+        auto& buffer = slotBuffers[(size_t) slot];
+        if ((int) buffer.size() < numSamples)
+            buffer.resize ((size_t) numSamples, 0.0f);
+        for (int k = 0; k < count; ++k)
+        {
+            const auto end = juce::jmin (k + 1 < count ? starts[k + 1] : numSamples, numSamples);
+            std::fill (buffer.begin() + juce::jlimit (0, numSamples, starts[k]), buffer.begin() + end,
+                       values[(size_t) k * (size_t) valueStride]);
+        }
+        currentValues.set (slot, values[(size_t) (count - 1) * (size_t) valueStride]);
+        return;
+    }
+
+    auto& buffer = slotBuffers[(size_t) slot];
+    if ((int) buffer.size() < numSamples)
+        buffer.resize ((size_t) numSamples, 0.0f);
+
+    steps.starts.resize ((size_t) count);
+    steps.values.resize ((size_t) count);
+    for (int k = 0; k < count; ++k)
+    {
+        steps.starts[(size_t) k] = starts[k];
+        steps.values[(size_t) k] = values[(size_t) k * (size_t) valueStride];
+    }
+    steps.count = count;
+    steps.length = numSamples;
+    steps.written = false;
+    currentValues.set (slot, steps.values[(size_t) count - 1]);
 }
 
 //==============================================================================

@@ -127,6 +127,27 @@ public:
 
     void setSourceBlock (int slot, const float* data, int count, int start);
     void setSourceValue (int slot, float value, int sampleIndex, double sampleRateHz);
+    // Hands over one output's block of numSamples as count held steps: values[k x valueStride] from
+    // starts[k] (starts[0] is 0) up to the next start. The slot's sample buffer is written out only
+    // when a per-sample reader asks for it. Falls back to the buffer when the steps do not fit.
+    void setSourceSteps (int slot, const int* starts, const float* values, int valueStride, int count, int numSamples);
+
+    // The held steps of a slot whose last hand-over came as steps, or nullptr.
+    const HeldSteps* getHeldSteps (int slot) const noexcept
+    {
+        if ((unsigned) slot >= (unsigned) slotSteps.size())
+            return nullptr;
+        const auto& steps = slotSteps[(size_t) slot];
+        return steps.count > 0 ? &steps : nullptr;
+    }
+
+    // A slot's samples, written out from its held steps first when they are newer.
+    const std::vector<float>& getSourceSamples (int slot) noexcept
+    {
+        if ((size_t) slot < slotSteps.size() && ! slotSteps[(size_t) slot].written)
+            slotSteps[(size_t) slot].writeTo (slotBuffers[(size_t) slot]);
+        return slotBuffers[(size_t) slot];
+    }
 
     // Sum over the live connections to target of offset + amount x value at sample i.
     inline float getModulationAt (int target, int sampleIndex) const noexcept
@@ -140,7 +161,7 @@ public:
         {
             if (c.targetIndex != target || c.sourceIndex < 0 || c.sourceIndex >= numBuffers)
                 continue;
-            const auto& buffer = slotBuffers[(size_t) c.sourceIndex];
+            const auto& buffer = samplesOf (c.sourceIndex);
             if (sampleIndex < 0 || sampleIndex >= (int) buffer.size())
                 continue;
             const auto value = mutedSources.get (c.sourceIndex) ? 0.0f : buffer[(size_t) sampleIndex];
@@ -177,6 +198,7 @@ public:
     std::vector<juce::String> slotNames;
     std::vector<SlotSource> slotSources;
     std::vector<std::vector<float>> slotBuffers;
+    std::vector<HeldSteps> slotSteps;
     std::vector<ModulationTarget*> targets;
     int nextSlot = 0;
     RelaxedAtomicArray<float> currentValues;
@@ -204,6 +226,18 @@ private:
     void applyToLive (const PendingEdit& edit);
     void log (const juce::String& message) const;
     void growSlotVectors (int slot);
+    void markBufferCurrent (int slot) noexcept;
+    HeldSteps* stepsOf (int slot) noexcept
+    {
+        return (unsigned) slot < (unsigned) slotSteps.size() ? &slotSteps[(size_t) slot] : nullptr;
+    }
+
+    // Per-sample readers run on the audio thread that owns the slots: writing the buffer out
+    // there keeps the reader's view of the block unchanged.
+    const std::vector<float>& samplesOf (int slot) const noexcept
+    {
+        return const_cast<ModulationMatrix*> (this)->getSourceSamples (slot);
+    }
 
     std::function<void()> onRoutingChanged;
     std::function<void()> onConnectionsChanged;

@@ -103,6 +103,13 @@ void ModulationSource::prepareToPlay (int blockSize, double newSampleRate)
     heldValues.resize ((size_t) numOutputs, 0.0f);
     sampleValues.resize ((size_t) numOutputs, 0.0f);
     scratch.resize ((size_t) numOutputs, 0.0f);
+
+    // The first run plus at most one step per control period of the block.
+    const auto mostSteps = (modulationRate > 0.0 && modulationRate < newSampleRate)
+                               ? (size_t) std::ceil (modulationRate * juce::jmax (0, blockSize) / newSampleRate) + 2
+                               : (size_t) 0;
+    stepStarts.reserve (mostSteps);
+    stepValues.reserve (mostSteps * (size_t) numOutputs);
 }
 
 bool ModulationSource::shouldCompute (double newSampleRate)
@@ -143,9 +150,15 @@ void ModulationSource::processBlock (int numSamples)
         return;
 
     if (modulationRate > 0.0 && modulationRate < sampleRate)
+    {
+        if (! keepsFullRateOutputs && handOverSteps (numSamples))
+            return;
         processBlockDecimated (numSamples);
+    }
     else
+    {
         processBlockFullRate (numSamples);
+    }
 
     writeOutputsToMatrix (numSamples);
 }
@@ -174,30 +187,10 @@ void ModulationSource::processBlockFullRate (int numSamples)
     }
 }
 
-void ModulationSource::processBlockDecimated (int numSamples)
+template <typename BeforeStep, typename AfterStep>
+void ModulationSource::runControlSteps (int numSamples, BeforeStep&& beforeStep, AfterStep&& afterStep)
 {
-    scratch.resize ((size_t) numOutputs, 0.0f);
-    heldValues.resize ((size_t) numOutputs, 0.0f);
-    sampleValues.resize ((size_t) numOutputs, 0.0f);
-    if (numSamples < 1)
-        return;
-
     const auto ratio = sampleRate / modulationRate;
-    const auto numBuffers = juce::jmin (numOutputs, (int) outputBuffers.size());
-
-    // Between two control-rate steps every output holds one value: fill each such run in one go
-    // instead of writing every output at every sample.
-    int runStart = 0;
-    const auto fillHeldRun = [&] (int runEnd)
-    {
-        for (int j = 0; j < numBuffers; ++j)
-        {
-            auto& buffer = outputBuffers[(size_t) j];
-            const auto end = juce::jmin (runEnd, (int) buffer.size());
-            if (runStart < end)
-                std::fill (buffer.begin() + runStart, buffer.begin() + end, heldValues[(size_t) j]);
-        }
-    };
 
     // The two counters live in registers through the loop (the calls out could alias the
     // members otherwise) and are stored back before each call and at the end.
@@ -224,13 +217,13 @@ void ModulationSource::processBlockDecimated (int numSamples)
 
         if (decimation >= ratio)
         {
-            fillHeldRun (i);
-            runStart = i;
+            beforeStep (i);
             decimation -= ratio;
             decimationCounter = decimation;
             displayTickCounter = displayTick;
             computeOutputs (scratch.data(), i);
             std::copy (scratch.begin(), scratch.end(), heldValues.begin());
+            afterStep (i);
         }
 
         if (publishing && displayTick >= period)
@@ -243,7 +236,71 @@ void ModulationSource::processBlockDecimated (int numSamples)
     }
     decimationCounter = decimation;
     displayTickCounter = displayTick;
+}
+
+void ModulationSource::processBlockDecimated (int numSamples)
+{
+    scratch.resize ((size_t) numOutputs, 0.0f);
+    heldValues.resize ((size_t) numOutputs, 0.0f);
+    sampleValues.resize ((size_t) numOutputs, 0.0f);
+    if (numSamples < 1)
+        return;
+
+    const auto numBuffers = juce::jmin (numOutputs, (int) outputBuffers.size());
+
+    // Between two control-rate steps every output holds one value: fill each such run in one go
+    // instead of writing every output at every sample.
+    int runStart = 0;
+    const auto fillHeldRun = [&] (int runEnd)
+    {
+        for (int j = 0; j < numBuffers; ++j)
+        {
+            auto& buffer = outputBuffers[(size_t) j];
+            const auto end = juce::jmin (runEnd, (int) buffer.size());
+            if (runStart < end)
+                std::fill (buffer.begin() + runStart, buffer.begin() + end, heldValues[(size_t) j]);
+        }
+        runStart = runEnd;
+    };
+
+    runControlSteps (numSamples, fillHeldRun, [] (int) {});
     fillHeldRun (numSamples);
+}
+
+bool ModulationSource::handOverSteps (int numSamples)
+{
+    auto* matrix = sourceContext != nullptr ? sourceContext->getMatrix() : nullptr;
+    if (matrix == nullptr || numSamples < 1 || (int) heldValues.size() != numOutputs
+        || (int) scratch.size() != numOutputs)
+        return false;
+
+    // The first run, plus one for every control period the block reaches into.
+    const auto ratio = sampleRate / modulationRate;
+    const auto mostSteps = (size_t) std::floor ((decimationCounter + (double) numSamples) / ratio) + 2;
+    if (mostSteps > stepStarts.capacity() || mostSteps * (size_t) numOutputs > stepValues.capacity())
+        return false;
+
+    stepStarts.assign (1, 0);
+    stepValues.assign (heldValues.begin(), heldValues.end());
+    runControlSteps (numSamples, [] (int) {},
+                     [this] (int i)
+                     {
+                         // A step at the first sample replaces the held run it would start with.
+                         if (i == 0)
+                         {
+                             std::copy (heldValues.begin(), heldValues.end(), stepValues.begin());
+                             return;
+                         }
+                         stepStarts.push_back (i);
+                         stepValues.insert (stepValues.end(), heldValues.begin(), heldValues.end());
+                     });
+
+    const auto count = (int) stepStarts.size();
+    for (int j = 0; j < numOutputs && j < (int) matrixRows.size(); ++j)
+        if (matrixRows[(size_t) j] >= 0)
+            matrix->setSourceSteps (matrixRows[(size_t) j], stepStarts.data(), stepValues.data() + j, numOutputs,
+                                    count, numSamples);
+    return true;
 }
 
 float ModulationSource::processSample (double newSampleRate, int sampleIndex)

@@ -61,6 +61,10 @@ public:
 
     int getNumOutputs() const noexcept { return numOutputs; }
 
+    // False: while stepping at the control rate, the source hands its context's matrix one value
+    // per step and leaves outputBuffers alone. The voices' sources run this way.
+    bool keepsFullRateOutputs = true;
+
     // Audio thread: applies every parameter change handed over since the last call. Each block
     // starts with it; tests call it to stand for the next block.
     void applyPendingParameters();
@@ -85,6 +89,9 @@ public:
     double displayRate = kDisplayRate;
     double displayPeriod = kFallbackDisplayPeriod;
     std::vector<float> scratch;
+    // The block's control steps: where each starts and every output's value from there.
+    std::vector<int> stepStarts;
+    std::vector<float> stepValues;
 
 protected:
     // Construction: the parameters whose listener calls hand over to the audio thread.
@@ -102,6 +109,13 @@ protected:
     void publishToHistoryRows (const float* values, int firstRow) noexcept;
 
 private:
+    // Runs the control-rate counters over numSamples: beforeStep (i) and afterStep (i) around each
+    // computation at sample i, display publications in between.
+    template <typename BeforeStep, typename AfterStep>
+    void runControlSteps (int numSamples, BeforeStep&& beforeStep, AfterStep&& afterStep);
+    // The step hand-over; false (nothing done) when the block's steps would not fit.
+    bool handOverSteps (int numSamples);
+
     ModulationContext* sourceContext = nullptr;
     ParameterHandOver parameterHandOver;
 

@@ -4,7 +4,7 @@
 
 namespace zyo
 {
-void ModulationTarget::setSourceAmount (const std::vector<float>* buffer, float amount, int sourceIndex)
+void ModulationTarget::setSourceAmount (std::vector<float>* buffer, float amount, int sourceIndex, HeldSteps* steps)
 {
     for (auto& input : inputs)
     {
@@ -12,10 +12,11 @@ void ModulationTarget::setSourceAmount (const std::vector<float>* buffer, float 
         {
             input.sourceBuffer = buffer;
             input.amount = amount;
+            input.steps = steps;
             return;
         }
     }
-    inputs.push_back ({ buffer, amount, sourceIndex });
+    inputs.push_back ({ buffer, amount, sourceIndex, steps });
 }
 
 void ModulationTarget::removeInputsFrom (int sourceIndex)

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include "common/RelaxedAtomicArray.h"
+#include "modulation/HeldSteps.h"
 
 #include <vector>
 
@@ -16,15 +17,24 @@ class ModulationTarget
 public:
     struct Input
     {
-        const std::vector<float>* sourceBuffer = nullptr;
+        std::vector<float>* sourceBuffer = nullptr;
         float amount = 0.0f;
         int sourceIndex = -1;
+        // The source slot's held steps; the buffer is written out from them on a first read.
+        HeldSteps* steps = nullptr;
+
+        const std::vector<float>& samples() const noexcept
+        {
+            if (steps != nullptr && ! steps->written)
+                steps->writeTo (*sourceBuffer);
+            return *sourceBuffer;
+        }
     };
 
     ModulationTarget() = default;
 
     // Replaces the buffer and amount of the input of sourceIndex, or appends a new input.
-    void setSourceAmount (const std::vector<float>* buffer, float amount, int sourceIndex);
+    void setSourceAmount (std::vector<float>* buffer, float amount, int sourceIndex, HeldSteps* steps = nullptr);
     void removeInputsFrom (int sourceIndex);
 
     // Base plus the inputs' sum at sample i, mapped and clamped; base unchanged when the sum is 0.
@@ -39,7 +49,7 @@ public:
                 continue;
             if (mutes != nullptr && mutes->get (input.sourceIndex))
                 continue;
-            sum += input.amount * (*buffer)[(size_t) sampleIndex];
+            sum += input.amount * input.samples()[(size_t) sampleIndex];
         }
 
         if (sum == 0.0f)

@@ -182,6 +182,8 @@ Modulator* ZYOAudioProcessor::registerModulator (VoiceModulationContext& context
     auto* raw = modulator.get();
     raw->sharedData = &sharedData;
     raw->publishEnabled = true;
+    // Nothing reads a voice source's own buffers: its matrix takes one value per control step.
+    raw->keepsFullRateOutputs = false;
     context.registerModulator (std::move (modulator));
     return raw;
 }

@@ -211,3 +211,41 @@ TEST (Envelope, ShapeOfCurveMatchesTheLaw)
     EXPECT_NEAR (Env::shapeFor (-1.0), -1.00001, 1.0e-12);
     EXPECT_NEAR (Env::shapeFor (-0.5), -1.875, 1.0e-12);
 }
+
+// A steady envelope skipped over a block ends where stepping sample by sample ends, with the same
+// value; it is steady only while sustaining at a settled level, or idle.
+TEST (Envelope, SteadySkipMatchesSampleSteps)
+{
+    for (const auto sustain : { 0.0, 0.3, 0.7 })
+    {
+        auto skipped = makeEnvelope (48000.0, 0.001, 0.002, 0.01, 0.2);
+        auto stepped = makeEnvelope (48000.0, 0.001, 0.002, 0.01, 0.2);
+        EXPECT_TRUE (skipped.isSteady());  // idle
+        for (auto* env : { &skipped, &stepped })
+        {
+            env->setSustain (sustain);
+            env->noteOn();
+        }
+        EXPECT_FALSE (skipped.isSteady());
+
+        int guard = 0;
+        while (! skipped.isSteady() && ++guard < 100000)
+        {
+            skipped.getNextSample();
+            stepped.getNextSample();
+        }
+        ASSERT_EQ (skipped.getStage(), zyo::stageSustain) << sustain;
+
+        const auto held = skipped.skipSteady (512);
+        float last = 0.0f;
+        for (int i = 0; i < 512; ++i)
+            last = stepped.getNextSample();
+        EXPECT_EQ (held, last) << sustain;
+
+        // A moving sustain level is not steady.
+        skipped.setSustain (sustain + 0.1);
+        EXPECT_FALSE (skipped.isSteady());
+        skipped.noteOff();
+        EXPECT_FALSE (skipped.isSteady());
+    }
+}

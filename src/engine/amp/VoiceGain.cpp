@@ -74,10 +74,39 @@ void VoiceGain::process (juce::dsp::AudioBlock<float> block, bool silent) noexce
     const auto balanceModulated = isDestinationModulated (context, balanceDestination);
     const auto baseLevel = decibelsToGain (baseDrive);
 
+    // Settled and unmodulated: one gain per channel for the whole block.
+    if (! driveModulated && ! balanceModulated)
+    {
+        setTargetIfChanged (levelSmoother, baseLevel);
+        setTargetIfChanged (balanceSmoother, baseBalance);
+        if (! levelSmoother.isSmoothing() && ! balanceSmoother.isSmoothing())
+        {
+            const auto u = levelSmoother.getTargetValue();
+            const auto p = balanceSmoother.getTargetValue();
+            if (left != nullptr)
+                juce::FloatVectorOperations::multiply (left, p > 0.0f ? u * (1.0f - p) : u, numSamples);
+            if (right != nullptr)
+                juce::FloatVectorOperations::multiply (right, p < 0.0f ? u * (1.0f + p) : u, numSamples);
+            return;
+        }
+    }
+
+    // A modulated drive holds each value over a control step: convert it once per value.
+    auto lastDrive = baseDrive;
+    auto lastLevel = baseLevel;
     for (int k = 0; k < numSamples; ++k)
     {
-        const auto level = driveModulated ? decibelsToGain (context->getModulatedValue (driveDestination, baseDrive, k))
-                                          : baseLevel;
+        auto level = baseLevel;
+        if (driveModulated)
+        {
+            const auto modulatedDrive = context->getModulatedValue (driveDestination, baseDrive, k);
+            if (modulatedDrive != lastDrive)
+            {
+                lastDrive = modulatedDrive;
+                lastLevel = decibelsToGain (modulatedDrive);
+            }
+            level = lastLevel;
+        }
         const auto b = balanceModulated ? context->getModulatedValue (balanceDestination, baseBalance, k) : baseBalance;
         setTargetIfChanged (levelSmoother, level);
         const auto u = levelSmoother.getNextValue();

@@ -4,6 +4,7 @@
 #include "common/ParameterIds.h"
 #include "engine/ModulationAccess.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zyo
@@ -170,20 +171,36 @@ bool ZYOVCA::computeFast (int numSamples)
     const auto velAmount = values[velAmountValue].load (std::memory_order_relaxed);
     auto any = false;
 
-    if (numSamples > 0 && envelope.isAtRest() && gate.isAtRest())
+    // Settled levels: only the envelope and the gate move within the block.
+    setTargetIfChanged (gainSmoother, baseGain);
+    setTargetIfChanged (envAmountSmoother, adsrAmount);
+    setTargetIfChanged (velAmountSmoother, velAmount);
+    if (! gainSmoother.isSmoothing() && ! envAmountSmoother.isSmoothing() && ! velAmountSmoother.isSmoothing())
     {
-        // An idle voice: at rest both envelopes give 0 and change nothing further, so once the
-        // smoothers have settled every gain is 0. One step each keeps the envelopes' bookkeeping.
-        envelope.getNextSample();
-        gate.getNextSample();
-        setTargetIfChanged (gainSmoother, baseGain);
-        setTargetIfChanged (envAmountSmoother, adsrAmount);
-        setTargetIfChanged (velAmountSmoother, velAmount);
-        if (! gainSmoother.isSmoothing() && ! envAmountSmoother.isSmoothing() && ! velAmountSmoother.isSmoothing())
+        const auto k = gainSmoother.getTargetValue();
+        const auto l = envAmountSmoother.getTargetValue();
+        const auto m = velAmountSmoother.getTargetValue();
+        const auto velocityScale = 1.0f - m + m * velocity;
+
+        // A held note or a silent voice: one gain for the whole block.
+        if (envelope.isSteady() && gate.isSteady() && numSamples > 0)
         {
-            std::fill (gains.begin(), gains.begin() + numSamples, 0.0f);
-            return false;
+            const auto e = envelope.skipSteady (numSamples);
+            const auto g = juce::jmin (1.0f, gate.skipSteady (numSamples));
+            const auto gain = juce::jmax (0.0f, k * g + l * e * velocityScale);
+            std::fill (gains.begin(), gains.begin() + numSamples, gain);
+            return gain > 0.0f;
         }
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            const auto e = envelope.getNextSample();
+            const auto g = juce::jmin (1.0f, gate.getNextSample());
+            const auto gain = juce::jmax (0.0f, k * g + l * e * velocityScale);
+            gains[(size_t) n] = gain;
+            any = any || gain > 0.0f;
+        }
+        return any;
     }
 
     for (int k = 0; k < numSamples; ++k)

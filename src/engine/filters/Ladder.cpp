@@ -224,6 +224,24 @@ forcedinline Ladder::Controls Ladder::nextControls (const ControlPass& pass, int
     return { g > 0.0f ? juce::jmin (g, kMaxDrive) : 0.0f, tune, resonance4 };
 }
 
+bool Ladder::controlsSettled (const ControlPass& pass) const noexcept
+{
+    // A destination read sample by sample without its block of sums needs the per-sample path.
+    for (int d = 0; d < kNumPerSampleDestinations; ++d)
+        if (pass.routed[d] && pass.targets[d] == nullptr)
+            return false;
+    return ! cutoffSmoothed.isSmoothing() && ! resonance.isSmoothing() && ! drive.isSmoothing()
+           && ! contourAmount.isSmoothing() && contour.isSteady();
+}
+
+bool Ladder::sumsMoved (const ControlPass& pass, int i) const noexcept
+{
+    for (int d = 0; d < kNumPerSampleDestinations; ++d)
+        if (pass.targets[d] != nullptr && modulationSums[(size_t) d][(size_t) i] != modulationSums[(size_t) d][(size_t) i - 1])
+            return true;
+    return false;
+}
+
 void Ladder::renderControls (int numSamples)
 {
     auto pass = beginControls();
@@ -235,6 +253,22 @@ void Ladder::renderControls (int numSamples)
     auto* driveOut = params->drive.data();
     auto* tuneOut = params->tune.data();
     auto* feedbackOut = params->resonance4.data();
+
+    // Settled ramps and contour: the controls move only where a routed input's sum moves, and a
+    // step of the contour or a ramp changes nothing, so one evaluation serves until then.
+    if (controlsSettled (pass) && numSamples > 0)
+    {
+        auto controls = nextControls (pass, 0);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (i > 0 && sumsMoved (pass, i))
+                controls = nextControls (pass, i);
+            tuneOut[i] = controls.tune;
+            feedbackOut[i] = controls.feedback;
+            driveOut[i] = controls.drive;
+        }
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -261,8 +295,11 @@ bool Ladder::beginBlock (const juce::dsp::ProcessContextReplacing<float>& proces
         resonance.skip (n);
         drive.skip (n);
         contourAmount.skip (n);
-        for (int i = 0; i < n; ++i)
-            contour.getNextSample();
+        if (contour.isSteady())
+            contour.skipSteady (n);
+        else
+            for (int i = 0; i < n; ++i)
+                contour.getNextSample();
         reset();
         return false;
     }
@@ -297,6 +334,22 @@ void Ladder::process (const juce::dsp::ProcessContextReplacing<float>& processCo
         auto* leftSamples = block.getChannelPointer (0);
         auto* rightSamples = block.getChannelPointer (1);
         const auto thermal = params->thermal;
+
+        // Nothing routed and everything settled: one set of controls for the block.
+        auto routed = false;
+        for (int d = 0; d < kNumPerSampleDestinations; ++d)
+            routed = routed || pass.routed[d];
+        if (! routed && controlsSettled (pass) && numSamples > 0)
+        {
+            const auto controls = nextControls (pass, 0);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                leftSamples[i] = left.tick (leftSamples[i], controls.drive, controls.tune, controls.feedback, thermal);
+                rightSamples[i] = right.tick (rightSamples[i], controls.drive, controls.tune, controls.feedback, thermal);
+            }
+            return;
+        }
+
         for (int i = 0; i < numSamples; ++i)
         {
             const auto controls = nextControls (pass, i);

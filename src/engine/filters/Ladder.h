@@ -75,6 +75,10 @@ private:
     struct ControlPass;
     ControlPass beginControls();
     inline Controls nextControls (const ControlPass& pass, int sampleIndex);
+    // True when every ramp has settled, the contour holds still and each routed per-sample
+    // destination has its block of sums: a control step then changes only with those sums.
+    bool controlsSettled (const ControlPass& pass) const noexcept;
+    bool sumsMoved (const ControlPass& pass, int sampleIndex) const noexcept;
     void applyParameterTargets();
 
     Envelope<float, double> contour { false };

@@ -85,19 +85,29 @@ void PolyvoksFilter::renderControls (int startSample, int numSamples)
 
     const auto pitch = (float) noteOffset + trackPitch;
     const auto trackingFactor = std::exp2 (keyTrack * pitch / 12.0f);
-    const auto keyTrackModulated = context != nullptr && destinations[keyTrackDest] >= 0;
+    const BlockRouting<numDestinations> routing (context, destinations);
+    const auto keyTrackModulated = routing.isRouted (keyTrackDest);
+    auto lastKeyTrack = keyTrack;
+    auto factor = trackingFactor;
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto index = startSample + i;
-        const auto f = modulatedValue (context, destinations[freqDest], cutoff.getNextValue(), index);
-        const auto q = modulatedValue (context, destinations[resDest], resonance.getNextValue(), index);
-        const auto h = modulatedValue (context, destinations[chaosDest], chaos.getNextValue(), index);
-        const auto d = modulatedValue (context, destinations[driveDest], drive.getNextValue(), index);
+        const auto f = routing.valueAt (freqDest, cutoff.getNextValue(), index);
+        const auto q = routing.valueAt (resDest, resonance.getNextValue(), index);
+        const auto h = routing.valueAt (chaosDest, chaos.getNextValue(), index);
+        const auto d = routing.valueAt (driveDest, drive.getNextValue(), index);
 
-        const auto factor = keyTrackModulated
-                                ? std::exp2 (modulatedValue (context, destinations[keyTrackDest], keyTrack, index) * pitch / 12.0f)
-                                : trackingFactor;
+        // The tracking power follows a modulated key tracking only when it moves.
+        if (keyTrackModulated)
+        {
+            const auto k = routing.valueAt (keyTrackDest, keyTrack, index);
+            if (k != lastKeyTrack)
+            {
+                lastKeyTrack = k;
+                factor = std::exp2 (k * pitch / 12.0f);
+            }
+        }
 
         cutoffOut[i] = juce::jlimit (kMinCutoff, kMaxCutoff, f * factor);
         resonanceOut[i] = juce::jlimit (0.0f, 1.0f, q);

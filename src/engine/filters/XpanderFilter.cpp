@@ -117,25 +117,37 @@ void XpanderFilter::renderControls (int startSample, int numSamples)
 
     const auto maxCutoff = juce::jmin (kMaxCutoff, kMaxCutoffToRate * sampleRate);
     const auto pitch = (float) noteOffset + finePitch;
-    const auto keyTrackModulated = context != nullptr && destinations[keyTrackDest] >= 0;
+    const BlockRouting<numDestinations> routing (context, destinations);
+    const auto keyTrackModulated = routing.isRouted (keyTrackDest);
     auto lastOffsetL = freqOffsetL, lastOffsetR = freqOffsetR;
     auto scaleL = std::exp2 (lastOffsetL), scaleR = std::exp2 (lastOffsetR);
+    auto lastKeyTrack = keyTrack;
+    auto keyTrackScale = 1.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto index = startSample + i;
-        auto c = modulatedValue (context, destinations[freqDest], cutoffSmoothed.getNextValue(), index);
-        const auto q = modulatedValue (context, destinations[resDest], resonance.getNextValue(), index);
-        const auto g = modulatedValue (context, destinations[driveDest], drive.getNextValue(), index);
+        auto c = routing.valueAt (freqDest, cutoffSmoothed.getNextValue(), index);
+        const auto q = routing.valueAt (resDest, resonance.getNextValue(), index);
+        const auto g = routing.valueAt (driveDest, drive.getNextValue(), index);
 
-        // The parameter's own key tracking is inside the smoothed cutoff; add only its modulation.
+        // The parameter's own key tracking is inside the smoothed cutoff; add only its modulation,
+        // whose power follows it only when it moves.
         if (keyTrackModulated)
-            c *= std::exp2 ((modulatedValue (context, destinations[keyTrackDest], keyTrack, index) - keyTrack) * pitch / 12.0f);
+        {
+            const auto k = routing.valueAt (keyTrackDest, keyTrack, index);
+            if (k != lastKeyTrack)
+            {
+                lastKeyTrack = k;
+                keyTrackScale = std::exp2 ((k - keyTrack) * pitch / 12.0f);
+            }
+            c *= keyTrackScale;
+        }
 
-        const auto oL = modulatedValue (context, destinations[freqOffsetLDest], freqOffsetL, index);
-        const auto oR = modulatedValue (context, destinations[freqOffsetRDest], freqOffsetR, index);
-        const auto rL = modulatedValue (context, destinations[resOffsetLDest], resOffsetL, index);
-        const auto rR = modulatedValue (context, destinations[resOffsetRDest], resOffsetR, index);
+        const auto oL = routing.valueAt (freqOffsetLDest, freqOffsetL, index);
+        const auto oR = routing.valueAt (freqOffsetRDest, freqOffsetR, index);
+        const auto rL = routing.valueAt (resOffsetLDest, resOffsetL, index);
+        const auto rR = routing.valueAt (resOffsetRDest, resOffsetR, index);
 
         // Offsets in octaves; the powers follow them only when they move.
         if (oL != lastOffsetL)

@@ -32,10 +32,12 @@ void NoiseOsc::process (const juce::dsp::ProcessContextReplacing<float>& process
     auto* left = numChannels > 0 ? block.getChannelPointer (0) : nullptr;
     auto* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
     const auto base = level.load (std::memory_order_relaxed);
+    // The routing only changes between blocks: an unrouted level is one gain for the block.
+    const auto modulated = isDestinationModulated (context, levelDestination);
 
     for (int n = 0; n < numSamples; ++n)
     {
-        auto gain = modulatedValue (context, levelDestination, base, n);
+        auto gain = modulated ? context->getModulatedValue (levelDestination, base, n) : base;
         gain = gain > 0.0f ? juce::jmin (gain, 1.0f) : 0.0f;
         const auto l = (2.0f * random.nextFloat() - 1.0f) * gain;
         const auto r = (2.0f * random.nextFloat() - 1.0f) * gain;
