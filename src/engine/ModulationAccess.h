@@ -3,6 +3,8 @@
 #include "modulation/ModulationContext.h"
 #include "modulation/ModulationTarget.h"
 
+#include <cstddef>
+
 namespace zyo
 {
 // A module without context, or a parameter without destination (-1), runs unmodulated.
@@ -34,22 +36,22 @@ bool isDestinationModulated (ModulationContext* context, int destination);
 
 // A module's destinations as routed for one block (the routing only changes between blocks): an
 // unrouted destination reads as its base value without a look-up.
-template <int NumDestinations>
+template <std::size_t NumDestinations>
 class BlockRouting
 {
 public:
     BlockRouting (ModulationContext* modulationContext, const int (&destinationSlots)[NumDestinations]) noexcept
         : context (modulationContext), destinations (destinationSlots)
     {
-        for (int d = 0; d < NumDestinations; ++d)
+        for (std::size_t d = 0; d < NumDestinations; ++d)
             routed[d] = isDestinationModulated (context, destinations[d]);
     }
 
-    bool isRouted (int d) const noexcept { return routed[d]; }
+    bool isRouted (int d) const noexcept { return routed[(std::size_t) d]; }
 
     float valueAt (int d, float base, int sampleIndex) const noexcept
     {
-        return routed[d] ? context->getModulatedValue (destinations[d], base, sampleIndex) : base;
+        return routed[(std::size_t) d] ? context->getModulatedValue (destinations[(std::size_t) d], base, sampleIndex) : base;
     }
 
 private:

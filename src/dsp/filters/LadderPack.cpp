@@ -1,6 +1,7 @@
 #include "dsp/filters/LadderPack.h"
 
 #include "dsp/CpuFeatures.h"
+#include "dsp/SimdOps.h"
 
 #include <immintrin.h>
 
@@ -12,21 +13,7 @@ namespace
 {
 namespace sse
 {
-using Vec = __m128;
-inline Vec splat (float v) noexcept { return _mm_set1_ps (v); }
-inline Vec add (Vec a, Vec b) noexcept { return _mm_add_ps (a, b); }
-inline Vec sub (Vec a, Vec b) noexcept { return _mm_sub_ps (a, b); }
-inline Vec mul (Vec a, Vec b) noexcept { return _mm_mul_ps (a, b); }
-inline Vec div (Vec a, Vec b) noexcept { return _mm_div_ps (a, b); }
-// a where a < b, else b (also when either is NaN), as jmin (b, a) does.
-inline Vec minimum (Vec a, Vec b) noexcept { return _mm_min_ps (a, b); }
-inline Vec atLeast (Vec a, Vec b) noexcept { return _mm_cmpge_ps (a, b); }
-inline Vec atMost (Vec a, Vec b) noexcept { return _mm_cmple_ps (a, b); }
-inline Vec below (Vec a, Vec b) noexcept { return _mm_cmplt_ps (a, b); }
-inline Vec select (Vec mask, Vec ifTrue, Vec ifFalse) noexcept
-{
-    return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse));
-}
+using namespace simd::sse;
 #include "dsp/filters/LadderLanes.inc"
 } // namespace sse
 
@@ -183,17 +170,7 @@ namespace
 {
 namespace avx
 {
-using Vec = __m256;
-inline Vec splat (float v) noexcept { return _mm256_set1_ps (v); }
-inline Vec add (Vec a, Vec b) noexcept { return _mm256_add_ps (a, b); }
-inline Vec sub (Vec a, Vec b) noexcept { return _mm256_sub_ps (a, b); }
-inline Vec mul (Vec a, Vec b) noexcept { return _mm256_mul_ps (a, b); }
-inline Vec div (Vec a, Vec b) noexcept { return _mm256_div_ps (a, b); }
-inline Vec minimum (Vec a, Vec b) noexcept { return _mm256_min_ps (a, b); }
-inline Vec atLeast (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GE_OQ); }
-inline Vec atMost (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LE_OQ); }
-inline Vec below (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
-inline Vec select (Vec mask, Vec ifTrue, Vec ifFalse) noexcept { return _mm256_blendv_ps (ifFalse, ifTrue, mask); }
+using namespace simd::avx;
 #include "dsp/filters/LadderLanes.inc"
 } // namespace avx
 

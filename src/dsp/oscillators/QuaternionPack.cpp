@@ -1,6 +1,7 @@
 #include "dsp/oscillators/QuaternionPack.h"
 
 #include "dsp/CpuFeatures.h"
+#include "dsp/SimdOps.h"
 
 #include <immintrin.h>
 
@@ -13,21 +14,7 @@ namespace
 {
 namespace sse
 {
-using Vec = __m128;
-inline Vec splat (float v) noexcept { return _mm_set1_ps (v); }
-inline Vec add (Vec a, Vec b) noexcept { return _mm_add_ps (a, b); }
-inline Vec sub (Vec a, Vec b) noexcept { return _mm_sub_ps (a, b); }
-inline Vec mul (Vec a, Vec b) noexcept { return _mm_mul_ps (a, b); }
-inline Vec div (Vec a, Vec b) noexcept { return _mm_div_ps (a, b); }
-inline Vec root (Vec a) noexcept { return _mm_sqrt_ps (a); }
-inline Vec minimum (Vec a, Vec b) noexcept { return _mm_min_ps (a, b); }
-inline Vec maximum (Vec a, Vec b) noexcept { return _mm_max_ps (a, b); }
-inline Vec below (Vec a, Vec b) noexcept { return _mm_cmplt_ps (a, b); }
-inline Vec atMost (Vec a, Vec b) noexcept { return _mm_cmple_ps (a, b); }
-inline Vec select (Vec mask, Vec ifTrue, Vec ifFalse) noexcept
-{
-    return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse));
-}
+using namespace simd::sse;
 #include "dsp/oscillators/QuaternionLanes.inc"
 } // namespace sse
 
@@ -35,7 +22,7 @@ using Voice = QuaternionPack::Voice;
 
 // The voice behind each lane of a register of `Width` lanes starting at voice `first`; lanes past
 // the last voice repeat the first one and are never written back.
-template <int Width>
+template <size_t Width>
 struct Lanes
 {
     std::array<const Voice*, Width> voices {};
@@ -44,16 +31,16 @@ struct Lanes
     Lanes() = default;
     Lanes (const Voice* all, int numVoices, int first) noexcept
     {
-        used = std::clamp (numVoices - first, 0, Width);
-        for (int l = 0; l < Width; ++l)
-            voices[(size_t) l] = &all[l < used ? first + l : (used > 0 ? first : 0)];
+        used = std::clamp (numVoices - first, 0, (int) Width);
+        for (size_t l = 0; l < Width; ++l)
+            voices[l] = &all[(int) l < used ? first + (int) l : (used > 0 ? first : 0)];
     }
 
     template <typename Field>
     void read (float (&values)[Width], Field field) const noexcept
     {
-        for (int l = 0; l < Width; ++l)
-            values[l] = field (*voices[(size_t) l]);
+        for (size_t l = 0; l < Width; ++l)
+            values[l] = field (*voices[l]);
     }
 };
 
@@ -91,19 +78,19 @@ inline void store4 (const Lanes<4>& lanes, __m128 l, __m128 i, __m128 j, __m128 
         _mm_storeu_ps ((lanes.voices[(size_t) v]->*field)[n].data(), rows[v]);
 }
 
-template <int NumPacks>
+template <size_t NumPacks>
 void processPacks (const Voice* voices, int numVoices, int numSamples) noexcept
 {
     std::array<Lanes<4>, NumPacks> lanes;
-    for (int p = 0; p < NumPacks; ++p)
-        lanes[(size_t) p] = Lanes<4> (voices, numVoices, p * QuaternionPack::kLanes);
+    for (size_t p = 0; p < NumPacks; ++p)
+        lanes[p] = Lanes<4> (voices, numVoices, (int) p * QuaternionPack::kLanes);
 
     sse::LaneState state[NumPacks];
     sse::LaneControls controls[NumPacks];
     __m128 firstKick[NumPacks][3], laterKick[NumPacks][3];
-    for (int p = 0; p < NumPacks; ++p)
+    for (size_t p = 0; p < NumPacks; ++p)
     {
-        const auto& l = lanes[(size_t) p];
+        const auto& l = lanes[p];
         state[p].l = loadComponent4 (l, &Voice::state, 0);
         state[p].i = loadComponent4 (l, &Voice::state, 1);
         state[p].j = loadComponent4 (l, &Voice::state, 2);
@@ -116,20 +103,20 @@ void processPacks (const Voice* voices, int numVoices, int numSamples) noexcept
 
     for (int n = 0; n < numSamples; ++n)
     {
-        for (int p = 0; p < NumPacks; ++p)
+        for (size_t p = 0; p < NumPacks; ++p)
         {
             const auto& kick = n == 0 ? firstKick[p] : laterKick[p];
             sse::step (state[p], controls[p], kick[0], kick[1], kick[2]);
         }
-        for (int p = 0; p < NumPacks; ++p)
-            store4 (lanes[(size_t) p], state[p].l, state[p].i, state[p].j, state[p].k, &Voice::trace, n);
+        for (size_t p = 0; p < NumPacks; ++p)
+            store4 (lanes[p], state[p].l, state[p].i, state[p].j, state[p].k, &Voice::trace, n);
     }
 
-    for (int p = 0; p < NumPacks; ++p)
+    for (size_t p = 0; p < NumPacks; ++p)
     {
         const auto& s = state[p];
-        store4 (lanes[(size_t) p], s.l, s.i, s.j, s.k, &Voice::state, 0);
-        store4 (lanes[(size_t) p], s.nl, s.ni, s.nj, s.nk, &Voice::normalised, 0);
+        store4 (lanes[p], s.l, s.i, s.j, s.k, &Voice::state, 0);
+        store4 (lanes[p], s.nl, s.ni, s.nj, s.nk, &Voice::normalised, 0);
     }
 }
 } // namespace
@@ -141,18 +128,7 @@ namespace
 {
 namespace avx
 {
-using Vec = __m256;
-inline Vec splat (float v) noexcept { return _mm256_set1_ps (v); }
-inline Vec add (Vec a, Vec b) noexcept { return _mm256_add_ps (a, b); }
-inline Vec sub (Vec a, Vec b) noexcept { return _mm256_sub_ps (a, b); }
-inline Vec mul (Vec a, Vec b) noexcept { return _mm256_mul_ps (a, b); }
-inline Vec div (Vec a, Vec b) noexcept { return _mm256_div_ps (a, b); }
-inline Vec root (Vec a) noexcept { return _mm256_sqrt_ps (a); }
-inline Vec minimum (Vec a, Vec b) noexcept { return _mm256_min_ps (a, b); }
-inline Vec maximum (Vec a, Vec b) noexcept { return _mm256_max_ps (a, b); }
-inline Vec below (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
-inline Vec atMost (Vec a, Vec b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LE_OQ); }
-inline Vec select (Vec mask, Vec ifTrue, Vec ifFalse) noexcept { return _mm256_blendv_ps (ifFalse, ifTrue, mask); }
+using namespace simd::avx;
 #include "dsp/oscillators/QuaternionLanes.inc"
 } // namespace avx
 
