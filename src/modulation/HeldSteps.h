@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace zyo
@@ -16,6 +18,15 @@ struct HeldSteps
     int count = 0;  // 0: the slot's sample buffer holds the block itself
     int length = 0;
     bool written = true;
+
+    // Room for one block of an output stepping at controlRate: the first run plus at most one step
+    // per control period. None for an output that runs at the sample rate.
+    static std::size_t mostPerBlock (double controlRate, int blockSize, double sampleRate) noexcept
+    {
+        if (! (controlRate > 0.0 && controlRate < sampleRate))
+            return 0;
+        return (std::size_t) std::ceil (controlRate * std::max (0, blockSize) / sampleRate) + 2;
+    }
 
     // True when the steps describe samples start .. start + numSamples - 1.
     bool covers (int start, int numSamples) const noexcept

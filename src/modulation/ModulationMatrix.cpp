@@ -140,16 +140,13 @@ void ModulationMatrix::prepare (int newBlockSize, double newSampleRate)
     for (auto& buffer : slotBuffers)
         buffer.resize ((size_t) juce::jmax (0, newBlockSize), 0.0f);
 
-    // A control-rate output steps at most once per sample of the block, and the buffer takes
-    // over from steps that do not fit: reserve room for the steps of a whole block.
+    // Room for the steps of a whole block; the buffer takes over from steps that do not fit.
     slotSteps.resize (slotBuffers.size());
     for (size_t slot = 0; slot < slotSteps.size(); ++slot)
     {
         auto& steps = slotSteps[slot];
         const auto rate = slot < slotRates.size() ? slotRates[slot] : 0.0;
-        const auto mostSteps = (rate > 0.0 && newSampleRate > 0.0 && rate < newSampleRate)
-                                   ? (size_t) std::ceil (rate * juce::jmax (0, newBlockSize) / newSampleRate) + 2
-                                   : (size_t) 0;
+        const auto mostSteps = HeldSteps::mostPerBlock (rate, newBlockSize, newSampleRate);
         steps.starts.reserve (mostSteps);
         steps.values.reserve (mostSteps);
         steps.count = 0;

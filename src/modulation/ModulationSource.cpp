@@ -3,6 +3,7 @@
 #include "common/ParameterIds.h"
 
 #include "common/DisplayData.h"
+#include "modulation/HeldSteps.h"
 #include "modulation/ModulationContext.h"
 #include "services/ZYOSingleton.h"
 
@@ -104,10 +105,7 @@ void ModulationSource::prepareToPlay (int blockSize, double newSampleRate)
     sampleValues.resize ((size_t) numOutputs, 0.0f);
     scratch.resize ((size_t) numOutputs, 0.0f);
 
-    // The first run plus at most one step per control period of the block.
-    const auto mostSteps = (modulationRate > 0.0 && modulationRate < newSampleRate)
-                               ? (size_t) std::ceil (modulationRate * juce::jmax (0, blockSize) / newSampleRate) + 2
-                               : (size_t) 0;
+    const auto mostSteps = HeldSteps::mostPerBlock (modulationRate, blockSize, newSampleRate);
     stepStarts.reserve (mostSteps);
     stepValues.reserve (mostSteps * (size_t) numOutputs);
 }

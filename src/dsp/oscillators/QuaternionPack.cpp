@@ -20,6 +20,15 @@ using namespace simd::sse;
 
 using Voice = QuaternionPack::Voice;
 
+// What a lane reads from its voice: a control, a component of the state, or a component of the
+// kick (the pending one on the first step, none after it).
+inline auto control (float Voice::*field) noexcept { return [field] (const Voice& v) { return v.*field; }; }
+inline auto component (size_t c) noexcept { return [c] (const Voice& v) { return (*v.state)[c]; }; }
+inline auto kick (size_t c, bool firstStep) noexcept
+{
+    return [c, firstStep] (const Voice& v) { return (firstStep ? v.pendingKick : 0.0f) * v.kickOffsets[c]; };
+}
+
 // The voice behind each lane of a register of `Width` lanes starting at voice `first`; lanes past
 // the last voice repeat the first one and are never written back.
 template <size_t Width>
@@ -44,28 +53,11 @@ struct Lanes
     }
 };
 
-template <typename Kick>
-inline void kicks (const Lanes<4>& lanes, Kick kick, __m128 (&out)[3]) noexcept
-{
-    for (size_t c = 0; c < 3; ++c)
-    {
-        alignas (16) float values[4];
-        lanes.read (values, [&] (const Voice& v) { return kick (v) * v.kickOffsets[c]; });
-        out[c] = _mm_load_ps (values);
-    }
-}
-
-inline __m128 load4 (const Lanes<4>& lanes, float Voice::*field) noexcept
+template <typename Field>
+inline __m128 gather (const Lanes<4>& lanes, Field field) noexcept
 {
     alignas (16) float values[4];
-    lanes.read (values, [field] (const Voice& v) { return v.*field; });
-    return _mm_load_ps (values);
-}
-
-inline __m128 loadComponent4 (const Lanes<4>& lanes, QuaternionPack::Quaternion* Voice::*field, size_t c) noexcept
-{
-    alignas (16) float values[4];
-    lanes.read (values, [field, c] (const Voice& v) { return (*(v.*field))[c]; });
+    lanes.read (values, field);
     return _mm_load_ps (values);
 }
 
@@ -91,14 +83,18 @@ void processPacks (const Voice* voices, int numVoices, int numSamples) noexcept
     for (size_t p = 0; p < NumPacks; ++p)
     {
         const auto& l = lanes[p];
-        state[p].l = loadComponent4 (l, &Voice::state, 0);
-        state[p].i = loadComponent4 (l, &Voice::state, 1);
-        state[p].j = loadComponent4 (l, &Voice::state, 2);
-        state[p].k = loadComponent4 (l, &Voice::state, 3);
-        controls[p] = { load4 (l, &Voice::ip), load4 (l, &Voice::im), load4 (l, &Voice::jp), load4 (l, &Voice::jm),
-                        load4 (l, &Voice::kp), load4 (l, &Voice::km), load4 (l, &Voice::clip), load4 (l, &Voice::phaseIncrement) };
-        kicks (l, [] (const Voice& v) { return v.pendingKick; }, firstKick[p]);
-        kicks (l, [] (const Voice&) { return 0.0f; }, laterKick[p]);
+        state[p].l = gather (l, component (0));
+        state[p].i = gather (l, component (1));
+        state[p].j = gather (l, component (2));
+        state[p].k = gather (l, component (3));
+        controls[p] = { gather (l, control (&Voice::ip)), gather (l, control (&Voice::im)), gather (l, control (&Voice::jp)),
+                        gather (l, control (&Voice::jm)), gather (l, control (&Voice::kp)), gather (l, control (&Voice::km)),
+                        gather (l, control (&Voice::clip)), gather (l, control (&Voice::phaseIncrement)) };
+        for (size_t c = 0; c < 3; ++c)
+        {
+            firstKick[p][c] = gather (l, kick (c, true));
+            laterKick[p][c] = gather (l, kick (c, false));
+        }
     }
 
     for (int n = 0; n < numSamples; ++n)
@@ -132,29 +128,12 @@ using namespace simd::avx;
 #include "dsp/oscillators/QuaternionLanes.inc"
 } // namespace avx
 
-inline __m256 load8 (const Lanes<8>& lanes, float Voice::*field) noexcept
+template <typename Field>
+inline __m256 gather (const Lanes<8>& lanes, Field field) noexcept
 {
     alignas (32) float values[8];
-    lanes.read (values, [field] (const Voice& v) { return v.*field; });
+    lanes.read (values, field);
     return _mm256_load_ps (values);
-}
-
-inline __m256 loadComponent8 (const Lanes<8>& lanes, QuaternionPack::Quaternion* Voice::*field, size_t c) noexcept
-{
-    alignas (32) float values[8];
-    lanes.read (values, [field, c] (const Voice& v) { return (*(v.*field))[c]; });
-    return _mm256_load_ps (values);
-}
-
-template <typename Kick>
-inline void kicks8 (const Lanes<8>& lanes, Kick kick, __m256 (&out)[3]) noexcept
-{
-    for (size_t c = 0; c < 3; ++c)
-    {
-        alignas (32) float values[8];
-        lanes.read (values, [&] (const Voice& v) { return kick (v) * v.kickOffsets[c]; });
-        out[c] = _mm256_load_ps (values);
-    }
 }
 
 // Each 128-bit half transposed as in the SSE kernel: voices 0-3, then 4-7.
@@ -177,15 +156,18 @@ inline void store8 (const Lanes<8>& lanes, __m256 l, __m256 i, __m256 j, __m256 
 __attribute__ ((noinline)) void processAvx2 (const Voice* voices, int numVoices, int numSamples) noexcept
 {
     const Lanes<8> lanes (voices, numVoices, 0);
-    avx::LaneState state { loadComponent8 (lanes, &Voice::state, 0), loadComponent8 (lanes, &Voice::state, 1),
-                           loadComponent8 (lanes, &Voice::state, 2), loadComponent8 (lanes, &Voice::state, 3),
-                           {}, {}, {}, {} };
-    const avx::LaneControls controls { load8 (lanes, &Voice::ip), load8 (lanes, &Voice::im), load8 (lanes, &Voice::jp),
-                                       load8 (lanes, &Voice::jm), load8 (lanes, &Voice::kp), load8 (lanes, &Voice::km),
-                                       load8 (lanes, &Voice::clip), load8 (lanes, &Voice::phaseIncrement) };
+    avx::LaneState state { gather (lanes, component (0)), gather (lanes, component (1)),
+                           gather (lanes, component (2)), gather (lanes, component (3)), {}, {}, {}, {} };
+    const avx::LaneControls controls { gather (lanes, control (&Voice::ip)), gather (lanes, control (&Voice::im)),
+                                       gather (lanes, control (&Voice::jp)), gather (lanes, control (&Voice::jm)),
+                                       gather (lanes, control (&Voice::kp)), gather (lanes, control (&Voice::km)),
+                                       gather (lanes, control (&Voice::clip)), gather (lanes, control (&Voice::phaseIncrement)) };
     __m256 firstKick[3], laterKick[3];
-    kicks8 (lanes, [] (const Voice& v) { return v.pendingKick; }, firstKick);
-    kicks8 (lanes, [] (const Voice&) { return 0.0f; }, laterKick);
+    for (size_t c = 0; c < 3; ++c)
+    {
+        firstKick[c] = gather (lanes, kick (c, true));
+        laterKick[c] = gather (lanes, kick (c, false));
+    }
 
     for (int n = 0; n < numSamples; ++n)
     {

@@ -228,12 +228,8 @@ VPSLaneBank::Stereo VPSLaneBank::renderPortable (float frequencyHz, float detune
 void VPSLaneBank::advance (float frequencyHz, float detune, float sampleRate, int numSamples) noexcept
 {
     const float step = frequencyHz / sampleRate;
-    std::array<float, kWidth> increments;
     for (int k = 0; k < kWidth; ++k)
-        increments[(size_t) k] = step * (1.0f + detune * laneDetune[(size_t) k]);
-
-    for (int k = 0; k < kWidth; ++k)
-        phases[(size_t) k] = advancePhase (phases[(size_t) k], increments[(size_t) k], numSamples);
+        phases[(size_t) k] = advancePhase (phases[(size_t) k], step * (1.0f + detune * laneDetune[(size_t) k]), numSamples);
 }
 
 void VPSLaneBank::resetPhases() noexcept

@@ -11,7 +11,11 @@ namespace zyo
 namespace
 {
 constexpr double kRampSeconds = 0.003;
-}
+
+// Balance p takes level u away from the other side only.
+inline float leftGain (float u, float p) noexcept { return p > 0.0f ? u * (1.0f - p) : u; }
+inline float rightGain (float u, float p) noexcept { return p < 0.0f ? u * (1.0f + p) : u; }
+} // namespace
 
 VoiceGain::VoiceGain() = default;
 VoiceGain::~VoiceGain() = default;
@@ -84,9 +88,9 @@ void VoiceGain::process (juce::dsp::AudioBlock<float> block, bool silent) noexce
             const auto u = levelSmoother.getTargetValue();
             const auto p = balanceSmoother.getTargetValue();
             if (left != nullptr)
-                juce::FloatVectorOperations::multiply (left, p > 0.0f ? u * (1.0f - p) : u, numSamples);
+                juce::FloatVectorOperations::multiply (left, leftGain (u, p), numSamples);
             if (right != nullptr)
-                juce::FloatVectorOperations::multiply (right, p < 0.0f ? u * (1.0f + p) : u, numSamples);
+                juce::FloatVectorOperations::multiply (right, rightGain (u, p), numSamples);
             return;
         }
     }
@@ -114,9 +118,9 @@ void VoiceGain::process (juce::dsp::AudioBlock<float> block, bool silent) noexce
         const auto p = balanceSmoother.getNextValue();
 
         if (left != nullptr)
-            left[k] *= p > 0.0f ? u * (1.0f - p) : u;
+            left[k] *= leftGain (u, p);
         if (right != nullptr)
-            right[k] *= p < 0.0f ? u * (1.0f + p) : u;
+            right[k] *= rightGain (u, p);
     }
 }
 } // namespace zyo

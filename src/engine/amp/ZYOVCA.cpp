@@ -171,36 +171,18 @@ bool ZYOVCA::computeFast (int numSamples)
     const auto velAmount = values[velAmountValue].load (std::memory_order_relaxed);
     auto any = false;
 
-    // Settled levels: only the envelope and the gate move within the block.
+    // Settled levels and a held note or a silent voice: one gain for the whole block.
     setTargetIfChanged (gainSmoother, baseGain);
     setTargetIfChanged (envAmountSmoother, adsrAmount);
     setTargetIfChanged (velAmountSmoother, velAmount);
-    if (! gainSmoother.isSmoothing() && ! envAmountSmoother.isSmoothing() && ! velAmountSmoother.isSmoothing())
+    if (! gainSmoother.isSmoothing() && ! envAmountSmoother.isSmoothing() && ! velAmountSmoother.isSmoothing()
+        && envelope.isSteady() && gate.isSteady() && numSamples > 0)
     {
-        const auto k = gainSmoother.getTargetValue();
-        const auto l = envAmountSmoother.getTargetValue();
-        const auto m = velAmountSmoother.getTargetValue();
-        const auto velocityScale = 1.0f - m + m * velocity;
-
-        // A held note or a silent voice: one gain for the whole block.
-        if (envelope.isSteady() && gate.isSteady() && numSamples > 0)
-        {
-            const auto e = envelope.skipSteady (numSamples);
-            const auto g = juce::jmin (1.0f, gate.skipSteady (numSamples));
-            const auto gain = juce::jmax (0.0f, k * g + l * e * velocityScale);
-            std::fill (gains.begin(), gains.begin() + numSamples, gain);
-            return gain > 0.0f;
-        }
-
-        for (int n = 0; n < numSamples; ++n)
-        {
-            const auto e = envelope.getNextSample();
-            const auto g = juce::jmin (1.0f, gate.getNextSample());
-            const auto gain = juce::jmax (0.0f, k * g + l * e * velocityScale);
-            gains[(size_t) n] = gain;
-            any = any || gain > 0.0f;
-        }
-        return any;
+        const auto e = envelope.skipSteady (numSamples);
+        const auto g = juce::jmin (1.0f, gate.skipSteady (numSamples));
+        const auto gain = gainFor (baseGain, adsrAmount, velAmount, e, g);
+        std::fill (gains.begin(), gains.begin() + numSamples, gain);
+        return gain > 0.0f;
     }
 
     for (int k = 0; k < numSamples; ++k)

@@ -305,6 +305,7 @@ void ZYOsc::renderTrace (const juce::dsp::ProcessContextReplacing<float>& proces
         {
             holdPhase = 0.0f;
         }
+
         if (crushing)
             for (size_t c = 0; c < 4; ++c)
                 outputQuaternion[c] = crush (heldQuaternion[c], depth);
