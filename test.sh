@@ -10,12 +10,7 @@ scripts/check-layers.sh
 zyo_configure build
 cmake --build build --parallel "$(zyo_jobs)"
 
-# Many tests open windows; give them a virtual display when there is none. They share that
-# display, so another test's new window can take the keyboard focus and close an open menu:
-# a failed test runs again (up to three times in all), and its failure stays in the log.
+# Every test runs in a process of its own with its own virtual X server (tests/support/TestDisplay.h),
+# so windows, focus and the pointer of one test never reach another. A failure fails the run.
 cd build
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-    xvfb-run -a ctest --output-on-failure --repeat until-pass:3 --parallel "$(zyo_jobs)"
-else
-    ctest --output-on-failure --repeat until-pass:3 --parallel "$(zyo_jobs)"
-fi
+ctest --output-on-failure --no-tests=error --parallel "$(zyo_jobs)"

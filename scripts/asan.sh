@@ -18,8 +18,5 @@ cd build-asan
 # The framework keeps some singletons until exit; leaks are not what this run looks for.
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-    xvfb-run -a ctest --output-on-failure --parallel "$(zyo_jobs)"
-else
-    ctest --output-on-failure --parallel "$(zyo_jobs)"
-fi
+# Each test starts its own virtual X server (tests/support/TestDisplay.h).
+ctest --output-on-failure --parallel "$(zyo_jobs)"
