@@ -150,6 +150,22 @@ TEST_F (MenuFixture, KeysChooseEscapeGivesZeroAndTheMenuDeletesItself)
     EXPECT_EQ (results, (std::vector<int> { 3, 0 }));
 }
 
+TEST_F (MenuFixture, AKeyRightAfterThePointerMovedKeepsItsHighlight)
+{
+    // The pointer moves (away from every window) and a key comes before the next poll of the
+    // pointer: that poll must not count the earlier move against the key's highlight.
+    auto* menu = makeMenu();
+    juce::Desktop::setMousePosition ({ 6, 6 });
+
+    host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (menu->getHighlightedIndex(), 0);
+    zyo::test::pumpMessages (200);
+    EXPECT_EQ (menu->getHighlightedIndex(), 0);
+
+    key (juce::KeyPress::returnKey);
+    EXPECT_EQ (results, std::vector<int> { 1 });
+}
+
 TEST_F (MenuFixture, SubmenuIdsReachTheRootCallback)
 {
     auto* menu = makeMenu();
