@@ -35,8 +35,9 @@ endforeach()
 
 # JUCE's headers and definitions as the ZYO target compiles them, and its
 # objects at link time, without compiling a JUCE source again.
+# The headers come in as system headers: their warnings are JUCE's, not the project's.
 add_library(zyo_juce INTERFACE)
-target_include_directories(zyo_juce INTERFACE $<TARGET_PROPERTY:ZYO,INCLUDE_DIRECTORIES>)
+target_include_directories(zyo_juce SYSTEM INTERFACE $<TARGET_PROPERTY:ZYO,INCLUDE_DIRECTORIES>)
 target_compile_definitions(zyo_juce INTERFACE $<TARGET_PROPERTY:ZYO,COMPILE_DEFINITIONS>)
 target_link_libraries(zyo_juce INTERFACE
     $<LINK_ONLY:ZYO>
@@ -66,9 +67,11 @@ function(zyo_make_view view)
 endfunction()
 
 # name: the library; sources: the glob patterns; view: the folders it may include;
-# the previous layer's library is linked.
+# the previous layer's library is linked; the precompiled header is built once, by the first
+# layer, and reused by the audio-side layers after it (PCH_FROM), or built from a list of
+# headers of the layer's own (PCH).
 function(zyo_add_layer name)
-    cmake_parse_arguments(LAYER "" "LINKS" "SOURCES;EXCLUDE;VIEW" ${ARGN})
+    cmake_parse_arguments(LAYER "" "LINKS;PCH_FROM" "SOURCES;EXCLUDE;VIEW;PCH" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${LAYER_SOURCES})
     foreach(pattern IN LISTS LAYER_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX ${pattern})
@@ -81,49 +84,68 @@ function(zyo_add_layer name)
         POSITION_INDEPENDENT_CODE ON
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
+    zyo_strict_warnings(${name})
+    if(LAYER_PCH_FROM)
+        target_precompile_headers(${name} REUSE_FROM ${LAYER_PCH_FROM})
+    elseif(LAYER_PCH)
+        target_precompile_headers(${name} PRIVATE ${LAYER_PCH})
+    endif()
 endfunction()
 
 zyo_add_layer(zyo_common
     SOURCES ${ZYO_SRC}/common/*.cpp ${ZYO_SRC}/common/*.h
     VIEW common
-    LINKS zyo_juce)
+    LINKS zyo_juce
+    PCH ${ZYO_PCH_AUDIO})
 target_include_directories(zyo_common PUBLIC ${ZYO_GENERATED})
 
 zyo_add_layer(zyo_dsp
     SOURCES ${ZYO_SRC}/dsp/*.cpp ${ZYO_SRC}/dsp/*.h
     VIEW common dsp
-    LINKS zyo_common)
+    LINKS zyo_common
+    PCH_FROM zyo_common)
+
+# The packed ladder's sign conversions are still being reworked with the packed kernels; they
+# warn without failing the build until then.
+set_source_files_properties(${ZYO_SRC}/dsp/filters/LadderPack.cpp TARGET_DIRECTORY zyo_dsp
+    PROPERTIES COMPILE_OPTIONS -Wno-error=sign-conversion)
 
 zyo_add_layer(zyo_services
     SOURCES ${ZYO_SRC}/services/*.cpp ${ZYO_SRC}/services/*.h
     VIEW common dsp services
-    LINKS zyo_dsp)
+    LINKS zyo_dsp
+    PCH_FROM zyo_common)
 
 zyo_add_layer(zyo_modulation
     SOURCES ${ZYO_SRC}/modulation/*.cpp ${ZYO_SRC}/modulation/*.h
     EXCLUDE "/modulation/editing/"
     VIEW common dsp services modulation-audio
-    LINKS zyo_services)
+    LINKS zyo_services
+    PCH_FROM zyo_common)
 
 zyo_add_layer(zyo_modulation_editing
     SOURCES ${ZYO_SRC}/modulation/editing/*.cpp ${ZYO_SRC}/modulation/editing/*.h
     VIEW common dsp services modulation
-    LINKS zyo_modulation)
+    LINKS zyo_modulation
+    PCH_FROM zyo_common)
 
 zyo_add_layer(zyo_engine
     SOURCES ${ZYO_SRC}/engine/*.cpp ${ZYO_SRC}/engine/*.h
     VIEW common dsp services modulation engine
-    LINKS zyo_modulation_editing)
+    LINKS zyo_modulation_editing
+    PCH_FROM zyo_common)
 
 zyo_add_layer(zyo_presets
     SOURCES ${ZYO_SRC}/presets/*.cpp ${ZYO_SRC}/presets/*.h
     VIEW common dsp services modulation engine presets
-    LINKS zyo_engine)
+    LINKS zyo_engine
+    PCH_FROM zyo_common)
 
 zyo_add_layer(zyo_processor
     SOURCES ${ZYO_SRC}/processor/*.cpp ${ZYO_SRC}/processor/*.h
     VIEW common dsp services modulation engine presets processor
-    LINKS zyo_presets)
+    LINKS zyo_presets
+    PCH_FROM zyo_common)
 target_link_libraries(zyo_processor PRIVATE ZYOBinaryData)
 
 set(ZYO_TOP_LAYER zyo_processor)
@@ -137,7 +159,8 @@ if(ZYO_PRESENT_UI_FOLDERS)
     zyo_add_layer(zyo_ui
         SOURCES ${ui_sources}
         VIEW ${ZYO_TOP_VIEW}
-        LINKS zyo_processor)
+        LINKS zyo_processor
+        PCH ${ZYO_PCH_EDITOR})
     target_link_libraries(zyo_ui PRIVATE ZYOBinaryData)
     set(ZYO_TOP_LAYER zyo_ui)
 endif()
@@ -149,6 +172,10 @@ if(NOT ZYO_THREAD_TESTS_ONLY)
     target_sources(ZYO PRIVATE ${ZYO_APP_SOURCES})
     set_source_files_properties(${ZYO_APP_SOURCES} TARGET_DIRECTORY ZYO PROPERTIES
         INCLUDE_DIRECTORIES "${ZYO_VIEWS}/app;${ZYO_GENERATED}")
+    # The JUCE sources of this target keep their warnings; the entry point has none, and sees
+    # JUCE's headers as system headers.
+    set_property(SOURCE ${ZYO_APP_SOURCES} TARGET_DIRECTORY ZYO APPEND PROPERTY
+        COMPILE_OPTIONS -isystem ${JUCE_MODULES_DIR} $<$<BOOL:${ZYO_WARNINGS_AS_ERRORS}>:-Werror>)
 endif()
 
 # Everything, for the deliverables, the tests and the benchmarks (the last two

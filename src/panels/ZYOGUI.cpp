@@ -25,11 +25,11 @@ ZYOGUI::ZYOGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* sha
     if (shared != nullptr)
         chaosGraph = std::make_unique<ChaosGraph> (*shared);
 
-    auto* lookAndFeel = getPanelLookAndFeel (LookAndFeelSlot::zyoscLookAndFeel);
-    setLookAndFeel (lookAndFeel);
+    auto* lf = getPanelLookAndFeel (LookAndFeelSlot::zyoscLookAndFeel);
+    setLookAndFeel (lf);
     if (chaosGraph != nullptr)
     {
-        chaosGraph->setLookAndFeel (lookAndFeel);
+        chaosGraph->setLookAndFeel (lf);
         addAndMakeVisible (*chaosGraph);
     }
 

@@ -98,9 +98,13 @@ TEST (LissajouGenerator, LfoModeMakesOneCycleOfOneHertzInASecond)
     {
         g.process (1000.0f, 1.0f, 0.0f, 0.0f);
         if (n == 12000)
+        {
             EXPECT_NEAR (g.getOutput()[0], 0.0f, 1.0e-3f);
+        }
         if (n == 24000)
+        {
             EXPECT_NEAR (g.getOutput()[0], 0.5f, 1.0e-3f);
+        }
     }
     EXPECT_NEAR (g.getOutput()[0], -0.5f, 1.0e-3f);
 }
