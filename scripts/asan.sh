@@ -7,7 +7,6 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 zyo_install_packages
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 if [ ! -f build-asan/build.ninja ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYO_SANITIZE=address,undefined \
         -DZYO_ALLOCATION_TESTS=OFF -DZYO_BUILD_BENCH=OFF > /dev/null

@@ -33,8 +33,7 @@ zyo_jobs()
 zyo_configure()
 {
     local dir="$1"
-    export CCACHE_BASEDIR="$PWD"
-    export CCACHE_NOHASHDIR=1
+    # ccache's settings come with the build (CMakeLists.txt).
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
     fi
