@@ -25,9 +25,10 @@ zyo_install_packages()
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
 }
 
+# Parallel build and test jobs: ZYO_JOBS when set, else one per processor this process may use.
 zyo_jobs()
 {
-    nproc 2> /dev/null || echo 2
+    echo "${ZYO_JOBS:-$(nproc 2> /dev/null || echo 2)}"
 }
 
 zyo_configure()
