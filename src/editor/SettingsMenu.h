@@ -99,6 +99,8 @@ private:
     void setupSaveControls();
     void readSettings();
     void applySlideNoteRule();
+    // The width of the caption column: the longest caption with its border, at least 120.
+    int labelColumnWidth() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsMenu)
 };

@@ -276,5 +276,8 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     logToLoadingLog ("\nUpdated Tree = \n" + xmlText (parameters.state));
     undoManager.clearUndoHistory();
+
+    if (presetManager != nullptr)
+        presetManager->markLiveStateAsLoaded();
 }
 } // namespace zyo

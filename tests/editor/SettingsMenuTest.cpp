@@ -2,6 +2,7 @@
 
 #include "editor/EditorTestRig.h"
 #include "services/ConfigFile.h"
+#include "support/TextFit.h"
 
 using namespace zyo;
 using namespace zyo::test;
@@ -114,16 +115,17 @@ TEST (SettingsMenu, ManualQualityAndSlideNoteMoveTheGroups)
     EXPECT_EQ (panel->manualSliders[3]->getMaximum(), 800.0);
     EXPECT_EQ (panel->manualSliders[3]->getValue(), 800.0);
     EXPECT_EQ (panel->viewport.getBounds(), Bounds (0, 40, 1670, 497));
+    // The groups start 15 below the header (no empty band), each 15 below the one above it.
     const auto B = 1670, C = (B - 75) / 2, D = B - 60;
-    EXPECT_EQ (panel->qualityGroup->getBounds(), Bounds (20, 75, C, 150));
-    EXPECT_EQ (panel->performanceGroup->getBounds(), Bounds (C + 35, 75, C, 150));
-    EXPECT_EQ (panel->manualGroup->getBounds(), Bounds (20, 240, D, 180));
-    EXPECT_EQ (panel->userGroup->getY(), 430);
-    EXPECT_EQ (panel->appearanceGroup->getY(), 430);
-    EXPECT_EQ (panel->midiGroup->getBounds(), Bounds (20, 595, D, 120));
+    EXPECT_EQ (panel->qualityGroup->getBounds(), Bounds (20, 15, C, 150));
+    EXPECT_EQ (panel->performanceGroup->getBounds(), Bounds (C + 35, 15, C, 150));
+    EXPECT_EQ (panel->manualGroup->getBounds(), Bounds (20, 180, D, 180));
+    EXPECT_EQ (panel->userGroup->getY(), 370);
+    EXPECT_EQ (panel->appearanceGroup->getY(), 370);
+    EXPECT_EQ (panel->midiGroup->getBounds(), Bounds (20, 535, D, 120));
     EXPECT_EQ (panel->manualSliders[1]->getBounds(), Bounds ((B - 80) / 2 + 15, 60, (B - 80) / 2 - 5, 20));
-    EXPECT_EQ (panel->saveButton.getBounds(), Bounds ((B - 315) / 2 + 20, 550 + 210, 120, 30));
-    EXPECT_EQ (panel->content.getHeight(), 550 + 345);
+    EXPECT_EQ (panel->saveButton.getBounds(), Bounds ((B - 315) / 2 + 20, 490 + 210, 120, 30));
+    EXPECT_EQ (panel->content.getHeight(), 490 + 345);
 
     panel->slideModeCombo->setSelectedId (3, juce::sendNotificationSync);
     EXPECT_TRUE (panel->slideNoteLabel->isVisible());
@@ -131,8 +133,25 @@ TEST (SettingsMenu, ManualQualityAndSlideNoteMoveTheGroups)
 
     panel->qualityCombo->setSelectedId (2, juce::sendNotificationSync);
     EXPECT_FALSE (panel->manualGroup->isVisible());
-    EXPECT_EQ (panel->userGroup->getY(), 240);
-    EXPECT_EQ (panel->midiGroup->getY(), 405);
+    EXPECT_EQ (panel->userGroup->getY(), 180);
+    EXPECT_EQ (panel->midiGroup->getY(), 345);
+}
+
+// With every group shown (manual quality, the slide note), each caption, combo text and note
+// shows whole at every screen scale.
+TEST (SettingsMenu, EveryLabelFitsItsBounds)
+{
+    SettingsRig rig;
+    rig.config().chaosGraphPresetQuality = -1;
+    rig.config().slideMode = 1;
+    auto panel = rig.make();
+    panel->setVisible (true);
+    ASSERT_TRUE (panel->manualGroup->isVisible());
+    ASSERT_TRUE (panel->slideNoteLabel->isVisible());
+
+    for (const auto scale : screenScales())
+        for (const auto& misfit : labelsThatDoNotFit (*panel, scale))
+            ADD_FAILURE() << "at scale " << scale << ": " << misfit;
 }
 
 TEST (SettingsMenu, SavingWritesTheChosenValuesAndLeavesMpeModeAlone)

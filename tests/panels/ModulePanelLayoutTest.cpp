@@ -72,7 +72,7 @@ std::vector<LayoutCase> layoutCases()
             { part<OutGUI> ([] (OutGUI& p) -> juce::Component& { return p.getLevelKnob(); }), { 4, 176, 172, 72 } } } },
         { "Polyvoks at 300 x 300", factory<PolyvoksFilterGUI>(), 300, 300,
           { { part<PolyvoksFilterGUI> ([] (PolyvoksFilterGUI& p) -> juce::Component& { return p.getChaosKnob(); }), { 17, 38, 80, 98 } },
-            { part<PolyvoksFilterGUI> ([] (PolyvoksFilterGUI& p) -> juce::Component& { return p.getModeSelector(); }), { 23, 119, 68, 86 } },
+            { part<PolyvoksFilterGUI> ([] (PolyvoksFilterGUI& p) -> juce::Component& { return p.getModeSelector(); }), { 17, 149, 80, 25 } },   // cell (23, 119, 68, 86), box centred as the Xpander's
             { part<PolyvoksFilterGUI> ([] (PolyvoksFilterGUI& p) -> juce::Component& { return p.getCutoffKnob(); }), { 97, 113, 106, 98 } } } },
     };
 }
