@@ -3,7 +3,6 @@
 #include "browser/FilterPanel.h"
 #include "browser/PresetManagerUI.h"
 #include "editor/EditorTestRig.h"
-#include "presets/DefaultPresetFile.h"
 #include "presets/PresetPaths.h"
 
 using namespace zyo;
@@ -54,7 +53,7 @@ TEST (FirstStart, TheLibraryListsTheDefaultPresetAndBothBanks)
         EXPECT_EQ (rig.processor.getNumPrograms(), 1);
         EXPECT_EQ (rig.processor.getProgramName (0), "DevadNeutral");
 
-        const auto file = DefaultPresetFile::location();
+        const auto file = PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle");
         ASSERT_TRUE (file.existsAsFile());
         const auto item = PresetManager::readPresetItem (file);
         ASSERT_NE (item, nullptr);

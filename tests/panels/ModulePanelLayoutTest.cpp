@@ -124,6 +124,7 @@ TEST (ModulePanelPlacement, polyvoksCutoffSpansItsWholeCellWhileMarginedKnobsAre
     const auto cutoffWidth = panel.getCutoffKnob().getWidth() - 12;
     const auto resonanceWidth = panel.getResonanceKnob().getWidth() - 12;
     EXPECT_NEAR (cutoffWidth - resonanceWidth, 26, 1);
-    // The selector keeps what the grid gave it: no extension.
-    EXPECT_NEAR (panel.getModeSelector().getWidth(), resonanceWidth, 1);
+    // The selector is the Xpander's mode box: 25 high, a tenth of its cell wider on each side.
+    EXPECT_NEAR (panel.getModeSelector().getWidth(), resonanceWidth + 2 * (int) ((float) resonanceWidth * 0.1f), 1);
+    EXPECT_EQ (panel.getModeSelector().getHeight(), 25);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "presets/DefaultPresetFile.h"
 #include "presets/PresetManager.h"
 #include "processor/LockableRangeAudioParameter.h"
 #include "processor/ProcessorTestRig.h"
@@ -325,7 +324,7 @@ TEST (ProcessorState, ARestoredStateReadsAsUnmodifiedUntilSomethingChanges)
 
         ZYOAudioProcessor reopened;
         if (! c.fileThere)
-            ASSERT_TRUE (DefaultPresetFile::location().deleteFile());
+            ASSERT_TRUE (PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle").deleteFile());
 
         reopened.setStateInformation (session.getData(), (int) session.getSize());
         // The parameter values reach the tree as the state's timer would write them.
