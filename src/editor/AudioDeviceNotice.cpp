@@ -53,8 +53,6 @@ void AudioDeviceNotice::update()
         setVisible (show);
 }
 
-void AudioDeviceNotice::paint (juce::Graphics&) {}
-
 void AudioDeviceNotice::resized()
 {
     auto area = getLocalBounds();

@@ -22,7 +22,6 @@ public:
     // Shows or hides the line from the status at this moment.
     void update();
 
-    void paint (juce::Graphics&) override;
     void resized() override;
 
     // The free stretch of the top bar between the preset bar and the buttons at its right.

@@ -48,6 +48,9 @@ TEST (FirstStart, TheLibraryListsTheDefaultPresetAndBothBanks)
         auto& explorer = bar.presetsExplorer;
         pumpUntil ([&] { return ! explorer.refreshPending; }, 2000);
 
+        firstChips = bankChips (explorer);
+        EXPECT_EQ (firstChips, juce::StringArray ({ "Factory", "User" }));
+
         EXPECT_EQ (rowNames (explorer), juce::StringArray ({ "DevadNeutral" }));
         EXPECT_EQ (explorer.selectedRow, 0);
         EXPECT_EQ (rig.processor.getNumPrograms(), 1);
@@ -59,9 +62,6 @@ TEST (FirstStart, TheLibraryListsTheDefaultPresetAndBothBanks)
         ASSERT_NE (item, nullptr);
         EXPECT_EQ (item->getStringAttribute ("Protected"), "1");
         EXPECT_EQ (item->getStringAttribute ("Name"), "DevadNeutral");
-
-        firstChips = bankChips (explorer);
-        EXPECT_EQ (firstChips, juce::StringArray ({ "Factory", "User" }));
 
         // A user preset beside it: Next goes to it, Previous back to the factory preset's file.
         rig.setParameter ("LADDER_FREQ", 5000.0f);
