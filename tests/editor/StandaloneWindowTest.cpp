@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorTestRig.h"
+#include "support/TestDisplay.h"
 
 using namespace zyo;
 using namespace zyo::test;
@@ -52,6 +53,9 @@ TEST (StandaloneWindow, ExpandingKeepsTheStandaloneWindowOnItsDisplay)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs a display";
+
+    // The window spans the screen's bottom, where the host test looks at its preset bar.
+    const ScopedPointerLock screenBottom;
 
     for (const auto type : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3 })
     {

@@ -107,7 +107,8 @@ TEST (VST3HostSession, ARestoredSessionShowsThePresetUnmodifiedUntilSomethingCha
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs a display";
 
-    // Nobody moves the pointer over the bar while it is looked at.
+    // Nobody moves the pointer over the bar, or puts a window on it (those tests hold the same
+    // lock), while it is looked at.
     const ScopedPointerLock pointerLock;
     juce::Desktop::setMousePosition ({ 0, 0 });
 
