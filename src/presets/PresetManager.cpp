@@ -299,10 +299,8 @@ bool PresetManager::parametersEqual (const juce::ValueTree& live, const juce::Va
         const auto referenceChild = reference.getChildWithProperty ("id", id);
         const auto& range = parameter->getNormalisableRange();
 
-        // An entry without a value stands for the default, which the parameter takes from it.
-        const auto defaultValue = (double) range.convertFrom0to1 (parameter->getDefaultValue());
-        const auto liveValue = range.snapToLegalValue ((float) (double) child.getProperty ("value", defaultValue));
-        const auto referenceValue = range.snapToLegalValue ((float) (double) referenceChild.getProperty ("value", defaultValue));
+        const auto liveValue = range.snapToLegalValue ((float) (double) child.getProperty ("value", 0.0));
+        const auto referenceValue = range.snapToLegalValue ((float) (double) referenceChild.getProperty ("value", 0.0));
 
         if (! presetValuesEqual (liveValue, referenceValue))
             return false;

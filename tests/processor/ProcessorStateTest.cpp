@@ -88,6 +88,20 @@ TEST (ProcessorDefaultPreset, LoadingTheBuiltInPresetWritesNothing)
     EXPECT_EQ (processor.parameters.state.getProperty ("presetName").toString(), "DevadNeutral");
 }
 
+// Right after a load the preset reads as unmodified, also once the parameter values have reached
+// the tree: here with the Polyvoks parameters, which the embedded preset names without values.
+TEST (ProcessorDefaultPreset, LoadingItAfterEditsReadsAsUnmodified)
+{
+    ZYOAudioProcessor processor;
+    setParameter (processor, "POLYVOKS_FREQ", 5000.0f);
+    processor.parameters.copyState();
+
+    processor.loadBuiltInPreset (juce::String::fromUTF8 (ZYOBinaryData::DevadNeutral_noodle, ZYOBinaryData::DevadNeutral_noodleSize));
+    EXPECT_FLOAT_EQ (plainValue (processor, "POLYVOKS_FREQ"), 1000.0f);
+    processor.parameters.copyState();
+    EXPECT_FALSE (processor.presetManager->checkModified());
+}
+
 TEST (ProcessorDefaultPreset, EachConstructionWritesItsStandardOutputLine)
 {
     testing::internal::CaptureStdout();
@@ -324,7 +338,9 @@ TEST (ProcessorState, ARestoredStateReadsAsUnmodifiedUntilSomethingChanges)
 
         ZYOAudioProcessor reopened;
         if (! c.fileThere)
+        {
             ASSERT_TRUE (PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle").deleteFile());
+        }
 
         reopened.setStateInformation (session.getData(), (int) session.getSize());
         // The parameter values reach the tree as the state's timer would write them.
