@@ -446,18 +446,27 @@ void ZYOSynth::renderNextSubBlock (juce::AudioBuffer<float>& outputAudio, int st
     if (capacity <= 0)
         return;
 
-    // Every voice up to its oscillator, the main oscillators' rotations of all voices together, then
-    // each voice up to its filter, the Ladders of all voices together, and then the rest.
+    // Every voice up to its oscillator, the main oscillators' rotations and phase shapings of all
+    // voices together, then each voice up to its filter, the Ladders of all voices together, and
+    // then the rest.
     while (numSamples > 0)
     {
         const auto length = juce::jmin (numSamples, capacity);
         std::array<QuaternionPack::Voice, QuaternionPack::kMaxVoices> rotations;
-        int numRotating = 0;
+        std::array<VPSPack::Voice, VPSPack::kMaxVoices> phaseShapings;
+        int numRotating = 0, numShaping = 0;
         for (auto* voice : voices)
-            if (voice->canRender()
-                && voice->beginChunk (length, numRotating < QuaternionPack::kMaxVoices ? &rotations[(size_t) numRotating] : nullptr))
-                ++numRotating;
+        {
+            if (! voice->canRender())
+                continue;
+            const auto share = voice->beginChunk (length,
+                                                  numRotating < QuaternionPack::kMaxVoices ? &rotations[(size_t) numRotating] : nullptr,
+                                                  numShaping < VPSPack::kMaxVoices ? &phaseShapings[(size_t) numShaping] : nullptr);
+            numRotating += share == ZYOVoice::OscillatorShare::rotation ? 1 : 0;
+            numShaping += share == ZYOVoice::OscillatorShare::phaseShaping ? 1 : 0;
+        }
         QuaternionPack::process (rotations.data(), numRotating, length);
+        VPSPack::process (phaseShapings.data(), numShaping, length);
 
         std::array<LadderPack::Voice, LadderPack::kMaxVoices> packed;
         int numPacked = 0;

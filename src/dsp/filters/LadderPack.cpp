@@ -54,19 +54,19 @@ struct Load4
     }
 };
 
-template <int NumPacks>
+template <size_t NumPacks>
 void processPacks (const LadderPack::Voice* voices, int numVoices, int numSamples) noexcept
 {
-    constexpr int kRegisters = NumPacks * 2;
+    constexpr size_t kRegisters = NumPacks * 2;
     Lanes lanes[kRegisters];
     sse::LaneState state[kRegisters];
     std::array<const float*, 4> drive[NumPacks], tune[NumPacks], feedback[NumPacks];
     std::array<const float*, 4> inputs[kRegisters];
     __m128 thermal[NumPacks];
 
-    for (int p = 0; p < NumPacks; ++p)
+    for (size_t p = 0; p < NumPacks; ++p)
     {
-        const int first = p * LadderPack::kLanes;
+        const int first = (int) p * LadderPack::kLanes;
         const int used = juce::jlimit (0, LadderPack::kLanes, numVoices - first);
         const int source = used > 0 ? first : 0;
         for (int l = 0; l < LadderPack::kLanes; ++l)
@@ -84,7 +84,7 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
         thermal[p] = _mm_set1_ps (voices[source].thermal);
     }
 
-    for (int r = 0; r < kRegisters; ++r)
+    for (size_t r = 0; r < kRegisters; ++r)
     {
         auto& s = state[r];
         const auto& l = lanes[r];
@@ -109,9 +109,9 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
     for (; i + 4 <= numSamples; i += 4)
     {
         __m128 in[kRegisters][4], g[NumPacks][4], t[NumPacks][4], f[NumPacks][4], out[kRegisters][4];
-        for (int r = 0; r < kRegisters; ++r)
+        for (size_t r = 0; r < kRegisters; ++r)
             Load4::rows (inputs[r], i, in[r]);
-        for (int p = 0; p < NumPacks; ++p)
+        for (size_t p = 0; p < NumPacks; ++p)
         {
             Load4::rows (drive[p], i, g[p]);
             Load4::rows (tune[p], i, t[p]);
@@ -119,10 +119,10 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
         }
 
         for (int k = 0; k < 4; ++k)
-            for (int r = 0; r < kRegisters; ++r)
+            for (size_t r = 0; r < kRegisters; ++r)
                 out[r][k] = sse::tick (state[r], in[r][k], g[r / 2][k], t[r / 2][k], f[r / 2][k], thermal[r / 2]);
 
-        for (int r = 0; r < kRegisters; ++r)
+        for (size_t r = 0; r < kRegisters; ++r)
         {
             _MM_TRANSPOSE4_PS (out[r][0], out[r][1], out[r][2], out[r][3]);
             for (int l = 0; l < lanes[r].used; ++l)
@@ -133,9 +133,9 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
     for (; i < numSamples; ++i)
     {
         const auto lane = [i] (const std::array<const float*, 4>& p) { return _mm_setr_ps (p[0][i], p[1][i], p[2][i], p[3][i]); };
-        for (int r = 0; r < kRegisters; ++r)
+        for (size_t r = 0; r < kRegisters; ++r)
         {
-            const int p = r / 2;
+            const size_t p = r / 2;
             const auto y = sse::tick (state[r], lane (inputs[r]), lane (drive[p]), lane (tune[p]), lane (feedback[p]), thermal[p]);
             alignas (16) float values[4];
             _mm_store_ps (values, y);
@@ -144,7 +144,7 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
         }
     }
 
-    for (int r = 0; r < kRegisters; ++r)
+    for (size_t r = 0; r < kRegisters; ++r)
     {
         const auto& s = state[r];
         const auto& l = lanes[r];
@@ -164,8 +164,7 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
 } // namespace
 
 // With AVX2 all eight voices share one register per channel: the same operations, eight lanes wide.
-#pragma GCC push_options
-#pragma GCC target("avx2")
+ZYO_AVX2_BEGIN
 namespace
 {
 namespace avx
@@ -240,7 +239,39 @@ __attribute__ ((noinline)) void processAvx2 (const LadderPack::Voice* voices, in
         s.dcOutput = gather8 (l, [] (LadderChannel::Memory& m) { return m.dcOutput; });
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    // Eight samples of every voice at a time, turned so that row k holds sample k of every voice.
+    int i = 0;
+    for (; i + LadderPack::kMaxVoices <= numSamples; i += LadderPack::kMaxVoices)
+    {
+        constexpr int kRows = LadderPack::kMaxVoices;
+        __m256 left[kRows], right[kRows], g[kRows], t[kRows], f[kRows];
+        for (size_t v = 0; v < (size_t) kRows; ++v)
+        {
+            left[v] = _mm256_loadu_ps (inputs[0][v] + i);
+            right[v] = _mm256_loadu_ps (inputs[1][v] + i);
+            g[v] = _mm256_loadu_ps (drive[v] + i);
+            t[v] = _mm256_loadu_ps (tune[v] + i);
+            f[v] = _mm256_loadu_ps (feedback[v] + i);
+        }
+        for (auto* rows : { &left, &right, &g, &t, &f })
+            simd::avx::transpose (*rows);
+
+        for (int k = 0; k < kRows; ++k)
+        {
+            left[k] = avx::tick (state[0], left[k], g[k], t[k], f[k], thermal);
+            right[k] = avx::tick (state[1], right[k], g[k], t[k], f[k], thermal);
+        }
+
+        simd::avx::transpose (left);
+        simd::avx::transpose (right);
+        for (int v = 0; v < numVoices; ++v)
+        {
+            _mm256_storeu_ps (outputs[0][(size_t) v] + i, left[v]);
+            _mm256_storeu_ps (outputs[1][(size_t) v] + i, right[v]);
+        }
+    }
+
+    for (; i < numSamples; ++i)
     {
         const auto g = column (drive, i), t = column (tune, i), f = column (feedback, i);
         const auto left = avx::tick (state[0], column (inputs[0], i), g, t, f, thermal);
@@ -273,7 +304,7 @@ __attribute__ ((noinline)) void processAvx2 (const LadderPack::Voice* voices, in
     }
 }
 } // namespace
-#pragma GCC pop_options
+ZYO_AVX2_END
 
 void LadderPack::process (const Voice* voices, int numVoices, int numSamples, Kernel kernel) noexcept
 {
