@@ -446,10 +446,10 @@ void ZYOVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSampl
     if (! prepared || scratch.getNumSamples() == 0)
         return;
 
-    const auto chunkLength = (int) scratch.getNumSamples();
+    const auto capacity = (int) scratch.getNumSamples();
     while (numSamples > 0)
     {
-        const auto length = juce::jmin (numSamples, chunkLength);
+        const auto length = juce::jmin (numSamples, capacity);
         renderChunk (output, startSample, length);
         startSample += length;
         numSamples -= length;

@@ -316,7 +316,7 @@ bool VPSOsc::beginPacked (VPSPack::Voice& packed, juce::dsp::AudioBlock<float>& 
 
     const int numSamples = (int) block.getNumSamples();
     const int capacity = (int) juce::jmin (modulationSums[0].size(), curveX.size());
-    if (block.getNumChannels() < 2 || numSamples <= 0 || numSamples > capacity)
+    if (block.getNumChannels() != 2 || numSamples <= 0 || numSamples > capacity)
     {
         renderBlock (block);
         return false;
@@ -346,10 +346,30 @@ bool VPSOsc::beginPacked (VPSPack::Voice& packed, juce::dsp::AudioBlock<float>& 
     applyControls (piece, 0);
     auto* d = curveX.data();
     auto* v = curveY.data();
-    for (int n = 0; n < numSamples; ++n)
+    const auto routedWithoutSums = [&piece] (Parameter p) { return piece.routed[(size_t) p] && piece.values[(size_t) p] == nullptr; };
+    if (routedWithoutSums (dValue) || routedWithoutSums (modD) || routedWithoutSums (vValue) || routedWithoutSums (modV))
     {
-        d[n] = inflectionAt (piece, n, d[n]);
-        v[n] = slopeAt (piece, n, v[n]);
+        for (int n = 0; n < numSamples; ++n)
+        {
+            d[n] = inflectionAt (piece, n, d[n]);
+            v[n] = slopeAt (piece, n, v[n]);
+        }
+    }
+    else
+    {
+        // Each input either moves through its sums or holds its base: the same arithmetic as
+        // inflectionAt and slopeAt, in a loop without look-ups.
+        const auto input = [&piece] (Parameter p, int n)
+        {
+            const auto* values = piece.values[(size_t) p];
+            return values != nullptr ? values[n] : piece.bases[(size_t) p];
+        };
+        for (int n = 0; n < numSamples; ++n)
+        {
+            d[n] = clampOrLow (input (dValue, n) + input (modD, n) * kModDDepth * d[n], VPSLaneBank::kMinD, 1.0f);
+            const float vRaw = input (vValue, n) + input (modV, n) * kModVDepth * v[n];
+            v[n] = vRaw > 0.0f ? vRaw : 0.0f;
+        }
     }
 
     packed.lanes = &lanes;
