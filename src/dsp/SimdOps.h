@@ -58,6 +58,8 @@ inline Vec floored (Vec a) noexcept
     const auto t = truncated (a);
     return _mm_sub_ps (t, _mm_and_ps (_mm_cmpgt_ps (t, a), _mm_set1_ps (1.0f)));
 }
+// A finite value brought into the range the whole-part conversions above take.
+inline Vec convertible (Vec a) noexcept { return _mm_min_ps (_mm_max_ps (a, _mm_set1_ps (-8388608.0f)), _mm_set1_ps (8388608.0f)); }
 // Row r of the result is element r of every input row.
 inline void transpose (Vec (&rows)[kWidth]) noexcept { _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]); }
 } // namespace sse
@@ -88,6 +90,8 @@ inline bool anySet (Vec mask) noexcept { return _mm256_movemask_ps (mask) != 0; 
 inline bool allSet (Vec mask) noexcept { return _mm256_movemask_ps (mask) == 0xff; }
 inline Vec truncated (Vec a) noexcept { return _mm256_round_ps (a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
 inline Vec floored (Vec a) noexcept { return _mm256_round_ps (a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+// The rounding instructions take any finite value.
+inline Vec convertible (Vec a) noexcept { return a; }
 
 inline void transpose (Vec (&rows)[kWidth]) noexcept
 {

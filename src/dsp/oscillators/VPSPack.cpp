@@ -39,8 +39,8 @@ using namespace simd::avxfma;
 } // namespace avxladder
 
 // The Ladders after the lanes: each row of samples (row j = sample j of every voice) goes through
-// both channels' ladders as it leaves the lanes, so the ladder's chain overlaps the next sample's
-// lane work.
+// both channels' ladders as the lanes hand over eight rows, so the ladder's chain overlaps the
+// next rows' lane work.
 class LadderFollower
 {
 public:
