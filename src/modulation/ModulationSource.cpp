@@ -41,8 +41,10 @@ int stepsUntilLimit (double counter, double limit, int maxSteps) noexcept
 
     int exponent = 0;
     std::frexp (counter + (double) maxSteps + 2.0, &exponent);
-    const auto spacing = std::ldexp (1.0, exponent - std::numeric_limits<double>::digits);
-    if (std::fmod (counter, spacing) != 0.0)
+    // counter is a multiple of the spacing, a power of two, when dividing by it (which is exact)
+    // leaves a whole number; cheaper than the remainder, whose cost grows with the quotient.
+    const auto inSpacings = counter / std::ldexp (1.0, exponent - std::numeric_limits<double>::digits);
+    if (inSpacings != std::floor (inSpacings))
         return 0;
 
     if (! (limit - counter <= (double) maxSteps))
