@@ -1,6 +1,5 @@
 #include "BenchProcessorRig.h"
-
-#include <sys/resource.h>
+#include "CpuTime.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,15 +15,6 @@ using namespace zyo::bench;
 
 namespace
 {
-// User and system time of the whole process (every thread), in seconds.
-double processCpuSeconds()
-{
-    rusage usage {};
-    getrusage (RUSAGE_SELF, &usage);
-    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
-         + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1.0e-6;
-}
-
 // The message loop as a host runs it with nothing to do: blocked until a message arrives, for the
 // given time (a helper thread posts the message that ends it).
 void runIdleMessageLoop (std::chrono::milliseconds duration)
@@ -50,9 +40,9 @@ static void BM_IdleProcessorFiveSeconds (benchmark::State& state)
     {
         ZYOAudioProcessor processor;
         runIdleMessageLoop (std::chrono::milliseconds (200)); // what construction posted
-        const auto before = processCpuSeconds();
+        const auto before = cpuSeconds (RUSAGE_SELF);
         runIdleMessageLoop (std::chrono::milliseconds (5000));
-        const auto spent = processCpuSeconds() - before;
+        const auto spent = cpuSeconds (RUSAGE_SELF) - before;
         state.SetIterationTime (spent);
         state.counters["cpu_ms"] = spent * 1000.0;
         state.counters["cpu_percent"] = 100.0 * spent / 5.0;
