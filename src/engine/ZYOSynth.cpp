@@ -474,9 +474,10 @@ void ZYOSynth::renderNextSubBlock (juce::AudioBuffer<float>& outputAudio, int st
             if (share != ZYOVoice::OscillatorShare::phaseShaping)
                 continue;
 
-            // The Ladder's packed step reads no sample before the pack runs, and a bypassed one
-            // touches none.
-            if (voice->getCurrentFilter() == &voice->getLadder())
+            // The Ladder's packed step (a stereo block within its prepared size, as the oscillator's
+            // is) reads no sample before the pack runs, and a bypassed one touches none.
+            const auto& ladder = voice->getLadder();
+            if (voice->getCurrentFilter() == &ladder && ladder.getNumChannels() == 2 && ladder.getMaximumBlockSize() >= length)
             {
                 filtered[(size_t) v] = true;
                 if (voice->filterChunk (&filteredLadders[(size_t) numFiltered]))
