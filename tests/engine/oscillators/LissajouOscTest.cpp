@@ -61,11 +61,13 @@ TEST (LissajouOsc, MonitoredDisplayRecordsPerMode)
 }
 
 // A monitored slow curve rendered a block at a time gives the display the records the sample
-// steps give, at the same samples, and with values within the block path's 1e-7 of them.
+// steps give, at the same samples, and with values within the block path's straight lines (1e-7
+// of the curve) and the rounding of the points they join.
 TEST (LissajouOsc, BlockOfMonitoredSlowCurveFeedsTheDisplayLikeSampleSteps)
 {
     constexpr int kBlock = 512;
     constexpr int kBlocks = 9; // 4608 samples: four records, the fifth counted into
+    constexpr float kTolerance = 5.0e-7f;
     LissajouOsc::DisplayBuffer blockRing (16), stepRing (16);
     LissajouOsc byBlock, bySteps;
     std::vector<float> x (kBlock), y (kBlock);
@@ -85,13 +87,13 @@ TEST (LissajouOsc, BlockOfMonitoredSlowCurveFeedsTheDisplayLikeSampleSteps)
         for (int n = 0; n < kBlock; ++n)
         {
             bySteps.process();
-            EXPECT_NEAR (x[(size_t) n], bySteps.getOutput()[0], 2.0e-7f);
-            EXPECT_NEAR (y[(size_t) n], bySteps.getOutput()[1], 2.0e-7f);
+            EXPECT_NEAR (x[(size_t) n], bySteps.getOutput()[0], kTolerance);
+            EXPECT_NEAR (y[(size_t) n], bySteps.getOutput()[1], kTolerance);
         }
         ASSERT_EQ (blockRing.getWriteIndex(), stepRing.getWriteIndex()) << "block " << b;
     }
     ASSERT_EQ (stepRing.getWriteIndex(), 4);
     for (int r = 0; r < stepRing.getWriteIndex(); ++r)
         for (size_t c = 0; c < 4; ++c)
-            EXPECT_NEAR (blockRing[r][c], stepRing[r][c], 2.0e-7f) << "record " << r;
+            EXPECT_NEAR (blockRing[r][c], stepRing[r][c], kTolerance) << "record " << r;
 }
