@@ -173,7 +173,11 @@ void VPSOsc::process (const juce::dsp::ProcessContextReplacing<float>& processCo
         return;
     }
 
-    renderBlock (block);
+    // Alone, a block whose controls hold still takes the same way as in a pack of voices: the
+    // block's d and v first, then the lanes (which a single voice renders with its own lane bank).
+    VPSPack::Voice share;
+    if (beginPacked (share, block))
+        VPSPack::process (&share, 1, (int) block.getNumSamples());
 }
 
 // The routing only changes between blocks: a parameter nothing modulates is its base value, and a
@@ -208,7 +212,7 @@ void VPSOsc::startPiece (Piece& piece, int start, int count) noexcept
     }
 }
 
-float VPSOsc::valueOf (const Piece& piece, Parameter p, int sampleIndex) const noexcept
+forcedinline float VPSOsc::valueOf (const Piece& piece, Parameter p, int sampleIndex) const noexcept
 {
     const auto index = (size_t) p;
     if (const auto* v = piece.values[index])
@@ -216,7 +220,7 @@ float VPSOsc::valueOf (const Piece& piece, Parameter p, int sampleIndex) const n
     return piece.routed[index] ? context->getModulatedValue (destinations[index], piece.bases[index], sampleIndex) : piece.bases[index];
 }
 
-void VPSOsc::applyControls (const Piece& piece, int n) noexcept
+forcedinline void VPSOsc::applyControls (const Piece& piece, int n) noexcept
 {
     const float spreadValue = valueOf (piece, spread, n);
     if (spreadRamp.isSmoothing() || spreadValue != spreadRamp.getCurrentValue())
@@ -247,12 +251,12 @@ void VPSOsc::applyControls (const Piece& piece, int n) noexcept
         applySubMode (subValue);
 }
 
-float VPSOsc::inflectionAt (const Piece& piece, int n, float x) const noexcept
+forcedinline float VPSOsc::inflectionAt (const Piece& piece, int n, float x) const noexcept
 {
     return clampOrLow (valueOf (piece, dValue, n) + valueOf (piece, modD, n) * kModDDepth * x, VPSLaneBank::kMinD, 1.0f);
 }
 
-float VPSOsc::slopeAt (const Piece& piece, int n, float y) const noexcept
+forcedinline float VPSOsc::slopeAt (const Piece& piece, int n, float y) const noexcept
 {
     const float vRaw = valueOf (piece, vValue, n) + valueOf (piece, modV, n) * kModVDepth * y;
     return vRaw > 0.0f ? vRaw : 0.0f;
