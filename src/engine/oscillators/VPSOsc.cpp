@@ -205,8 +205,13 @@ void VPSOsc::startPiece (Piece& piece, int start, int count) noexcept
         auto* sums = modulationSums[p].data();
         if (const auto* target = fillModulationSums (context, destinations[p], sums, start, count))
         {
-            for (int i = 0; i < count; ++i)
-                sums[i] = applyModulationSum (*target, piece.bases[p], sums[i]);
+            // Sums that hold still over the piece (a held controller) are mapped once.
+            const auto first = sums[0];
+            if (count > 0 && std::all_of (sums + 1, sums + count, [first] (float sum) { return sum == first; }))
+                std::fill (sums, sums + count, applyModulationSum (*target, piece.bases[p], first));
+            else
+                for (int i = 0; i < count; ++i)
+                    sums[i] = applyModulationSum (*target, piece.bases[p], sums[i]);
             piece.values[p] = sums;
         }
     }
