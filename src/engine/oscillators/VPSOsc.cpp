@@ -208,7 +208,7 @@ void VPSOsc::startPiece (Piece& piece, int start, int count) noexcept
             // Sums that hold still over the piece (a held controller) are mapped once.
             const auto first = sums[0];
             if (count > 0 && std::all_of (sums + 1, sums + count, [first] (float sum) { return sum == first; }))
-                std::fill (sums, sums + count, applyModulationSum (*target, piece.bases[p], first));
+                juce::FloatVectorOperations::fill (sums, applyModulationSum (*target, piece.bases[p], first), count);
             else
                 for (int i = 0; i < count; ++i)
                     sums[i] = applyModulationSum (*target, piece.bases[p], sums[i]);
