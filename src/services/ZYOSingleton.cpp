@@ -59,10 +59,19 @@ void ZYOSingleton::loadCustomFilterBanks()
 
 void ZYOSingleton::logMessage (juce::String message, bool useGeneralLog)
 {
-    if (! useGeneralLog && loadingLog != nullptr)
-        loadingLog->logMessage (message);
-    else if (generalLog != nullptr)
-        generalLog->logMessage (message);
+    const auto toLoadingLog = ! useGeneralLog && loadingLog != nullptr;
+    auto* log = toLoadingLog ? loadingLog.get() : generalLog.get();
+    if (log == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock scope (logFilterLock);
+        auto& filter = toLoadingLog ? loadingLogFilter : generalLogFilter;
+        if (! filter.admit (message, (juce::int64) juce::Time::getMillisecondCounterHiRes()))
+            return;
+    }
+
+    log->logMessage (message);
 }
 
 juce::LookAndFeel* ZYOSingleton::getLookAndFeel (LookAndFeelSlot slot) const

@@ -8,6 +8,7 @@
 #include "dsp/filters/XpanderFilterMode.h"
 #include "services/ConfigFile.h"
 #include "services/LookAndFeelSlot.h"
+#include "services/RepeatedLineFilter.h"
 
 namespace zyo
 {
@@ -25,7 +26,8 @@ public:
     ~ZYOSingleton() override;
 
     // Any thread. To the loading log unless useGeneralLog is set or the loading
-    // log is missing; then to the general log if it exists; else dropped.
+    // log is missing; then to the general log if it exists; else dropped. A line
+    // that log already received less than a minute ago is not written again.
     void logMessage (juce::String message, bool useGeneralLog = false);
 
     // Message thread. The look-and-feel in a slot (null when empty or out of range).
@@ -52,6 +54,10 @@ private:
 
     void openLogs();
     void loadCustomFilterBanks();
+
+    juce::CriticalSection logFilterLock;
+    RepeatedLineFilter loadingLogFilter; // guarded by logFilterLock
+    RepeatedLineFilter generalLogFilter; // guarded by logFilterLock
 
     // Look-and-feels of the panels, owned; filled by the first processor and
     // rebuilt on theme changes (message thread only).
