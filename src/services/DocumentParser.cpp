@@ -23,11 +23,13 @@ bool isNameChar (juce::juce_wchar c)
     return juce::CharacterFunctions::isLetterOrDigit (c);
 }
 
-bool isBlank (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Walks an XML text the way the framework's parser does, without recursing. Anything where
-// the two could part ways (and which no well-formed file contains) ends the walk as refused,
-// so that an accepted text is tokenised by the parser exactly as it was counted here.
+// Walks an XML text as the framework's parser does, step for step, without recursing, and
+// counts the levels that the parser's recursion would reach. Where the parser stops for good (the
+// text ends, a close tag has no ">") the walk accepts: nothing deeper can follow. Besides too
+// deep a text it refuses a document type (its entities could hold any nesting), the references
+// whose reading it does not follow (elements inside a reference; the parser's step past the end
+// of the text after "&#x") and a processing instruction followed by text in an element, on
+// which the parser loops for ever.
 class XmlNestingScan
 {
 public:
@@ -35,22 +37,29 @@ public:
 
     bool run()
     {
-        if (! skipPrologue() || *p != '<' || p[1] == '!')
+        if (! skipBlanksAndComments() || *p != '<')
+            return true; // no document element: the parser returns nothing
+
+        if (startsWith (p, "<!DOCTYPE"))
             return false;
 
         int depth = 0;
 
         for (;;)
         {
-            bool empty = false;
-            if (! readStartTag (empty))
+            Tag tag = Tag::empty;
+            if (const auto step = readStartTag (tag); step != Step::next)
+                return step == Step::accept;
+
+            if (tag == Tag::withContent && ++depth > maxLevels)
                 return false;
 
-            if (empty && depth == 0)
-                return true; // the parser reads nothing after the document element
+            // A "<" without a name ends the element that holds it, like an end tag.
+            if (tag == Tag::nameless && --depth < 0)
+                return true;
 
-            if (! empty && ++depth > maxLevels)
-                return false;
+            if (depth == 0)
+                return true; // the document element ended: the parser reads nothing after it
 
             // Content up to the next start tag; end tags close levels on the way.
             for (;;)
@@ -58,12 +67,12 @@ public:
                 const auto c = *p;
 
                 if (c == 0)
-                    return false;
+                    return true;
 
                 if (c == '&')
                 {
-                    if (! skipReference())
-                        return false;
+                    if (const auto step = skipReference (true); step != Step::next)
+                        return step == Step::accept;
                     continue;
                 }
 
@@ -76,20 +85,24 @@ public:
                 if (startsWith (p, "<!--"))
                 {
                     if (! skipPast (4, "-->"))
-                        return false;
+                        return true;
                     continue;
                 }
 
                 if (startsWith (p, "<![CDATA["))
                 {
                     if (! skipPast (9, "]]>"))
-                        return false;
+                        return true;
                     continue;
                 }
 
                 if (p[1] == '?')
                 {
-                    if (! skipPast (2, "?>"))
+                    // After an instruction the parser skips blanks, comments and instructions;
+                    // text there sends it back to the instruction, for ever.
+                    if (! skipPast (2, "?>") || ! skipBlanksAndComments())
+                        return true;
+                    if (*p != '<')
                         return false;
                     continue;
                 }
@@ -98,7 +111,7 @@ public:
                 {
                     const auto close = p.indexOf ((juce::juce_wchar) '>');
                     if (close < 0)
-                        return false;
+                        return true; // every level ends where it stands
                     p += close + 1;
 
                     if (--depth == 0)
@@ -106,29 +119,44 @@ public:
                     continue;
                 }
 
-                if (p[1] == '!')
-                    return false;
-
                 break; // a child element starts
             }
         }
     }
 
 private:
-    // Blanks, comments and processing instructions (the XML declaration among them).
-    bool skipPrologue()
+    enum class Step
+    {
+        next,   // go on
+        accept, // the parser stops here for good
+        refuse
+    };
+
+    enum class Tag
+    {
+        empty,       // "/>", or the parser ended the element inside its tag
+        withContent, // ">": children follow
+        nameless     // "<" and no name: the parser ends the element that holds it
+    };
+
+    // White space (the parser's own test), comments and processing instructions. False at the
+    // end of the text, also inside an unterminated comment or instruction.
+    bool skipBlanksAndComments()
     {
         for (;;)
         {
-            while (isBlank (*p))
+            while (p.isWhitespace())
                 ++p;
+
+            if (*p == 0)
+                return false;
 
             if (startsWith (p, "<!--"))
             {
                 if (! skipPast (4, "-->"))
                     return false;
             }
-            else if (p[1] == '?' && *p == '<')
+            else if (*p == '<' && p[1] == '?')
             {
                 if (! skipPast (2, "?>"))
                     return false;
@@ -140,59 +168,76 @@ private:
         }
     }
 
-    // From the opening "<" to just past ">" or "/>". Attributes are name="value" or
-    // name='value', each after a blank.
-    bool readStartTag (bool& empty)
+    // From the opening "<" to just past ">" or "/>", or to where the parser ends the element.
+    Step readStartTag (Tag& tag)
     {
+        tag = Tag::empty;
         ++p;
-        if (! skipName())
-            return false;
+
+        // Blanks and comments before the name are allowed.
+        if (! isNameChar (*p))
+        {
+            if (! skipBlanksAndComments())
+                return Step::accept;
+            if (! isNameChar (*p))
+            {
+                tag = Tag::nameless;
+                return Step::next;
+            }
+        }
+        skipName();
 
         for (;;)
         {
-            const auto blank = isBlank (*p);
-            while (isBlank (*p))
-                ++p;
+            if (! skipBlanksAndComments())
+                return Step::accept;
 
             if (*p == '/' && p[1] == '>')
             {
                 p += 2;
-                empty = true;
-                return true;
+                return Step::next;
             }
 
             if (*p == '>')
             {
                 ++p;
-                empty = false;
-                return true;
+                tag = Tag::withContent;
+                return Step::next;
             }
 
-            if (! blank || ! skipName())
-                return false;
+            // Anything but an attribute ends the element, childless, where it stands.
+            if (! isNameChar (*p))
+                return Step::next;
 
-            while (isBlank (*p))
-                ++p;
+            skipName();
+            if (! skipBlanksAndComments())
+                return Step::accept;
+
+            // No "=": the parser steps over the character and ends the element.
             if (*p != '=')
-                return false;
-            ++p;
-            while (isBlank (*p))
+            {
                 ++p;
+                return Step::next;
+            }
 
+            ++p;
+            if (! skipBlanksAndComments())
+                return Step::accept;
+
+            // An unquoted value ends the element where it stands.
             const auto quote = *p;
             if (quote != '"' && quote != '\'')
-                return false;
-            ++p;
+                return Step::next;
 
-            while (*p != quote)
+            for (++p; *p != quote;)
             {
                 if (*p == 0)
-                    return false;
+                    return Step::accept;
 
                 if (*p == '&')
                 {
-                    if (! skipReference())
-                        return false;
+                    if (const auto step = skipReference (false); step != Step::next)
+                        return step;
                 }
                 else
                 {
@@ -203,53 +248,66 @@ private:
         }
     }
 
-    bool skipName()
+    void skipName()
     {
-        if (! isNameChar (*p))
-            return false;
         while (isNameChar (*p))
             ++p;
-        return true;
     }
 
-    // "&name;", "&#digits;" or "&#xhex;", in the lengths the parser reads whole.
-    bool skipReference()
+    // A reference, from its "&", moved over as the parser reads it.
+    Step skipReference (bool inContent)
     {
         auto q = p + 1;
 
-        if (*q == '#')
+        if (*q != '#')
         {
+            // Up to the next ";"; the text in between stands for itself, and in content the
+            // parser reads it as elements when it starts with "<".
+            const auto end = q.indexOf ((juce::juce_wchar) ';');
+            if (end < 0)
+                return Step::accept;
+            if (inContent && *q == '<')
+                return Step::refuse;
+            p = q + (end + 1);
+            return Step::next;
+        }
+
+        ++q;
+
+        if (*q == 'x' || *q == 'X')
+        {
+            // Up to eight digits and ";"; on anything else the parser steps one past it, even
+            // past the end of the text.
             ++q;
-            const auto hex = (*q == 'x' || *q == 'X');
-            if (hex)
+            for (int digits = 0; *q != ';' && juce::CharacterFunctions::getHexDigitValue (*q) >= 0 && digits < 8; ++digits)
                 ++q;
-
-            int digits = 0;
-            while (hex ? juce::CharacterFunctions::getHexDigitValue (*q) >= 0 : (*q >= '0' && *q <= '9'))
-            {
-                ++q;
-                ++digits;
-            }
-
-            if (digits == 0 || digits > (hex ? 8 : 12))
-                return false;
+            if (*q == 0)
+                return Step::refuse;
+            p = q + 1;
+            return Step::next;
         }
-        else
+
+        if (*q >= '0' && *q <= '9')
         {
-            if (! isNameChar (*q))
-                return false;
-            while (isNameChar (*q))
-                ++q;
+            // Up to twelve characters of any kind and ";"; a thirteenth is stepped over.
+            for (int count = 1;; ++count, ++q)
+            {
+                if (*q == 0)
+                    return Step::accept;
+                if (*q == ';' || count > 12)
+                    break;
+            }
+            p = q + 1;
+            return Step::next;
         }
 
-        if (*q != ';')
-            return false;
-
-        p = q + 1;
-        return true;
+        // "&#" alone reads as "&", and the parser goes on after the "#".
+        p = q;
+        return Step::next;
     }
 
-    // Skips the opening of length openLength, then everything up to and including terminator.
+    // Skips the opening of length openLength, then everything up to and including terminator;
+    // false when the terminator never comes.
     bool skipPast (int openLength, const char* terminator)
     {
         p += openLength;

@@ -26,10 +26,9 @@ public:
     // The parsed object or array, or void when the text does not parse or nests too deep.
     static juce::var parseJson (const juce::String& text);
 
-    // True when the text can be handed to the framework's parser: at most
-    // maxLevels nested elements, and no construct that the scan does not follow
-    // exactly as the parser would (a document type, malformed tags or
-    // references, which no well-formed file has).
+    // True when the framework's parser would recurse at most maxLevels elements
+    // deep on this text. A document type, and the few malformed references whose
+    // reading the scan does not follow, are refused whatever their depth.
     static bool xmlNestingWithin (const juce::String& text, int maxLevels);
 
     // True when the framework's JSON parser would open at most maxLevels

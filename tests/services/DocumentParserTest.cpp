@@ -60,6 +60,30 @@ TEST (DocumentParser, WellFormedDocumentsParseAsTheFrameworkParsesThem)
     }
 }
 
+// Cut-off and sloppy files that the framework's parser reads leniently are still handed to it.
+TEST (DocumentParser, LenientlyReadFilesStillReachTheParser)
+{
+    const char* const documents[] = {
+        "<Theme name=\"T6\" inheritsFrom=\"T1\"",          // cut off inside the tag
+        "<Theme name=\"T6\"><VPS/></",                         // cut off in an end tag
+        "<Theme name=A\"><VPS/></Theme>",                       // an unquoted value
+        "<Theme name=\"A\"hidden=\"1\"><VPS/></Theme>",      // no blank between attributes
+        "< Theme name=\"A\"><  VPS/></Theme>",                 // blanks after the bracket
+        "<Theme name=\"A\" <!-- note --> hidden=\"1\"/>",    // a comment inside a tag
+        "<Theme name=\"R&B\" inheritsFrom=\"x;\"/>",         // a bare ampersand
+        "<Theme name=\"A\">&#1</Theme>;<VPS/></Theme>",        // a reference that runs on
+    };
+
+    for (const auto* text : documents)
+    {
+        SCOPED_TRACE (text);
+        ASSERT_NE (juce::parseXML (text), nullptr);
+        const auto ours = DocumentParser::parseXml (text);
+        ASSERT_NE (ours, nullptr);
+        EXPECT_TRUE (ours->isEquivalentTo (juce::parseXML (text).get(), false));
+    }
+}
+
 TEST (DocumentParser, TheLimitIsExact)
 {
     EXPECT_TRUE (DocumentParser::xmlNestingWithin (nestedXml (DocumentParser::maxDepth), DocumentParser::maxDepth));
@@ -100,6 +124,9 @@ TEST (DocumentParser, DeepDocumentsAreRefusedHoweverTheNestingIsDressed)
         { "a blank after the bracket", "<r>" + repeated ("< a>", kDeep) },
         { "a document type", "<!DOCTYPE r [<!ENTITY e \"" + repeated ("<a>", 10) + "\">]><r>&e;</r>" },
         { "unterminated", "<r>" + repeated ("<a>", 300) },
+        // Not deep, but the framework's parser never returns from it.
+        { "an instruction followed by text", "<Theme name=\"T\"><VPS><?pi?>text</VPS></Theme>" },
+        { "the end of the text inside a hexadecimal reference", "<Theme name=\"T\">&#x4" },
     };
 
     for (const auto& c : xmlCases)
