@@ -71,7 +71,7 @@ public:
     void fileChanged (const juce::File& file, FolderWatcher::FileSystemEvent event) override;
 
     // Spaces out the reloads that file changes ask for (tests give it a clock of their own).
-    static constexpr double kReloadGapMilliseconds = 250.0;
+    static constexpr double kReloadGapMilliseconds = 500.0;
     ReloadThrottle reloads { kReloadGapMilliseconds };
 
     std::map<juce::String, ThemeData> themes;
