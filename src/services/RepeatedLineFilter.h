@@ -20,6 +20,9 @@ public:
     // opens a new window for itself.
     bool admit (const juce::String& line, juce::int64 nowMilliseconds);
 
+    // Forgets every line (the log they went to was emptied).
+    void clear() { lastWritten.clear(); }
+
 private:
     // Lines are remembered by a 64-bit hash; a memory fuller than this forgets what is old.
     static constexpr size_t kMaxRemembered = 1024;

@@ -202,6 +202,10 @@ TEST (SettingsMenu, FailedWriteShowsRedAndSwitchesNoThemeUntilAWriteSucceeds)
     auto& themes = ThemeManager::getInstance();
     const auto storedTheme = config.themeName;
     const auto startTheme = themes.currentTheme.name;
+    const auto storedRate = config.modulationSampleRate;
+    const auto storedOversampling = config.generalOversamplingFactor;
+    config.modulationSampleRate = 512;   // values the panel's lists hold: saving keeps them
+    config.generalOversamplingFactor = 1;
 
     // A second loaded theme to choose (entered directly: no file, so no reload can interfere).
     ThemeData chosen;
@@ -253,6 +257,8 @@ TEST (SettingsMenu, FailedWriteShowsRedAndSwitchesNoThemeUntilAWriteSucceeds)
     themes.themes.erase ("Chosen");
     themes.setTheme (startTheme);
     config.themeName = storedTheme;
+    config.modulationSampleRate = storedRate;
+    config.generalOversamplingFactor = storedOversampling;
     pumpMessages (50);
 }
 

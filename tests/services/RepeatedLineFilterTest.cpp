@@ -49,21 +49,32 @@ TEST (RepeatedLineFilter, DistinctLinesAreAllWrittenAndOldOnesAgain)
     EXPECT_FALSE (filter.admit ("line 4999", 5001));
 }
 
-// A burst of one line to the singleton's logs leaves it once in each file.
+// A burst of one line to the singleton's logs leaves it once in each file; a file emptied since
+// receives it again.
 TEST (RepeatedLineFilter, TheSingletonWritesABurstOfOneLineOnce)
 {
     auto* services = ZYOSingleton::getInstance();
     const auto line = "repeated line " + juce::Uuid().toString();
-
-    for (int i = 0; i < 500; ++i)
+    const auto burst = [&]
     {
-        services->logMessage (line);
-        services->logMessage (line, true);
-    }
-
-    for (const auto& file : { zyo::test::loadingLogFile(), zyo::test::generalLogFile() })
+        for (int i = 0; i < 500; ++i)
+        {
+            services->logMessage (line);
+            services->logMessage (line, true);
+        }
+    };
+    const auto count = [&line] (const juce::File& file)
     {
         const auto lines = zyo::test::readLines (file);
-        EXPECT_EQ (std::count (lines.begin(), lines.end(), line), 1) << file.getFileName();
-    }
+        return std::count (lines.begin(), lines.end(), line);
+    };
+
+    burst();
+    EXPECT_EQ (count (zyo::test::loadingLogFile()), 1);
+    EXPECT_EQ (count (zyo::test::generalLogFile()), 1);
+
+    ASSERT_TRUE (zyo::test::loadingLogFile().replaceWithText ({}));
+    burst();
+    EXPECT_EQ (count (zyo::test::loadingLogFile()), 1) << "emptied: written again, once";
+    EXPECT_EQ (count (zyo::test::generalLogFile()), 1);
 }
