@@ -6,7 +6,7 @@ using namespace zyo;
 
 namespace
 {
-juce::String repeated (const juce::String& piece, int times) { return juce::String::repeatedString (piece, times); }
+juce::String repeated (const juce::String& fragment, int times) { return juce::String::repeatedString (fragment, times); }
 
 // levels nested elements, the outermost one being the document element.
 juce::String nestedXml (int levels) { return repeated ("<a>", levels) + repeated ("</a>", levels); }
