@@ -39,6 +39,8 @@ public:
     ConfigFile& config;
     int capturedModulationSampleRate = 512;
     int capturedOversamplingFactor = 0;
+    // A theme chosen by a save whose write failed: the next successful save switches to it.
+    bool themeSwitchPending = false;
 
     // "UI Quality Settings"
     std::unique_ptr<juce::GroupComponent> qualityGroup;

@@ -219,6 +219,18 @@ TEST (SettingsMenu, FailedWriteShowsRedAndSwitchesNoThemeUntilAWriteSucceeds)
     SettingsRig rig;
     auto& config = rig.config();
     auto& themes = ThemeManager::getInstance();
+    const auto storedTheme = config.themeName;
+    const auto startTheme = themes.currentTheme.name;
+    const auto storedRate = config.modulationSampleRate;
+    const auto storedOversampling = config.generalOversamplingFactor;
+    config.modulationSampleRate = 512;   // values the panel's lists hold: saving keeps them
+    config.generalOversamplingFactor = 1;
+
+    // A second loaded theme to choose (entered directly: no file, so no reload can interfere).
+    ThemeData chosen;
+    chosen.name = "Chosen";
+    themes.themes[chosen.name] = chosen;
+
     auto panel = rig.make();
     int saved = 0, themeMessages = 0;
     panel->onSettingsSaved = [&saved] { ++saved; };
@@ -230,8 +242,13 @@ TEST (SettingsMenu, FailedWriteShowsRedAndSwitchesNoThemeUntilAWriteSucceeds)
     } counter (themeMessages);
     themes.addChangeListener (&counter);
 
-    // Pretend the stored theme differs from the shown one, so saving asks for a switch.
-    config.themeName = "Not Loaded";
+    for (int i = 0; i < panel->themeCombo->getNumItems(); ++i)
+        if (panel->themeCombo->getItemText (i) == "Chosen")
+            panel->themeCombo->setSelectedItemIndex (i, juce::dontSendNotification);
+    ASSERT_EQ (panel->themeCombo->getText(), "Chosen");
+    panel->qualityCombo->setSelectedId (0, juce::dontSendNotification);   // nothing chosen
+    const auto quality = config.chaosGraphPresetQuality;
+
     const auto goodFolder = config.configFolder;
     config.configFolder = goodFolder.getChildFile ("missing").getChildFile ("deeper");
     panel->saveSettings();
@@ -240,18 +257,28 @@ TEST (SettingsMenu, FailedWriteShowsRedAndSwitchesNoThemeUntilAWriteSucceeds)
     EXPECT_EQ (panel->statusLabel.findColour (juce::Label::textColourId), SettingsMenu::errorColour);
     EXPECT_EQ (saved, 0);
     EXPECT_EQ (themeMessages, 0);
+    EXPECT_EQ (themes.currentTheme.name, startTheme);
 
+    // The disk is back; nothing else is touched between the two saves.
     config.configFolder = goodFolder;
-    config.themeName = "Not Loaded";
-    panel->qualityCombo->setSelectedId (0, juce::dontSendNotification);   // nothing chosen
-    const auto quality = config.chaosGraphPresetQuality;
     panel->saveSettings();
+    pumpMessages (50);
     EXPECT_EQ (panel->statusLabel.getText(), "Settings saved!");
     EXPECT_EQ (panel->statusLabel.findColour (juce::Label::textColourId), SettingsMenu::statusColour);
     EXPECT_EQ (config.chaosGraphPresetQuality, quality);
     EXPECT_EQ (config.themeName, themes.currentTheme.name);
+    EXPECT_EQ (themes.currentTheme.name, "Chosen");
+    EXPECT_EQ (themeMessages, 1);
     EXPECT_EQ (saved, 1);
     themes.removeChangeListener (&counter);
+
+    panel.reset();
+    themes.themes.erase ("Chosen");
+    themes.setTheme (startTheme);
+    config.themeName = storedTheme;
+    config.modulationSampleRate = storedRate;
+    config.generalOversamplingFactor = storedOversampling;
+    pumpMessages (50);
 }
 
 TEST (SettingsMenu, CancelHidesAndKeepsTheUnsavedChoices)
