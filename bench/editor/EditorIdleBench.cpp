@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "../CpuTime.h"
 #include "editor/ZYOAudioProcessorEditor.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ZYOSingleton.h"
@@ -24,14 +25,6 @@ using namespace zyo;
 
 namespace
 {
-double threadCpuSeconds()
-{
-    rusage usage {};
-    getrusage (RUSAGE_THREAD, &usage);
-    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
-         + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1.0e-6;
-}
-
 // The editor on the desktop, untouched, with eight notes held on an audio thread and OpenGL off:
 // the share of one core that the message thread spends over ten seconds of wall time.
 void BM_EditorIdleMessageThread (benchmark::State& state)
@@ -66,11 +59,11 @@ void BM_EditorIdleMessageThread (benchmark::State& state)
         editor->setVisible (true);
 
         const auto wallStart = juce::Time::getMillisecondCounterHiRes();
-        const auto cpuStart = threadCpuSeconds();
+        const auto cpuStart = bench::cpuSeconds (RUSAGE_THREAD);
         while (juce::Time::getMillisecondCounterHiRes() - wallStart < 10000.0)
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
-        const auto cpu = threadCpuSeconds() - cpuStart;
+        const auto cpu = bench::cpuSeconds (RUSAGE_THREAD) - cpuStart;
         const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
 
         editor.reset();

@@ -1,3 +1,4 @@
+#include "app/StandaloneAudioOutput.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "editor/ZYOAudioProcessorEditor.h"
 #include "themes/ThemeSystem.h"
@@ -7,5 +8,9 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     zyo::installThemeSystem();
     zyo::installEditor();
+
+    if (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone)
+        zyo::installStandaloneAudioOutputStatus();
+
     return new zyo::ZYOAudioProcessor();
 }

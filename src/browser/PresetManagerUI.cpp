@@ -379,7 +379,6 @@ void PresetManagerUI::confirmDeletePreset (const juce::String& path)
             else
             {
                 removeEntry = true;
-                presetManager.presetNameValue = juce::String();
             }
         }
         else
@@ -390,6 +389,8 @@ void PresetManagerUI::confirmDeletePreset (const juce::String& path)
 
         if (removeEntry)
         {
+            presetManager.forgetCurrentPresetName();
+
             {
                 const juce::ScopedLock lock (presetManager.getLibraryLock());
                 presetManager.presetsData.removeChildElement (item, true);

@@ -50,10 +50,17 @@ PresetsExplorer::PresetsExplorer (PresetManager& manager, std::function<void()> 
     rebuildEntries();
     resetLookups();
 
+    // The columns always fill the table's width, so the last one (Description) ends where the
+    // details pane starts and no horizontal scroll bar appears; the padlock column keeps its width.
     for (const auto& column : columns)
-        table.getHeader().addColumn (column.name == "Protected" ? juce::String() : column.name, column.columnId, column.width,
-                                     columnMinimumWidth, columnMaximumWidth, column.flags);
+    {
+        const auto fixed = column.name == "Protected";
+        table.getHeader().addColumn (fixed ? juce::String() : column.name, column.columnId, column.width,
+                                     fixed ? column.width : columnMinimumWidth, fixed ? column.width : columnMaximumWidth,
+                                     column.flags);
+    }
 
+    table.getHeader().setStretchToFitActive (true);
     table.getHeader().setSortColumnId (sortColumnId, sortForwards);
     applyHeaderTextColour();
     table.setMultipleSelectionEnabled (false);
@@ -119,9 +126,26 @@ void PresetsExplorer::rebuildColumns()
     columnsValid = true;
 }
 
+void PresetsExplorer::sortPresetList()
+{
+    if (presetListXml == nullptr)
+        return;
+
+    const auto nameIt = columnNames.find (sortColumnId);
+    const auto key = nameIt != columnNames.end() ? nameIt->second : juce::String();
+
+    const juce::ScopedLock lock (presetManager.getLibraryLock());
+    PresetSortOrder order (key, sortForwards);
+    presetListXml->sortChildElements (order, false);
+}
+
 void PresetsExplorer::rebuildEntries()
 {
     entries.clear();
+
+    // The rows always follow the header's sort column and direction: presets added by a save
+    // or a rescan take their place among the others instead of trailing at the end.
+    sortPresetList();
 
     if (presetListXml != nullptr)
     {
@@ -358,17 +382,6 @@ void PresetsExplorer::sortOrderChanged (int newColumnId, bool forwards)
     commitPendingEdit();
     sortColumnId = newColumnId;
     sortForwards = forwards;
-
-    const auto nameIt = columnNames.find (newColumnId);
-    const auto key = nameIt != columnNames.end() ? nameIt->second : juce::String();
-
-    if (presetListXml != nullptr)
-    {
-        const juce::ScopedLock lock (presetManager.getLibraryLock());
-        PresetSortOrder order (key, forwards);
-        presetListXml->sortChildElements (order, false);
-    }
-
     runFullRebuild();
 }
 

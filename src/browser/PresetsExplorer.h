@@ -144,6 +144,8 @@ private:
 
     template <typename Cell>
     Cell* reuseOrCreate (juce::Component* existing);
+    // Sorts the manager's list by sortColumnId and sortForwards.
+    void sortPresetList();
     bool isListedItem (const juce::XmlElement* item) const;
     int rowOfItem (const juce::XmlElement* item) const;
     void setItemDetails (juce::XmlElement& item, const juce::String& name, const juce::String& genre,

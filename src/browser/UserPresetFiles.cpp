@@ -49,6 +49,9 @@ bool isRegularFile (const juce::File& file)
     return fs::is_regular_file (fs::path (file.getFullPathName().toStdString()), error) && ! error;
 }
 
+// The longest file name the file systems of this platform take, in bytes of UTF-8.
+constexpr size_t kMaxFileNameBytes = 255;
+
 bool isControlCharacter (juce::juce_wchar c)
 {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
@@ -83,6 +86,11 @@ juce::String UserPresetFiles::problemWithName (const juce::String& name)
     for (auto p = trimmed.getCharPointer(); ! p.isEmpty(); ++p)
         if (isControlCharacter (*p))
             return "a preset name cannot contain control characters";
+
+    if (trimmed.getNumBytesAsUTF8() + presetSuffix().getNumBytesAsUTF8() > kMaxFileNameBytes)
+        return "the name is too long (at most "
+               + juce::String ((int) (kMaxFileNameBytes - presetSuffix().getNumBytesAsUTF8()))
+               + " characters, fewer for accented or non-Latin letters)";
 
     return {};
 }

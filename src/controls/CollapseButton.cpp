@@ -23,6 +23,7 @@ void CollapseButton::clicked()
     if (auto* window = host->getEditorWindow())
         window->setBounds (window->getX(), window->getY(), window->getWidth(),
                            expanded ? kExpandedHeight : kCollapsedHeight);
+    host->keepEditorWindowOnScreen();
 
     host->setModulationSourceRowVisible (expanded);
     host->relayoutContent();

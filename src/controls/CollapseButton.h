@@ -27,6 +27,8 @@ public:
         virtual void relayoutContent() = 0;
         // When the overlay exists: rebuild and repaint it if enabled, then renew its subscriptions.
         virtual void refreshConnectionOverlay() = 0;
+        // After the resize: a window of its own (the standalone's) is kept on its display.
+        virtual void keepEditorWindowOnScreen() {}
     };
 
     explicit CollapseButton (Host* host);

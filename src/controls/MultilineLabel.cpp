@@ -2,7 +2,12 @@
 
 namespace zyo
 {
-MultilineLabel::MultilineLabel() : juce::Label ({}, {}) {}
+MultilineLabel::MultilineLabel() : juce::Label ({}, {})
+{
+    // A caption box is exactly as high as its lines: the text takes all of it, so descenders are
+    // not cut, and nearly all of its width.
+    setBorderSize ({ 0, 2, 0, 2 });
+}
 
 float MultilineLabel::getCaptionHeight() const
 {

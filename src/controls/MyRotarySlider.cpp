@@ -86,7 +86,8 @@ void MyRotarySlider::resized()
     if (captionPosition != noCaption)
     {
         const auto top = captionPosition == captionAbove ? cy - d / 2.0 - captionHeight : cy + d / 2.0;
-        caption.setBounds (extensionX, roundEven (top), inner.getWidth(), roundEven (captionHeight));
+        // Centred under the knob across the whole extended width, so longer captions need not squeeze.
+        caption.setBounds (0, roundEven (top), getWidth(), roundEven (captionHeight));
     }
 }
 

@@ -13,4 +13,16 @@ inline bool cpuHasAvx2() noexcept
     return false;
 #endif
 }
+
+// AVX2 together with fused multiply-adds (every AVX2 processor made so far has both, but they are
+// separate features).
+inline bool cpuHasAvx2Fma() noexcept
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    return has;
+#else
+    return false;
+#endif
+}
 } // namespace zyo

@@ -3,6 +3,7 @@
 #include "common/ParameterIds.h"
 #include "controls/IParameterControl.h"
 #include "controls/ModulationEditing.h"
+#include "editor/AudioOutputStatus.h"
 #include "editor/EditorConnectionOverlay.h"
 #include "editor/ZYOAudioProcessorEditor.h"
 #include "processor/ZYOAudioProcessor.h"
@@ -135,6 +136,13 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
     modules = { &zyoGui, &vpsUi, &lissajouModUi, &vcaGui, &outGui, &ladderGui, &xpanderFilterGui, &westCoastFilterGui,
                 &polyvoksFilterGui };
 
+    // Below the overlay, which stays above everything but the tooltip window.
+    if (const auto& status = audioOutputStatus(); status.isOutputOpen)
+    {
+        audioDeviceNotice = std::make_unique<AudioDeviceNotice> (status);
+        addChildComponent (*audioDeviceNotice);
+    }
+
     if (auto& makeOverlay = overlayFactory())
         connectionOverlay = makeOverlay (&processor.sharedData, selectorRow, *this);
     else
@@ -235,6 +243,8 @@ void PluginEditorContent::resized()
 
     menu.presetBarCentreX = (float) (W / 2);
     menu.setBounds (0, 0, W, T);
+    if (audioDeviceNotice != nullptr)
+        audioDeviceNotice->setBounds (AudioDeviceNotice::boundsInTopBar (menu));
 
     const auto s = juce::jmin (rest2, kSelectorRowHeight);
     selectorRow.setBounds (0, T + R, W, s);

@@ -9,6 +9,7 @@
 #include "common/ModuleTexts.h"
 #include "controls/ControlMenu.h"
 #include "controls/ModulationSelectorRow.h"
+#include "editor/AudioDeviceNotice.h"
 #include "editor/IConnectionOverlay.h"
 #include "editor/Menu.h"
 #include "editor/ModulationSourceRow.h"
@@ -113,6 +114,8 @@ public:
     int collapsedHeight = 537, expandedHeight = 960;
     bool mpePopupShown = false;
     juce::TooltipWindow tooltipWindow { this, 500 };
+    // In the standalone: the line in the top bar while no audio output device is open.
+    std::unique_ptr<AudioDeviceNotice> audioDeviceNotice;
 
 private:
     void switchOscillator (int type);

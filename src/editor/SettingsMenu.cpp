@@ -7,6 +7,8 @@
 #include "themes/ThemeManager.h"
 #include "themes/ThemedBackground.h"
 
+#include <cmath>
+
 namespace zyo
 {
 const juce::Colour SettingsMenu::statusColour { juce::Colours::orange };
@@ -15,6 +17,9 @@ const juce::Colour SettingsMenu::errorColour { juce::Colours::red };
 namespace
 {
 constexpr int kHeaderHeight = 40;
+// The groups start this far below the header, as far as they stand apart from each other.
+constexpr int kGroupsTop = 15;
+constexpr int kMinimumLabelWidth = 120;
 const juce::String plusMinus = juce::String::fromUTF8 ("\xc2\xb1");
 
 juce::StringArray withPlusMinus (std::initializer_list<const char*> texts)
@@ -319,6 +324,21 @@ void SettingsMenu::paint (juce::Graphics& g)
     g.drawText ("Settings", 20, 0, juce::jmax (getWidth() - 40, 0), juce::jmax (T, 0), juce::Justification::centredLeft, true);
 }
 
+int SettingsMenu::labelColumnWidth() const
+{
+    // Wide enough for the longest caption in its font, and never narrower than the usual column.
+    auto widest = kMinimumLabelWidth;
+    for (const auto* label : { qualityLabel.get(), modulationRateLabel.get(), oversamplingLabel.get(), usernameLabel.get(),
+                               themeLabel.get(), scaleLabel.get(), classicBendLabel.get(), mpeBendLabel.get(),
+                               slideModeLabel.get() })
+    {
+        const auto border = label->getBorderSize();
+        const auto textWidth = (int) std::ceil (label->getFont().getStringWidthFloat (label->getText()));
+        widest = juce::jmax (widest, textWidth + border.getLeftAndRight());
+    }
+    return widest;
+}
+
 void SettingsMenu::resized()
 {
     const auto W = getWidth(), H = getHeight();
@@ -326,27 +346,31 @@ void SettingsMenu::resized()
     viewport.setBounds (0, T, W, H - T);
     const auto B = viewport.getWidth();
 
-    const auto C = (B - 75) / 2, D = B - 60, E = (B - 80) / 2, V = (B - 340) / 2, K = (B - 315) / 2;
-    const auto R = manualGroup->isVisible() ? 430 : 240;
+    // L: the caption column; controls start 15 to the right of the group's edge past it.
+    const auto L = labelColumnWidth();
+    const auto X = L + 15;
+    const auto C = (B - 75) / 2, D = B - 60, E = (B - 80) / 2, V = (B - 100 - 2 * L) / 2, K = (B - 315) / 2;
+    const auto top = kGroupsTop;
+    const auto R = top + (manualGroup->isVisible() ? 355 : 165);
     const auto U = slideNoteLabel->isVisible() ? 150 : 120;
     const auto A = R + U;
 
-    qualityGroup->setBounds (20, 75, C, 150);
-    qualityLabel->setBounds (10, 25, 120, 25);
-    qualityCombo->setBounds (135, 25, C - 145, 25);
+    qualityGroup->setBounds (20, top, C, 150);
+    qualityLabel->setBounds (10, 25, L, 25);
+    qualityCombo->setBounds (X, 25, C - X - 10, 25);
     sparksToggle->setBounds (10, 58, C - 20, 25);
     openGLToggle->setBounds (10, 91, C - 20, 25);
 
-    performanceGroup->setBounds (C + 35, 75, C, 150);
+    performanceGroup->setBounds (C + 35, top, C, 150);
     bypassToggle->setBounds (10, 25, C - 20, 25);
-    modulationRateLabel->setBounds (10, 58, 120, 25);
-    modulationRateCombo->setBounds (135, 58, C - 145, 25);
-    oversamplingLabel->setBounds (10, 91, 120, 25);
-    oversamplingCombo->setBounds (135, 91, C - 145, 25);
+    modulationRateLabel->setBounds (10, 58, L, 25);
+    modulationRateCombo->setBounds (X, 58, C - X - 10, 25);
+    oversamplingLabel->setBounds (10, 91, L, 25);
+    oversamplingCombo->setBounds (X, 91, C - X - 10, 25);
 
     if (manualGroup->isVisible())
     {
-        manualGroup->setBounds (20, 240, D, 180);
+        manualGroup->setBounds (20, top + 165, D, 180);
         for (size_t i = 0; i < 4; ++i)
         {
             const auto y = 25 + 35 * (int) i;
@@ -356,25 +380,25 @@ void SettingsMenu::resized()
     }
 
     userGroup->setBounds (20, R, C, 150);
-    usernameLabel->setBounds (10, 25, 120, 25);
-    usernameEditor->setBounds (135, 25, C - 145, 25);
+    usernameLabel->setBounds (10, 25, L, 25);
+    usernameEditor->setBounds (X, 25, C - X - 10, 25);
     godModeToggle->setBounds (10, 58, C - 20, 25);
     demoBanksToggle->setBounds (10, 91, C - 20, 25);
 
     appearanceGroup->setBounds (C + 35, R, C, 150);
-    themeLabel->setBounds (10, 25, 120, 25);
-    themeCombo->setBounds (135, 25, C - 145, 25);
-    scaleLabel->setBounds (10, 58, 120, 25);
-    scaleCombo->setBounds (135, 58, C - 145, 25);
+    themeLabel->setBounds (10, 25, L, 25);
+    themeCombo->setBounds (X, 25, C - X - 10, 25);
+    scaleLabel->setBounds (10, 58, L, 25);
+    scaleCombo->setBounds (X, 58, C - X - 10, 25);
 
     midiGroup->setBounds (20, R + 165, D, U);
-    classicBendLabel->setBounds (10, 25, 120, 25);
-    classicBendCombo->setBounds (135, 25, V, 25);
-    mpeBendLabel->setBounds (V + 145, 25, 120, 25);
-    mpeBendCombo->setBounds (V + 270, 25, V, 25);
-    slideModeLabel->setBounds (10, 58, 120, 25);
-    slideModeCombo->setBounds (135, 58, V, 25);
-    dynamicRangeToggle->setBounds (V + 145, 58, V + 125, 25);
+    classicBendLabel->setBounds (10, 25, L, 25);
+    classicBendCombo->setBounds (X, 25, V, 25);
+    mpeBendLabel->setBounds (X + V + 10, 25, L, 25);
+    mpeBendCombo->setBounds (X + V + L + 15, 25, V, 25);
+    slideModeLabel->setBounds (10, 58, L, 25);
+    slideModeCombo->setBounds (X, 58, V, 25);
+    dynamicRangeToggle->setBounds (X + V + 10, 58, V + L + 5, 25);
     slideNoteLabel->setBounds (10, 91, B - 80, 20);
 
     saveButton.setBounds (K + 20, A + 210, 120, 30);

@@ -39,6 +39,8 @@ public:
     ConfigFile& config;
     int capturedModulationSampleRate = 512;
     int capturedOversamplingFactor = 0;
+    // A theme chosen by a save whose write failed: the next successful save switches to it.
+    bool themeSwitchPending = false;
 
     // "UI Quality Settings"
     std::unique_ptr<juce::GroupComponent> qualityGroup;
@@ -99,6 +101,8 @@ private:
     void setupSaveControls();
     void readSettings();
     void applySlideNoteRule();
+    // The width of the caption column: the longest caption with its border, at least 120.
+    int labelColumnWidth() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsMenu)
 };

@@ -3,6 +3,8 @@
 #include "services/ConfigFile.h"
 #include "themes/ThemeManager.h"
 
+#include <utility>
+
 namespace zyo
 {
 namespace
@@ -43,10 +45,15 @@ void SettingsMenu::saveSettings()
     config.godMode = godModeToggle->getToggleState();
     config.showDemoBanks = demoBanksToggle->getToggleState();
 
+    // The record takes the name now, so a switch asked for by a save that fails is remembered
+    // for the next save rather than read back from the record.
     const auto themeIndex = themeCombo->getSelectedItemIndex();
-    const auto themeChanged = themeIndex >= 0 && themeCombo->getItemText (themeIndex) != config.themeName;
     if (themeIndex >= 0)
-        config.themeName = themeCombo->getItemText (themeIndex);
+    {
+        const auto chosen = themeCombo->getItemText (themeIndex);
+        themeSwitchPending = themeSwitchPending || chosen != config.themeName;
+        config.themeName = chosen;
+    }
 
     static constexpr float scales[] = { 0.5f, 0.75f, 1.0f, 1.25f, 1.5f };
     static constexpr int rates[] = { 256, 512, 1024, 2048 };
@@ -89,7 +96,7 @@ void SettingsMenu::saveSettings()
     statusLabel.setText (text, juce::dontSendNotification);
     statusLabel.setColour (juce::Label::textColourId, statusColour);
 
-    if (themeChanged)
+    if (std::exchange (themeSwitchPending, false))
         ThemeManager::getInstance().setTheme (config.themeName);
 }
 } // namespace zyo

@@ -163,6 +163,36 @@ void ZYOAudioProcessorEditor::relayoutContent()
         content->resized();
 }
 
+juce::Point<int> positionInsideArea (juce::Rectangle<int> window, juce::Rectangle<int> area)
+{
+    const auto x = juce::jmax (area.getX(), juce::jmin (window.getX(), area.getRight() - window.getWidth()));
+    const auto y = juce::jmax (area.getY(), juce::jmin (window.getY(), area.getBottom() - window.getHeight()));
+    return { x, y };
+}
+
+void ZYOAudioProcessorEditor::keepEditorWindowOnScreen()
+{
+    // A host's window is the host's to place.
+    if (audioProcessor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    auto* window = getTopLevelComponent();
+    auto* peer = window != nullptr ? window->getPeer() : nullptr;
+    if (peer == nullptr)
+        return;
+
+    const auto frameSize = peer->getFrameSizeIfPresent();
+    const auto frame = frameSize ? *frameSize : juce::BorderSize<int>();
+    const auto outer = frame.addedTo (window->getScreenBounds());
+
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (outer))
+    {
+        const auto topLeft = positionInsideArea (outer, display->userArea);
+        if (topLeft != outer.getPosition())
+            window->setTopLeftPosition (topLeft + juce::Point<int> (frame.getLeft(), frame.getTop()));
+    }
+}
+
 void ZYOAudioProcessorEditor::refreshConnectionOverlay()
 {
     if (content == nullptr || content->connectionOverlay == nullptr)

@@ -44,6 +44,9 @@ public:
     void setModulationSourceRowVisible (bool visible) override;
     void relayoutContent() override;
     void refreshConnectionOverlay() override;
+    // In the standalone the window is the program's own: after growing it is moved (up, as a
+    // rule) until the whole window, frame included, lies in its display's user area.
+    void keepEditorWindowOnScreen() override;
 
     ZYOAudioProcessor& audioProcessor;
     std::unique_ptr<PluginEditorContent> content;
@@ -56,4 +59,8 @@ private:
 
 // Makes the processor create this editor (called once by the plug-in entry point).
 void installEditor();
+
+// Where a window (its bounds with the frame) must move to lie inside an area: up and left as
+// far as it reaches past the bottom and right edges, never above or left of the area.
+juce::Point<int> positionInsideArea (juce::Rectangle<int> window, juce::Rectangle<int> area);
 } // namespace zyo

@@ -1,5 +1,7 @@
 #include "engine/ModulationAccess.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include "modulation/ModulationTarget.h"
 
 #include <algorithm>
@@ -26,7 +28,7 @@ const ModulationTarget* fillModulationSums (ModulationContext* context, int dest
     if (target == nullptr)
         return nullptr;
 
-    std::fill (sums, sums + numSamples, target->offset);
+    juce::FloatVectorOperations::fill (sums, target->offset, numSamples);
     const auto* mutes = target->mutedSources;
     for (const auto& input : target->inputs)
     {

@@ -2,6 +2,7 @@
 
 #include "common/DisplayData.h"
 #include "common/ParameterIds.h"
+#include "dsp/oscillators/VPSLadderPack.h"
 #include "engine/EngineSettings.h"
 
 #include <array>
@@ -446,24 +447,55 @@ void ZYOSynth::renderNextSubBlock (juce::AudioBuffer<float>& outputAudio, int st
     if (capacity <= 0)
         return;
 
-    // Every voice up to its oscillator, the main oscillators' rotations of all voices together, then
-    // each voice up to its filter, the Ladders of all voices together, and then the rest.
+    // Every voice up to its oscillator and the main oscillators' rotations of all voices together.
+    // A VPS voice whose filter is the Ladder then takes its filter step at once (the Ladder's
+    // controls do not wait on the oscillator) and its lanes and ladder run in one pass with the
+    // other such voices'; the other VPS voices' lanes run together before the remaining voices
+    // take their filter step, the Ladders of those together; then the rest of every voice.
     while (numSamples > 0)
     {
         const auto length = juce::jmin (numSamples, capacity);
         std::array<QuaternionPack::Voice, QuaternionPack::kMaxVoices> rotations;
-        int numRotating = 0;
-        for (auto* voice : voices)
-            if (voice->canRender()
-                && voice->beginChunk (length, numRotating < QuaternionPack::kMaxVoices ? &rotations[(size_t) numRotating] : nullptr))
-                ++numRotating;
-        QuaternionPack::process (rotations.data(), numRotating, length);
+        std::array<VPSPack::Voice, VPSPack::kMaxVoices> shapings, filteredShapings;
+        std::array<LadderPack::Voice, LadderPack::kMaxVoices> packed, filteredLadders;
+        std::array<bool, kMaxVoices> filtered {};
+        int numRotating = 0, numShaping = 0, numFiltered = 0, numPacked = 0;
 
-        std::array<LadderPack::Voice, LadderPack::kMaxVoices> packed;
-        int numPacked = 0;
-        for (auto* voice : voices)
-            if (voice->filterChunk (numPacked < LadderPack::kMaxVoices ? &packed[(size_t) numPacked] : nullptr))
-                ++numPacked;
+        for (int v = 0; v < voices.size(); ++v)
+        {
+            auto* voice = voices.getUnchecked (v);
+            if (! voice->canRender())
+                continue;
+            VPSPack::Voice shaping;
+            const auto share = voice->beginChunk (length,
+                                                  numRotating < QuaternionPack::kMaxVoices ? &rotations[(size_t) numRotating] : nullptr,
+                                                  v < kMaxVoices ? &shaping : nullptr);
+            numRotating += share == ZYOVoice::OscillatorShare::rotation ? 1 : 0;
+            if (share != ZYOVoice::OscillatorShare::phaseShaping)
+                continue;
+
+            // The Ladder's packed step (a stereo block within its prepared size, as the oscillator's
+            // is) reads no sample before the pack runs, and a bypassed one touches none.
+            const auto& ladder = voice->getLadder();
+            if (voice->getCurrentFilter() == &ladder && ladder.getNumChannels() == 2 && ladder.getMaximumBlockSize() >= length)
+            {
+                filtered[(size_t) v] = true;
+                if (voice->filterChunk (&filteredLadders[(size_t) numFiltered]))
+                {
+                    filteredShapings[(size_t) numFiltered++] = shaping;
+                    continue;
+                }
+            }
+            shapings[(size_t) numShaping++] = shaping;
+        }
+        QuaternionPack::process (rotations.data(), numRotating, length);
+        VPSLadderPack::process (filteredShapings.data(), filteredLadders.data(), numFiltered, length);
+        VPSPack::process (shapings.data(), numShaping, length);
+
+        for (int v = 0; v < voices.size(); ++v)
+            if (v >= kMaxVoices || ! filtered[(size_t) v])
+                if (voices.getUnchecked (v)->filterChunk (numPacked < LadderPack::kMaxVoices ? &packed[(size_t) numPacked] : nullptr))
+                    ++numPacked;
         LadderPack::process (packed.data(), numPacked, length);
 
         for (auto* voice : voices)

@@ -446,10 +446,10 @@ void ZYOVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSampl
     if (! prepared || scratch.getNumSamples() == 0)
         return;
 
-    const auto scratchLength = (int) scratch.getNumSamples();
+    const auto capacity = (int) scratch.getNumSamples();
     while (numSamples > 0)
     {
-        const auto length = juce::jmin (numSamples, scratchLength);
+        const auto length = juce::jmin (numSamples, capacity);
         renderChunk (output, startSample, length);
         startSample += length;
         numSamples -= length;
@@ -463,7 +463,7 @@ void ZYOVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample, i
     endChunk (output, startSample);
 }
 
-bool ZYOVoice::beginChunk (int numSamples, QuaternionPack::Voice* rotation)
+ZYOVoice::OscillatorShare ZYOVoice::beginChunk (int numSamples, QuaternionPack::Voice* rotation, VPSPack::Voice* phaseShaping)
 {
     chunkRendering = false;
     rotationPacked = false;
@@ -478,7 +478,7 @@ bool ZYOVoice::beginChunk (int numSamples, QuaternionPack::Voice* rotation)
     if (! enabled.load (std::memory_order_relaxed))
     {
         currentFilter->reset();
-        return false;
+        return OscillatorShare::none;
     }
 
     const auto previousOctave = octave;
@@ -511,19 +511,22 @@ bool ZYOVoice::beginChunk (int numSamples, QuaternionPack::Voice* rotation)
 
     chunkRendering = true;
     if (vcaSilent && settings::aggressiveOscillatorsBypass())
-        return false;
+        return OscillatorShare::none;
 
     if (rotation != nullptr && currentOscillator == &zyoOsc && numSamples <= zyoOsc.getPackCapacity())
     {
         zyoOsc.beginPacked (*rotation, numSamples);
         rotationPacked = true;
-        return true;
+        return OscillatorShare::rotation;
     }
+
+    if (phaseShaping != nullptr && currentOscillator == &vpsOsc && ! vcaSilent)
+        return vpsOsc.beginPacked (*phaseShaping, block) ? OscillatorShare::phaseShaping : OscillatorShare::none;
 
     juce::dsp::ProcessContextReplacing<float> oscillatorContext (block);
     oscillatorContext.isBypassed = vcaSilent;
     currentOscillator->process (oscillatorContext);
-    return false;
+    return OscillatorShare::none;
 }
 
 bool ZYOVoice::filterChunk (LadderPack::Voice* packed)

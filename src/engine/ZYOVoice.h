@@ -84,14 +84,22 @@ public:
 
     //==============================================================================
     // The synth's way through a chunk of at most getChunkCapacity() samples, in three steps so that
-    // the voices' main-oscillator rotations and Ladders can run together: everything up to the
-    // oscillator, the filter, and everything after it. beginChunk hands the main oscillator's share
-    // to `rotation` (and returns true) when it takes the packed path; filterChunk first finishes
-    // such an oscillator, then hands the Ladder's channels to `packed` (and returns true) in the
+    // the voices' oscillators and Ladders can run together: everything up to the oscillator, the
+    // filter, and everything after it. beginChunk hands the ZYO oscillator's share to `rotation`,
+    // or the VPS oscillator's to `phaseShaping`, when it takes the packed path, and says which
+    // (the pack writes its samples where the voice's own step would have); filterChunk first
+    // finishes a rotation, then hands the Ladder's channels to `packed` (and returns true) in the
     // same way. Given null, the voice does the step itself.
+    enum class OscillatorShare
+    {
+        none,
+        rotation,
+        phaseShaping
+    };
     bool canRender() const noexcept { return prepared && scratch.getNumSamples() > 0; }
     int getChunkCapacity() const noexcept { return (int) scratch.getNumSamples(); }
-    bool beginChunk (int numSamples, QuaternionPack::Voice* rotation = nullptr);
+    OscillatorShare beginChunk (int numSamples, QuaternionPack::Voice* rotation = nullptr,
+                                VPSPack::Voice* phaseShaping = nullptr);
     bool filterChunk (LadderPack::Voice* packed);
     void endChunk (juce::AudioBuffer<float>& output, int startSample);
 

@@ -257,6 +257,10 @@ float ModulationContext::getBlockModulatedValue (int target, float base) const n
     const auto& live = matrix->getLiveConnections();
     if (targetObject == nullptr || live.empty())
         return base;
+    // A target that nothing feeds (the usual case for a modulator's own parameters) needs no walk
+    // over the connections: the same test as the engine's routing check.
+    if (targetObject->inputs.empty() && targetObject->offset == 0.0f)
+        return base;
 
     float sum = 0.0f;
     for (const auto& c : live)

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace zyo
@@ -39,10 +41,20 @@ int stepsUntilLimit (double counter, double limit, int maxSteps) noexcept
     if (maxSteps < 1 || ! (counter >= 0.0) || ! (counter < 1.0e15))
         return 0;
 
-    int exponent = 0;
-    std::frexp (counter + (double) maxSteps + 2.0, &exponent);
-    const auto spacing = std::ldexp (1.0, exponent - std::numeric_limits<double>::digits);
-    if (std::fmod (counter, spacing) != 0.0)
+    // The spacing of doubles at the largest value reached is 2^(e - 53), e being the binary
+    // exponent of that value (as frexp gives it; the value is at least 3, a normal number, so the
+    // exponent field holds it). counter is a multiple of the spacing when counter / spacing, exact
+    // for a power of two and below 2^53 here, is whole: read from the bits instead of a remainder,
+    // whose cost grows with the quotient.
+    const auto top = counter + (double) maxSteps + 2.0;
+    std::uint64_t bits = 0;
+    std::memcpy (&bits, &top, sizeof (bits));
+    const auto exponent = (int) ((bits >> 52) & 0x7ff) - 1022;
+    const auto scaleBits = (std::uint64_t) (1023 + std::numeric_limits<double>::digits - exponent) << 52;
+    double scale = 0.0;
+    std::memcpy (&scale, &scaleBits, sizeof (scale));
+    const auto inSpacings = counter * scale;
+    if ((double) (std::int64_t) inSpacings != inSpacings)
         return 0;
 
     if (! (limit - counter <= (double) maxSteps))

@@ -159,7 +159,8 @@ void LissajouModUI::showStaticImage (bool freeze)
 
 std::vector<juce::Rectangle<float>> LissajouModUI::getNoGoAreas() const
 {
-    const bool showing = liveView->isVisible() || (staticPicture != nullptr && staticPicture->isVisible());
+    // Showing, not merely visible: the panel is hidden while another oscillator is selected.
+    const bool showing = liveView->isShowing() || (staticPicture != nullptr && staticPicture->isShowing());
     if (liveView->getWidth() > 0 && showing)
         return { liveView->getBounds().toFloat() };
     return {};

@@ -43,6 +43,7 @@ PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDat
     titleLabel.setText (texts::noiseFieldName + " " + texts::noiseFieldTitleRest, juce::dontSendNotification);
     titleLabel.setFont (getPanelFont (16.0f));
     titleLabel.setJustificationType (juce::Justification::centredBottom);
+    titleLabel.setBorderSize ({});
     titleLabel.addMouseListener (this, false);
     addAndMakeVisible (titleLabel);
 

@@ -41,4 +41,12 @@ juce::GridItem sideMarginItem (juce::Component& component, bool withMargin)
         item.margin = juce::GridItem::Margin (0.0f, 13.0f, 0.0f, 13.0f);
     return item;
 }
+
+void placeModeBox (juce::Component& box)
+{
+    constexpr int kBoxHeight = 25;
+    const auto cell = box.getBounds();
+    const auto d = truncatedProduct (cell.getWidth(), 0.1f);
+    box.setBounds (cell.getX() - d, cell.getY() + (cell.getHeight() - kBoxHeight) / 2, cell.getWidth() + 2 * d, kBoxHeight);
+}
 } // namespace zyo

@@ -33,6 +33,10 @@ juce::Grid makeEvenGrid (int columns, int rows);
 // A grid item for a control with the panels' side margins (13 px left and right), or none.
 juce::GridItem sideMarginItem (juce::Component& component, bool withMargin = true);
 
+// A mode box in the grid cell it was given: 25 high, centred in the cell's height, a tenth of the
+// cell's width wider on each side.
+void placeModeBox (juce::Component& box);
+
 // Single-precision product truncated toward zero, as the panel layouts take their proportions.
 inline int truncatedProduct (int value, float factor) noexcept
 {

@@ -20,6 +20,7 @@ void setUpPanelTitle (juce::Label& title, juce::Component& panel, const juce::St
     title.setText (text, juce::dontSendNotification);
     title.setJustificationType (juce::Justification::centredBottom);
     title.setFont (juce::Font (fontHeight, juce::Font::plain));
+    title.setBorderSize ({});   // the title band is as high as the font: the text takes all of it
     title.addMouseListener (&panel, false);
     panel.addAndMakeVisible (title);
 }

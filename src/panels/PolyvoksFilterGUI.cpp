@@ -99,6 +99,7 @@ void PolyvoksFilterGUI::resized()
     for (int i = 0; i < 3; ++i)
         grid.items.add (juce::GridItem());
     grid.performLayout ({ 10, band.titleBottom, band.innerWidth, band.content.getHeight() });
+    placeModeBox (modeSelector);
 
     for (auto* knob : { &cutoffKnob, &resonanceKnob, &chaosKnob, &driveKnob, &keyTrackKnob })
         placeExtended (*knob, knob->getBounds(), band.titleBottom + 10);

@@ -60,6 +60,7 @@ VoicesSelectorGUI::VoicesSelectorGUI (juce::AudioProcessorValueTreeState& state,
     titleLabel.setText ("Voices", juce::dontSendNotification);
     titleLabel.setJustificationType (juce::Justification::centredBottom);
     titleLabel.setFont (juce::Font (12.0f));
+    titleLabel.setBorderSize ({});   // the panel is only 40 wide
     addAndMakeVisible (titleLabel);
 
     startTimerHz (juce::jmax (1, refreshRate()));

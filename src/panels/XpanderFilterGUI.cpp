@@ -85,10 +85,7 @@ void XpanderFilterGUI::resized()
                    sideMarginItem (leftResOffset),  sideMarginItem (resonance),     sideMarginItem (rightResOffset) };
     grid.performLayout (layout.content);
 
-    // The box: 25 high, centred in its cell, a tenth of the cell wider on each side.
-    const auto cell = mode.getBounds();
-    const auto d = truncatedProduct (cell.getWidth(), 0.1f);
-    mode.setBounds (cell.getX() - d, cell.getY() + (cell.getHeight() - 25) / 2, cell.getWidth() + 2 * d, 25);
+    placeModeBox (mode);
 
     for (auto* knob : { &drive, &tracking, &leftFreqOffset, &cutoff, &rightFreqOffset, &leftResOffset, &resonance, &rightResOffset })
         placeExtended (*knob, knob->getBounds(), layout.titleBottom + 10);

@@ -1,5 +1,6 @@
 #include "presets/PresetFileIO.h"
 
+#include "services/DocumentParser.h"
 #include "services/TextFileReader.h"
 
 namespace zyo
@@ -19,7 +20,7 @@ std::unique_ptr<juce::XmlElement> PresetFileIO::parseXmlText (const juce::String
     if (text.isEmpty() || text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return nullptr;
 
-    return juce::XmlDocument::parse (text);
+    return DocumentParser::parseXml (text);
 }
 
 std::unique_ptr<juce::XmlElement> PresetFileIO::readXmlFile (const juce::File& file, juce::int64 maxBytes)

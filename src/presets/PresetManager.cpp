@@ -30,10 +30,12 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterState
 {
     authorName = PresetServices::authorNameFrom (PresetServices::usernameSetting());
 
-    rescanPresets();
-
+    // The two banks the library keeps exist before the first scan, so a first start
+    // lists them as every later one does.
     factoryFolder().createDirectory();
     userFolder().createDirectory();
+
+    rescanPresets();
 
     apvts.state.addListener (this);
     presetNameValue.referTo (apvts.state.getPropertyAsValue (presetNameProperty, nullptr));
@@ -166,8 +168,16 @@ bool PresetManager::deletePreset (const juce::String& path)
         PresetServices::log ("Preset file not deleted, it lies outside the presets folder: " + path);
     }
 
-    presetNameValue = juce::String();
+    forgetCurrentPresetName();
     return true;
+}
+
+void PresetManager::forgetCurrentPresetName()
+{
+    presetNameValue = juce::String();
+
+    if (loadedPresetState.isValid())
+        loadedPresetState.setProperty (presetNameProperty, juce::String(), nullptr);
 }
 
 //==============================================================================
@@ -316,6 +326,14 @@ bool PresetManager::checkModified()
     }
 
     return presetModified;
+}
+
+void PresetManager::markLiveStateAsLoaded()
+{
+    loadedPresetState = apvts.state.createCopy();
+    loadedModulationState = getModulationState ? getModulationState().createCopy() : juce::ValueTree (modulationType);
+    modifiedCheckPending = true;
+    presetModified = false;
 }
 
 //==============================================================================

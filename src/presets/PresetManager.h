@@ -35,7 +35,7 @@ public:
     static const juce::String indexFileExtension;    // "bowl"
     static const juce::String presetNameProperty;    // "presetName"
 
-    // Scans the library, creates the Factory and User folders and starts
+    // Creates the Factory and User folders, scans the library and starts
     // listening to the parameter state, which must outlive the manager.
     PresetManager (juce::AudioProcessorValueTreeState& parameterState,
                    ModulationStateGetter modulationStateGetter,
@@ -82,6 +82,9 @@ public:
     // Removes the index entry of an unprotected preset and deletes its file when
     // it lies inside the library. False when nothing was removed.
     bool deletePreset (const juce::String& path);
+    // The current preset's file is gone: the name is cleared in the live state and in the
+    // baseline alike, so the modified mark stays what it was.
+    void forgetCurrentPresetName();
 
     //==============================================================================
     // Loading.
@@ -102,6 +105,9 @@ public:
     static bool connectionsEqual (const juce::ValueTree& routing, const juce::ValueTree& reference);
     // Runs the check when one is pending and returns the mark.
     bool checkModified();
+    // Takes the live parameters and routing as the loaded preset's, so a state that a host
+    // has just restored reads as unmodified until something changes.
+    void markLiveStateAsLoaded();
 
     //==============================================================================
     // Host program list, safe from any thread.

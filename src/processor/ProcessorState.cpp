@@ -6,6 +6,7 @@
 #include "modulation/editing/ModulationUIManager.h"
 #include "presets/PresetManager.h"
 #include "processor/LockableRangeAudioParameter.h"
+#include "services/DocumentParser.h"
 #include "services/ZYOSingleton.h"
 
 namespace zyo
@@ -38,7 +39,8 @@ std::unique_ptr<juce::XmlElement> readWrappedState (const void* data, int sizeIn
     if (count <= 0 || count > (juce::int64) sizeInBytes - 8)
         return nullptr;
 
-    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    // Unwrapped as the framework does, but parsed only once its nesting has been checked.
+    return DocumentParser::parseXml (juce::String::fromUTF8 (bytes + 8, (int) count));
 }
 
 juce::String xmlText (const juce::XmlElement& xml)
@@ -276,5 +278,8 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     logToLoadingLog ("\nUpdated Tree = \n" + xmlText (parameters.state));
     undoManager.clearUndoHistory();
+
+    if (presetManager != nullptr)
+        presetManager->markLiveStateAsLoaded();
 }
 } // namespace zyo

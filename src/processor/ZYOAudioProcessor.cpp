@@ -10,6 +10,7 @@
 #include "modulation/PerlimModulator.h"
 #include "modulation/TempoSyncManager.h"
 #include "modulation/editing/ModulationSystem.h"
+#include "presets/DefaultPresetFile.h"
 #include "presets/PresetManager.h"
 #include "services/ThemeHooks.h"
 #include "services/ThreadSafeLogger.h"
@@ -116,6 +117,10 @@ void ZYOAudioProcessor::buildThemeSystem()
 
 void ZYOAudioProcessor::createPresetManager()
 {
+    // The factory bank's one preset is put in place before the first scan, so a fresh library
+    // lists it; an existing file is never replaced, and a failed write is logged and ignored.
+    DefaultPresetFile::installIfMissing (ZYOBinaryData::DevadNeutral_noodle, (size_t) ZYOBinaryData::DevadNeutral_noodleSize);
+
     presetManager = std::make_unique<PresetManager> (
         parameters,
         [this] { return saveModulationState(); },
@@ -223,7 +228,7 @@ void ZYOAudioProcessor::loadBuiltInPreset (const juce::String& text)
         return;
 
     const auto preset = juce::ValueTree::fromXml (*xml);
-    presetManager->currentPresetPath = PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle").getFullPathName();
+    presetManager->currentPresetPath = DefaultPresetFile::location().getFullPathName();
     presetManager->loadPreset (preset, presetManager->currentPresetPath, juce::File());
 }
 

@@ -1,5 +1,6 @@
 #include "services/ConfigFile.h"
 
+#include "services/DocumentParser.h"
 #include "services/TextFileReader.h"
 #include "services/ZYOPaths.h"
 
@@ -207,6 +208,23 @@ bool writeXml (const juce::XmlElement& xml, const juce::File& file)
     format.newLineChars = "\r\n";
     return xml.writeTo (file, format);
 }
+// Moves a settings file that did not parse to "<name>.bad" beside it, replacing an
+// earlier one. True when nothing is left at the path to lose: no file, an empty one,
+// or one that is now kept.
+bool keepUnusableFile (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.exists())
+        return true;
+
+    if (file.isDirectory())
+        return false;
+
+    // Renamed, never opened: neither its size nor its kind (a pipe) matters.
+    if (file.existsAsFile() && file.getSize() == 0)
+        return true;
+
+    return file.moveFileTo (file.getSiblingFile (file.getFileName() + ".bad"));
+}
 } // namespace
 
 ConfigFile::ConfigFile()
@@ -245,7 +263,7 @@ void ConfigFile::load()
     if (file.getFullPathName().isNotEmpty() && file.existsAsFile() && TextFileReader::read (file, kMaxFileBytes, text))
     {
         // Parsed from text, never from the file: no external entities are resolved.
-        if (auto root = juce::parseXML (text))
+        if (auto root = DocumentParser::parseXml (text))
         {
             bool needsRewrite = false;
             readDocument (*root, needsRewrite);
@@ -259,9 +277,12 @@ void ConfigFile::load()
 
     // Missing, unreadable or not XML: a fresh file with the defaults. The
     // record's visualisation settings follow its quality preset, as they would
-    // when this file is read at the next start.
-    if (auto xml = createDefaultXml())
-        writeXml (*xml, file);
+    // when this file is read at the next start. A file that is there but could
+    // not be used is kept beside first, so a hand edit gone wrong loses nothing;
+    // when it cannot be kept, it is not overwritten either.
+    if (keepUnusableFile (file))
+        if (auto xml = createDefaultXml())
+            writeXml (*xml, file);
 
     applyQualityPreset (chaosGraphPresetQuality);
 }

@@ -1,5 +1,6 @@
 #include "services/FilterBankLoader.h"
 
+#include "services/DocumentParser.h"
 #include "services/TextFileReader.h"
 
 #include <cmath>
@@ -115,7 +116,7 @@ void FilterBankLoader::loadFile (const juce::File& file, juce::Array<XpanderFilt
     juce::var parsed;
 
     if (TextFileReader::read (file, kMaxFileBytes, text))
-        parsed = juce::JSON::parse (text);
+        parsed = DocumentParser::parseJson (text);
 
     // An array is an object to the framework, but not a bank.
     if (! parsed.isObject() || parsed.isArray())

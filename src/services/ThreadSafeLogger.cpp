@@ -38,7 +38,9 @@ void ThreadSafeLogger::run()
 {
     while (! threadShouldExit())
     {
-        wakeUp.wait (kDrainIntervalMs);
+        // Every message and the destructor signal the event, so the drain sleeps until there is
+        // something to take: an idle instance costs no wake-ups.
+        wakeUp.wait (-1);
 
         if (threadShouldExit())
             return;

@@ -7,8 +7,9 @@
 namespace zyo
 {
 // A message queue that any thread, the audio thread included, can hand text
-// to without touching a file. A background thread drains the queue and
-// discards what it takes; nothing given to this logger reaches the disk.
+// to without touching a file. A background thread, asleep until a message
+// arrives, drains the queue and discards what it takes; nothing given to this
+// logger reaches the disk.
 class ThreadSafeLogger : public juce::Thread,
                          public LogSink
 {
@@ -28,8 +29,6 @@ public:
     void run() override;
 
 private:
-    static constexpr int kDrainIntervalMs = 100;
-
     juce::CriticalSection queueLock;
     juce::Array<juce::String> queue;
     juce::WaitableEvent wakeUp { false };

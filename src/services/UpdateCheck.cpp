@@ -1,5 +1,6 @@
 #include "services/UpdateCheck.h"
 
+#include "services/DocumentParser.h"
 #include "services/TextFileReader.h"
 #include "services/ZYOPaths.h"
 
@@ -95,7 +96,7 @@ bool isUpdateCheckDue (juce::int64 nowMillis)
     if (text.empty())
         return true;
 
-    const auto parsed = juce::JSON::parse (juce::String (juce::CharPointer_UTF8 (text.c_str())));
+    const auto parsed = DocumentParser::parseJson (juce::String (juce::CharPointer_UTF8 (text.c_str())));
     if (! parsed.isObject())
         return true;
 
@@ -130,7 +131,7 @@ void checkForUpdates (const std::string& channel, const std::string& platform, c
         const auto body = fetch (makeRequestUrl (channel, platform), makeRequestHeaders());
         if (body.has_value())
         {
-            const auto parsed = juce::JSON::parse (juce::String (juce::CharPointer_UTF8 (body->c_str())));
+            const auto parsed = DocumentParser::parseJson (juce::String (juce::CharPointer_UTF8 (body->c_str())));
             if (parsed.isObject())
                 info = readAnswerFields (parsed);
         }
@@ -163,7 +164,7 @@ VersionInfo readCachedVersionInfo()
         const auto text = readVersionFile();
         if (text.empty())
             return info;
-        const auto parsed = juce::JSON::parse (juce::String (juce::CharPointer_UTF8 (text.c_str())));
+        const auto parsed = DocumentParser::parseJson (juce::String (juce::CharPointer_UTF8 (text.c_str())));
         if (parsed.isObject() && parsed["server_response"].isObject())
             info = readAnswerFields (parsed["server_response"]);
     }

@@ -64,10 +64,23 @@ void ZYOSingleton::loadCustomFilterBanks()
 
 void ZYOSingleton::logMessage (juce::String message, bool useGeneralLog)
 {
-    if (! useGeneralLog && loadingLog != nullptr)
-        loadingLog->logMessage (message);
-    else if (generalLog != nullptr)
-        generalLog->logMessage (message);
+    const auto toLoadingLog = ! useGeneralLog && loadingLog != nullptr;
+    auto* log = toLoadingLog ? loadingLog.get() : generalLog.get();
+    if (log == nullptr)
+        return;
+
+    const juce::ScopedLock scope (logFilterLock);
+    auto& memory = toLoadingLog ? loadingLogMemory : generalLogMemory;
+
+    // A file that shrank was emptied or replaced: what it held is gone, so nothing counts as written.
+    if (log->getLogFile().getSize() < memory.size)
+        memory.lines.clear();
+
+    if (! memory.lines.admit (message, (juce::int64) juce::Time::getMillisecondCounterHiRes()))
+        return;
+
+    log->logMessage (message);
+    memory.size = log->getLogFile().getSize();
 }
 
 juce::LookAndFeel* ZYOSingleton::getLookAndFeel (LookAndFeelSlot slot) const

@@ -8,6 +8,7 @@
 #include "dsp/filters/XpanderFilterMode.h"
 #include "services/ConfigFile.h"
 #include "services/LookAndFeelSlot.h"
+#include "services/RepeatedLineFilter.h"
 
 namespace zyo
 {
@@ -27,7 +28,9 @@ public:
     ~ZYOSingleton() override;
 
     // Any thread. To the loading log unless useGeneralLog is set or the loading
-    // log is missing; then to the general log if it exists; else dropped.
+    // log is missing; then to the general log if it exists; else dropped. A line
+    // that log already received less than a minute ago is not written again,
+    // unless the file was emptied since.
     void logMessage (juce::String message, bool useGeneralLog = false);
 
     // Message thread. The look-and-feel in a slot (null when empty or out of range).
@@ -54,6 +57,15 @@ private:
 
     void openLogs();
     void loadCustomFilterBanks();
+
+    // What each log received lately, and its size after the last line (guarded by logFilterLock).
+    struct LogMemory
+    {
+        RepeatedLineFilter lines;
+        juce::int64 size = 0;
+    };
+    juce::CriticalSection logFilterLock;
+    LogMemory loadingLogMemory, generalLogMemory;
 
     // Look-and-feels of the panels, owned; filled by the first processor and
     // rebuilt on theme changes (message thread only).

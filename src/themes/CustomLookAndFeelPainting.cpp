@@ -8,6 +8,8 @@ namespace zyo
 {
 namespace
 {
+constexpr int kTooltipGapBelowControl = 4;
+
 juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float angle)
 {
     // Rotary convention: 0 points up, angles grow clockwise.
@@ -228,8 +230,23 @@ juce::Rectangle<int> CustomLookAndFeel::getTooltipBounds (const juce::String& ti
     const auto w = (int) (layout.getWidth() + 24.0f);
     const auto h = (int) (layout.getHeight() + 12.0f);
 
-    const auto x = screenPos.x + w + 15 <= parentArea.getRight() ? screenPos.x + 15 : screenPos.x - w - 5;
+    const auto opensRight = screenPos.x + w + 15 <= parentArea.getRight();
+    const auto x = opensRight ? screenPos.x + 15 : screenPos.x - w - 5;
     auto y = screenPos.y - h / 2;
+
+    // Opened to the left at the pointer's height, the tip would cover what stands left of the
+    // control (the top bar's buttons sit side by side): it goes below the control instead.
+    if (! opensRight)
+    {
+        const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+
+        if (const auto* control = mouse.getComponentUnderMouse())
+        {
+            // screenPos is the pointer in the tip's parent; this shifts screen points into it.
+            const auto shift = screenPos - mouse.getScreenPosition().roundToInt();
+            y = control->getScreenBounds().getBottom() + shift.y + kTooltipGapBelowControl;
+        }
+    }
 
     if (y < parentArea.getY())
         y = parentArea.getY();

@@ -1,7 +1,6 @@
 #include "themes/FolderWatcher.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 #include <poll.h>
@@ -36,9 +35,12 @@ public:
         if (inotifyFd < 0 || wakeFd < 0)
             return false;
 
-        constexpr uint32_t mask = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
+        // The parent first: a folder created between the two calls is then seen either way.
+        constexpr uint32_t parentMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
+        parentWatch = ::inotify_add_watch (inotifyFd, folder.getParentDirectory().getFullPathName().toRawUTF8(), parentMask);
+        watchFolder();
 
-        if (::inotify_add_watch (inotifyFd, folder.getFullPathName().toRawUTF8(), mask) < 0)
+        if (parentWatch < 0 && folderWatch < 0)
             return false;
 
         return startThread();
@@ -77,6 +79,12 @@ private:
         }
     }
 
+    void watchFolder()
+    {
+        constexpr uint32_t folderMask = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
+        folderWatch = ::inotify_add_watch (inotifyFd, folder.getFullPathName().toRawUTF8(), folderMask);
+    }
+
     void readEvents()
     {
         alignas (inotify_event) char buffer[8192];
@@ -93,47 +101,68 @@ private:
                 const auto* event = reinterpret_cast<const inotify_event*> (buffer + offset);
                 offset += (ssize_t) (sizeof (inotify_event) + event->len);
 
-                if (event->len > 0 && (event->mask & IN_ISDIR) == 0)
-                    handle (event->mask, std::string (event->name));
+                // The name field is padded with zeros; the name ends at the first.
+                const std::string name (event->len > 0 ? event->name : "");
+
+                if (event->wd == parentWatch)
+                    handleParent (event->mask, name);
+                else if (event->wd == folderWatch)
+                    handleFolder (event->mask, name);
             }
         }
     }
 
-    void handle (uint32_t mask, const std::string& name)
+    void handleParent (uint32_t mask, const std::string& name)
     {
-        // A file that was just created reports its first close after writing as part of the
-        // creation, not as an update.
-        if ((mask & IN_CREATE) != 0)
+        if ((mask & IN_IGNORED) != 0)
+            parentWatch = -1;
+
+        if ((mask & IN_ISDIR) == 0 || name != folder.getFileName().toStdString())
+            return;
+
+        if ((mask & (IN_CREATE | IN_MOVED_TO)) != 0)
         {
-            justCreated.insert (name);
-            post (name, fileCreated);
+            watchFolder();
+            post (folder, folderCreated);
         }
 
-        if ((mask & IN_CLOSE_WRITE) != 0)
+        if ((mask & (IN_DELETE | IN_MOVED_FROM)) != 0)
         {
-            if (justCreated.erase (name) == 0)
-                post (name, fileUpdated);
+            // A folder moved away would keep its watch; what happens in it now is no concern here.
+            if (folderWatch >= 0)
+                ::inotify_rm_watch (inotifyFd, folderWatch);
+            folderWatch = -1;
+            post (folder, folderDeleted);
         }
-
-        if ((mask & IN_DELETE) != 0)
-        {
-            justCreated.erase (name);
-            post (name, fileDeleted);
-        }
-
-        if ((mask & IN_MOVED_FROM) != 0)
-        {
-            justCreated.erase (name);
-            post (name, fileRenamedOldName);
-        }
-
-        if ((mask & IN_MOVED_TO) != 0)
-            post (name, fileRenamedNewName);
     }
 
-    void post (const std::string& name, FileSystemEvent event)
+    void handleFolder (uint32_t mask, const std::string& name)
     {
+        if ((mask & IN_IGNORED) != 0)
+        {
+            folderWatch = -1;
+            return;
+        }
+
+        if (name.empty() || (mask & IN_ISDIR) != 0)
+            return;
+
         const auto file = folder.getChildFile (juce::String::fromUTF8 (name.c_str()));
+
+        if ((mask & IN_CREATE) != 0)
+            post (file, fileCreated);
+        if ((mask & IN_CLOSE_WRITE) != 0)
+            post (file, fileUpdated);
+        if ((mask & IN_DELETE) != 0)
+            post (file, fileDeleted);
+        if ((mask & IN_MOVED_FROM) != 0)
+            post (file, fileRenamedOldName);
+        if ((mask & IN_MOVED_TO) != 0)
+            post (file, fileRenamedNewName);
+    }
+
+    void post (const juce::File& file, FileSystemEvent event)
+    {
         juce::MessageManager::callAsync ([target = owner, file, event, from = generation]
         {
             if (auto* watcher = target.get())
@@ -155,7 +184,8 @@ private:
     const int generation;
     int inotifyFd = -1;
     int wakeFd = -1;
-    std::set<std::string> justCreated; // worker thread only
+    int parentWatch = -1; // these two: the worker thread only, once started
+    int folderWatch = -1;
 };
 
 FolderWatcher::FolderWatcher() = default;
@@ -169,9 +199,6 @@ FolderWatcher::~FolderWatcher()
 bool FolderWatcher::addFolder (const juce::File& folder)
 {
     removeFolder();
-
-    if (! folder.isDirectory())
-        return false;
 
     // The weak reference is made here, on the message thread, and only copied by the worker.
     auto candidate = std::make_unique<Worker> (folder, juce::WeakReference<FolderWatcher> (this), ++generation);

@@ -9,9 +9,13 @@ namespace zyo
 {
 // Watches one folder (not recursively) with inotify and reports changes to its files on the
 // message thread. A save in place (a file opened for writing and closed) is one fileUpdated;
-// creations, deletions and renames are reported as such. The watcher's own thread only reads
-// the kernel's events and posts them; it is stopped and joined by removeFolder and the
-// destructor, which run on the message thread.
+// creations, deletions and renames are reported as such, and a new file's first close after
+// writing is an update too. The folder's parent is watched as well, so that the folder may be
+// missing at first: its creation (or a folder moved into its place) is reported as folderCreated
+// and the files in it are watched from then on; its removal is folderDeleted. Both carry the
+// folder itself as the file. The watcher's own thread only reads the kernel's events and posts
+// them; it is stopped and joined by removeFolder and the destructor, which run on the message
+// thread.
 class FolderWatcher
 {
 public:
@@ -21,7 +25,9 @@ public:
         fileUpdated,
         fileDeleted,
         fileRenamedOldName,
-        fileRenamedNewName
+        fileRenamedNewName,
+        folderCreated,
+        folderDeleted
     };
 
     class Listener
@@ -35,8 +41,8 @@ public:
     FolderWatcher();
     ~FolderWatcher();
 
-    // Starts watching folder, replacing an earlier one. False when the folder cannot be watched
-    // (missing, or inotify unavailable); nothing is then reported, even if it appears later.
+    // Starts watching folder, replacing an earlier one. False when neither the folder nor its
+    // parent can be watched (both missing, or inotify unavailable); nothing is then reported.
     bool addFolder (const juce::File& folder);
     void removeFolder();
     bool isWatching() const noexcept;

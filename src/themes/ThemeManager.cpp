@@ -1,10 +1,11 @@
 #include "themes/ThemeManager.h"
 
 #include "common/LazyInstance.h"
-#include "services/TextFileReader.h"
 #include "services/ZYOPaths.h"
 #include "services/ZYOSingleton.h"
 #include "themes/FontResolver.h"
+#include "themes/ThemeDiscovery.h"
+#include "themes/ThemeFolderReader.h"
 #include "themes/ThemeInheritance.h"
 #include "themes/ThemeXmlReader.h"
 
@@ -14,35 +15,15 @@ namespace zyo
 {
 namespace
 {
-// Theme files are outside input: a cap keeps a stray huge file from exhausting memory.
-constexpr juce::int64 kMaxThemeFileBytes = 1024 * 1024;
 const char* const kBuiltInName = "Dracula";
+// How often a waiting reload looks whether it may start.
+constexpr int kReloadTickMilliseconds = 50;
 
 LazyInstance<ThemeManager>& holder()
 {
     static LazyInstance<ThemeManager> instance;
     return instance;
 }
-
-// The document of a theme file, or null when it is not a regular file within the cap, declares a
-// document type (no DTD or entity is ever expanded) or does not parse.
-std::unique_ptr<juce::XmlElement> readThemeDocument (const juce::File& file)
-{
-    juce::String text;
-    if (! TextFileReader::read (file, kMaxThemeFileBytes, text))
-        return {};
-
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return {};
-
-    return juce::parseXML (text);
-}
-
-struct Discovery
-{
-    std::map<juce::String, juce::StringArray> parents;
-    std::map<juce::String, std::unique_ptr<juce::XmlElement>> documents;
-};
 } // namespace
 
 ThemeManager& ThemeManager::getInstance()
@@ -59,6 +40,9 @@ ThemeManager* ThemeManager::getInstanceWithoutCreating() noexcept
 
 ThemeManager::ThemeManager()
 {
+    // Made here, on the message thread, once every member exists; the reader's thread only copies it.
+    weakThis = this;
+
     FontResolver::ensureFallbackFont();
     watcher.addFolder (getThemesFolder());
     watcher.addListener (this);
@@ -66,6 +50,8 @@ ThemeManager::ThemeManager()
 
 ThemeManager::~ThemeManager()
 {
+    stopTimer();
+    reader.reset(); // waits for a read in progress; what it posted finds no registry
     watcher.removeListener (this);
     watcher.removeFolder();
     masterReference.clear();
@@ -80,47 +66,31 @@ juce::File ThemeManager::getThemesFolder()
 //==============================================================================
 void ThemeManager::loadThemes()
 {
+    applyThemes (discoverThemes (getThemesFolder()));
+}
+
+void ThemeManager::applyThemes (DiscoveredThemes found)
+{
     themes.clear();
     failedThemes.clear();
-    themeFiles.clear();
-
-    Discovery found;
-    const auto folder = getThemesFolder();
-
-    if (folder.isDirectory())
-    {
-        // Sorted, so that of two files declaring one name the later one wins on every system.
-        auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
-        files.sort();
-
-        for (const auto& file : files)
-        {
-            if (! file.hasFileExtension (".xml"))
-                continue;
-
-            auto document = readThemeDocument (file);
-            if (document == nullptr || ! document->getTagName().equalsIgnoreCase ("Theme"))
-                continue;
-
-            const auto name = document->getStringAttribute ("name");
-            if (name.isEmpty())
-                continue;
-
-            juce::StringArray parents;
-            parents.addTokens (document->getStringAttribute ("inheritsFrom"), ",", {});
-            parents.trim();
-            parents.removeEmptyStrings();
-
-            found.parents[name] = parents;
-            found.documents[name] = std::move (document);
-            themeFiles[name] = file.getFullPathName();
-        }
-    }
+    themeFiles = found.files;
 
     if (found.parents.count (kBuiltInName) == 0)
         found.parents[kBuiltInName] = createDefaultTheme().parents;
 
-    const auto plan = planThemeLoad (found.parents);
+    auto plan = planThemeLoad (found.parents);
+
+    // A file that takes the built-in theme's name and then fails does not take the built-in
+    // theme with it: the built-in one loads in its place, and the file's failure stays recorded.
+    if (const auto failed = plan.failures.find (kBuiltInName); failed != plan.failures.end())
+    {
+        const auto reason = failed->second;
+        found.documents.erase (kBuiltInName);
+        themeFiles.erase (kBuiltInName);
+        found.parents[kBuiltInName] = createDefaultTheme().parents;
+        plan = planThemeLoad (found.parents);
+        plan.failures[kBuiltInName] = reason;
+    }
 
     for (const auto& [name, error] : plan.failures)
         failedThemes[name] = { name, error };
@@ -155,12 +125,23 @@ void ThemeManager::selectCurrentTheme()
     }
 
     if (themes.count (candidate) > 0)
-        setTheme (candidate);
+        makeCurrent (candidate);
     else if (! themes.empty())
-        setTheme (themes.begin()->first);
+        makeCurrent (themes.begin()->first);
 }
 
 void ThemeManager::setTheme (const juce::String& themeName)
+{
+    const auto found = themes.find (themeName);
+
+    if (found == themes.end() || found->second.hidden)
+        return;
+
+    chosenTheme = themeName;
+    makeCurrent (themeName);
+}
+
+void ThemeManager::makeCurrent (const juce::String& themeName)
 {
     const auto found = themes.find (themeName);
 
@@ -188,20 +169,51 @@ juce::Colour ThemeManager::parseColour (const juce::String& text) const
     return ThemeXmlReader::parseColour (text, colorDefinitions);
 }
 
+//==============================================================================
 void ThemeManager::fileChanged (const juce::File& file, FolderWatcher::FileSystemEvent event)
 {
-    if (event != FolderWatcher::fileUpdated || ! file.hasFileExtension (".xml"))
+    // Saves in place, saves by rename (a new file moved over the old one), new and deleted files
+    // all change what a load finds; so does the folder itself appearing or going.
+    const auto aboutTheFolder = event == FolderWatcher::folderCreated || event == FolderWatcher::folderDeleted;
+    if (! aboutTheFolder && ! file.hasFileExtension (".xml"))
         return;
 
-    juce::MessageManager::callAsync ([registry = juce::WeakReference<ThemeManager> (this)]
+    reloads.request();
+    if (! isTimerRunning())
+        startTimer (kReloadTickMilliseconds);
+}
+
+void ThemeManager::timerCallback()
+{
+    if (reloads.startIfDue())
     {
-        if (auto* self = registry.get())
-        {
-            const auto previous = self->currentTheme.name;
-            self->loadThemes();
-            self->setTheme (previous);
-        }
-    });
+        if (reader == nullptr)
+            reader = std::make_unique<ThemeFolderReader> ([registry = weakThis] (std::shared_ptr<DiscoveredThemes> found)
+            {
+                juce::MessageManager::callAsync ([registry, found]
+                {
+                    if (auto* self = registry.get())
+                        self->finishReload (*found);
+                });
+            });
+
+        reader->read (getThemesFolder());
+    }
+    else if (reloads.isIdle())
+    {
+        stopTimer();
+    }
+}
+
+void ThemeManager::finishReload (DiscoveredThemes& found)
+{
+    // The selection rule first, then the theme the user chose, whenever it is back.
+    applyThemes (std::move (found));
+
+    if (chosenTheme.isNotEmpty())
+        makeCurrent (chosenTheme);
+
+    reloads.finished();
 }
 
 } // namespace zyo

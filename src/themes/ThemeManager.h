@@ -4,20 +4,28 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "themes/FolderWatcher.h"
+#include "themes/ReloadThrottle.h"
 #include "themes/ThemeData.h"
 
 #include <map>
+#include <memory>
 
 namespace zyo
 {
+class ThemeFolderReader;
+struct DiscoveredThemes;
+
 // The process-wide theme registry: every theme loaded from the themes folder plus the built-in
-// "Dracula", the current theme, and a watcher that reloads the themes when a theme file is saved.
-// Message thread only. A change of the current theme is broadcast (asynchronously, coalesced) to
-// the ChangeListeners; that message is the only way a theme change reaches other code.
-// The registry is deleted at JUCE's shutdown (its watcher thread stops then); a later request
-// builds a fresh one.
+// "Dracula", the current theme, and a watcher that reloads the themes when a theme file is saved,
+// created, renamed or deleted, or the themes folder itself appears or goes. Message thread only
+// (reloads read and parse the files on a thread of their own, and apply them here). A change of
+// the current theme is broadcast (asynchronously, coalesced) to the ChangeListeners; that message
+// is the only way a theme change reaches other code.
+// The registry is deleted at JUCE's shutdown (its threads stop then); a later request builds a
+// fresh one.
 class ThemeManager : public juce::ChangeBroadcaster,
                      public FolderWatcher::Listener,
+                     private juce::Timer,
                      private juce::DeletedAtShutdown
 {
 public:
@@ -39,10 +47,12 @@ public:
 
     // Re-reads every theme file, merges parents into children and selects the current theme:
     // the Theme_Name setting when it names a loaded theme, else "Dracula", else the first name.
+    // The built-in "Dracula" is loaded whenever no file's theme of that name loads.
     void loadThemes();
 
     // Makes a loaded, visible theme current and sends a change message (also for the theme that
-    // is already current). Unknown and hidden names are ignored.
+    // is already current). Unknown and hidden names are ignored. An accepted name is the user's
+    // choice from then on: a reload after file changes makes it current again whenever it loads.
     void setTheme (const juce::String& themeName);
 
     // The current theme's font under key (exact), else {"default", 14, plain}.
@@ -57,7 +67,12 @@ public:
     // The built-in "Dracula", built from scratch on every call.
     static ThemeData createDefaultTheme();
 
+    // Asks for a reload when a theme file or the themes folder changed.
     void fileChanged (const juce::File& file, FolderWatcher::FileSystemEvent event) override;
+
+    // Spaces out the reloads that file changes ask for (tests give it a clock of their own).
+    static constexpr double kReloadGapMilliseconds = 500.0;
+    ReloadThrottle reloads { kReloadGapMilliseconds };
 
     std::map<juce::String, ThemeData> themes;
     std::map<juce::String, FailedTheme> failedThemes;
@@ -70,7 +85,16 @@ public:
 private:
     ThemeManager();
 
+    void applyThemes (DiscoveredThemes found);
     void selectCurrentTheme();
+    // setTheme without making the name the user's choice.
+    void makeCurrent (const juce::String& themeName);
+    void timerCallback() override;
+    void finishReload (DiscoveredThemes& found);
+
+    juce::String chosenTheme;
+    juce::WeakReference<ThemeManager> weakThis;
+    std::unique_ptr<ThemeFolderReader> reader;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ThemeManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThemeManager)

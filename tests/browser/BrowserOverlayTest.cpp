@@ -294,7 +294,7 @@ TEST_F (BrowserOverlayTest, FailedDeleteKeepsRowAndNameAndSaysSo)
     EXPECT_EQ (bar->getNotice()->getBounds(), juce::Rectangle<int> (2, 2, 496, 31));
 }
 
-TEST_F (BrowserOverlayTest, EntryWhoseFileIsGoneIsOnlyTakenOffTheList)
+TEST_F (BrowserOverlayTest, EntryWhoseFileIsGoneIsTakenOffTheListAndItsNameOffTheBar)
 {
     loadPreset (userFile);
     userFile.deleteFile();
@@ -302,8 +302,45 @@ TEST_F (BrowserOverlayTest, EntryWhoseFileIsGoneIsOnlyTakenOffTheList)
     bar->confirmDeletePreset (userFile.getFullPathName());
 
     EXPECT_EQ (itemNamed ("Mine"), nullptr);
-    EXPECT_EQ (manager().presetNameValue.toString(), "Mine");
+    EXPECT_EQ (manager().presetNameValue.toString(), "");
+    bar->timerCallback();
+    EXPECT_EQ (bar->presetNameButton.getButtonText(), "(EMPTY)");
     EXPECT_EQ (bar->getNotice(), nullptr);
+}
+
+// Deleting the loaded preset changes the name only: the mark stays what it was before.
+TEST_F (BrowserOverlayTest, DeletingTheLoadedPresetKeepsTheModifiedMarkAsItWas)
+{
+    const struct
+    {
+        bool edited;
+        const char* shown;
+    } cases[] { { false, "(EMPTY)" }, { true, "(EMPTY)*" } };
+
+    for (const auto& c : cases)
+    {
+        const auto file = writePreset ({ "User", "Gone", "", "", "", 0, 0, "0" });
+        ASSERT_NE (manager().readPresetItem (file), nullptr);
+        manager().presetsData.addChildElement (manager().readPresetItem (file).release());
+        loadPreset (file);
+
+        if (c.edited)
+        {
+            rig->processor.setPlainValue ("LADDER_FREQ", 321.0f);
+            rig->flush();
+        }
+
+        bar->timerCallback();
+        ASSERT_EQ (bar->presetNameButton.getButtonText(), c.edited ? "Gone*" : "Gone");
+
+        bar->removePresetFile = [] (const juce::File& f) { return f.deleteFile(); };
+        bar->confirmDeletePreset (file.getFullPathName());
+        ASSERT_FALSE (file.exists());
+
+        rig->flush();
+        bar->timerCallback();
+        EXPECT_EQ (bar->presetNameButton.getButtonText(), c.shown);
+    }
 }
 
 TEST_F (BrowserOverlayTest, UserPresetFilesDeletableOnlyInsideUser)

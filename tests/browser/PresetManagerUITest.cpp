@@ -232,6 +232,13 @@ TEST_F (PresetManagerUITest, TypedNamesBecomeOneFileNameOrAreRefused)
         bar->getNotice()->getOkButton().onClick();
         EXPECT_EQ (bar->getNotice(), nullptr);
     }
+
+    // A name too long for a file name is refused for being too long.
+    bar->savePreset (false);
+    choose (PresetManager::userFolder().getChildFile (juce::String::repeatedString ("n", 1000)));
+    ASSERT_NE (bar->getNotice(), nullptr);
+    EXPECT_TRUE (bar->getNotice()->getMessage().startsWith ("Not saved: the name is too long")) << bar->getNotice()->getMessage();
+    EXPECT_EQ (PresetManager::userFolder().findChildFiles (juce::File::findFiles, false).size(), before);
 }
 
 TEST (UserPresetFiles, NameRules)
@@ -245,6 +252,22 @@ TEST (UserPresetFiles, NameRules)
 
     for (const auto& c : cases)
         EXPECT_EQ (UserPresetFiles::problemWithName (juce::CharPointer_UTF8 (c.name)).isEmpty(), c.ok) << c.name;
+
+    // A file name holds 255 bytes: the name, then ".noodle".
+    const auto accented = juce::String (juce::CharPointer_UTF8 ("\xc3\xa9"));
+    const struct { juce::String name; bool ok; } lengths[] {
+        { juce::String::repeatedString ("a", 248), true }, { juce::String::repeatedString ("a", 249), false },
+        { juce::String::repeatedString (accented, 124), true }, { juce::String::repeatedString (accented, 125), false },
+        { juce::String::repeatedString ("a", 248) + "   ", true }, { juce::String::repeatedString ("a", 1000), false },
+    };
+
+    for (const auto& c : lengths)
+    {
+        const auto problem = UserPresetFiles::problemWithName (c.name);
+        EXPECT_EQ (problem.isEmpty(), c.ok) << c.name.length();
+        if (! c.ok)
+            EXPECT_TRUE (problem.startsWith ("the name is too long")) << problem;
+    }
 
     EXPECT_EQ (UserPresetFiles::presetNameFromChosenFile (juce::File ("/x/Pad.NOODLE")), "Pad");
     EXPECT_EQ (UserPresetFiles::presetNameFromChosenFile (juce::File ("/x/Pad.v2")), "Pad.v2");

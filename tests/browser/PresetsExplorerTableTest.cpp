@@ -37,7 +37,8 @@ protected:
 TEST_F (PresetsExplorerTableTest, ColumnsFromTheIndexHeaders)
 {
     makeLibrary ({});
-    makeExplorer();
+    // The widths as added, before the table's width stretches them to fit.
+    explorer = std::make_unique<PresetsExplorer> (manager(), [] {});
     auto& header = explorer->table.getHeader();
 
     const struct { int id; const char* title; int width; bool sortable; } expected[] {
@@ -56,6 +57,9 @@ TEST_F (PresetsExplorerTableTest, ColumnsFromTheIndexHeaders)
         EXPECT_EQ (explorer->columns[(size_t) i].flags & juce::TableHeaderComponent::sortable, e.sortable ? 16 : 0) << e.id;
     }
 
+    explorer->setSize (1000, 400);
+    pumpMessages (20);
+    EXPECT_EQ (header.getColumnWidth (1), 40);   // the padlock column keeps its width
     EXPECT_EQ (explorer->columns[0].flags, 9);
     EXPECT_EQ (explorer->columns[7].flags, 15);
     EXPECT_EQ (explorer->getColumnAutoSizeWidth (8), 5000);
@@ -77,6 +81,30 @@ TEST_F (PresetsExplorerTableTest, RowsOpenSortedByNameInNaturalOrder)
 
     explorer->sortOrderChanged (2, false);
     EXPECT_EQ (rowNames (*explorer), juce::StringArray ({ "Preset 10", "preset 9", "Preset 1", "Alpha" }));
+}
+
+// The rows agree with the header's sort mark from the first paint on, and presets that a save or
+// a rescan adds take their place instead of trailing at the end.
+TEST_F (PresetsExplorerTableTest, RowsKeepTheHeadersOrderAfterSavesAndRescans)
+{
+    makeLibrary ({ { "User", "My Test Pad" }, { "User", "Zed" }, { "User", "Bright Lead" } });
+    explorer = std::make_unique<PresetsExplorer> (manager(), [] {});
+    explorer->setSize (1000, 400);
+
+    // Before the header's asynchronous report arrives.
+    EXPECT_TRUE (explorer->table.getHeader().isSortedForwards());
+    EXPECT_EQ (rowNames (*explorer), juce::StringArray ({ "Bright Lead", "My Test Pad", "Zed" }));
+
+    manager().savePresetToFile ("Aardvark", presetFile ({ "User", "Aardvark" }).getFullPathName(), false);
+    explorer->refresh();
+    pumpMessages (20);
+    EXPECT_EQ (rowNames (*explorer), juce::StringArray ({ "Aardvark", "Bright Lead", "My Test Pad", "Zed" }));
+
+    explorer->sortOrderChanged (2, false);
+    writePreset ({ "User", "Nine" });
+    manager().rescanLibrary();
+    explorer->resetAfterRescan();
+    EXPECT_EQ (rowNames (*explorer), juce::StringArray ({ "Zed", "Nine", "My Test Pad", "Bright Lead", "Aardvark" }));
 }
 
 TEST_F (PresetsExplorerTableTest, EqualKeysFallBackToNameAscendingInBothDirections)
@@ -145,6 +173,37 @@ TEST_F (PresetsExplorerTableTest, LayoutOfTableAndDetails)
     EXPECT_EQ (explorer->noPresetLabel.getText(), "No Preset Selected.");
     EXPECT_TRUE (explorer->noPresetLabel.isVisible());
     EXPECT_FALSE (explorer->nameBox.isVisible());
+}
+
+// The columns fill the table's width: Description ends at the table's right edge, before the
+// details pane, and no horizontal scroll bar appears, with the filter panel closed or open.
+TEST_F (PresetsExplorerTableTest, ColumnsFillTheTableWithoutAHorizontalScrollBar)
+{
+    std::vector<PresetSpec> specs;
+    for (int i = 0; i < 40; ++i)
+        specs.emplace_back (PresetSpec { "User", "Preset " + juce::String (i), "Ann", "Pad", "A long description of the sound" });
+    makeLibrary (specs);
+    makeExplorer();
+
+    for (const auto filterPanelOpen : { false, true })
+    {
+        SCOPED_TRACE (filterPanelOpen ? "filter panel open" : "filter panel closed");
+        if (filterPanelOpen)
+            explorer->showFilterMenu();
+        explorer->setSize (1336, 816);   // the browser in an editor of 1670 x 960
+        pumpMessages (20);
+
+        auto& header = explorer->table.getHeader();
+        auto* viewport = explorer->table.getViewport();
+        ASSERT_NE (viewport, nullptr);
+        const auto visibleWidth = viewport->getMaximumVisibleWidth();
+
+        EXPECT_FALSE (viewport->getHorizontalScrollBar().isVisible());
+        EXPECT_LE (header.getColumnPosition (header.getNumColumns (true) - 1).getRight(), visibleWidth);
+        EXPECT_GE (header.getColumnWidth (8), 75);
+        for (int id = 2; id <= 7; ++id)
+            EXPECT_GE (header.getColumnWidth (id), 75) << id;
+    }
 }
 
 TEST_F (PresetsExplorerTableTest, InfoTitlePaintsInTheDetailsHeaderStrip)

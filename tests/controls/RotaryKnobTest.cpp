@@ -266,7 +266,8 @@ TEST (RotaryKnob, LayoutOfAHundredByHundredTwentyKnobWithCaption)
     EXPECT_EQ (s.getKnobDiameter(), 84.0f);
     EXPECT_EQ (s.getSliderCentre(), juce::Point<float> (50.0f, 60.0f));
     EXPECT_EQ (s.getBounds(), juce::Rectangle<int> (0, 0, 100, 120));
-    EXPECT_EQ (k.knob.getCaption().getBounds(), juce::Rectangle<int> (6, 102, 88, 12));
+    // The caption spans the knob's whole width, extensions included.
+    EXPECT_EQ (k.knob.getCaption().getBounds(), juce::Rectangle<int> (0, 102, 100, 12));
     EXPECT_EQ (s.getLockIcon().getBounds(), juce::Rectangle<int> (66, 68, 20, 30));
     EXPECT_EQ (s.getTrackPainter().getBounds(), juce::Rectangle<int> (8, 18, 84, 84));
 
@@ -297,7 +298,7 @@ TEST (RotaryKnob, CaptionAboveAndTwoLineCaption)
 
     // Two lines: 20 high; d = min(88, 108, 108 - 40) = 68 around the centre (50, 60).
     EXPECT_EQ (knob.getSlider().getKnobDiameter(), 68.0f);
-    EXPECT_EQ (knob.getCaption().getBounds(), juce::Rectangle<int> (6, 6, 88, 20));
+    EXPECT_EQ (knob.getCaption().getBounds(), juce::Rectangle<int> (0, 6, 100, 20));
 }
 
 TEST (RotaryKnob, MouseReachesTheSliderOnlyInsideTheKnobSquare)

@@ -2,6 +2,7 @@
 
 #include "common/ParameterIds.h"
 #include "editor/EditorTestRig.h"
+#include "presets/PresetManager.h"
 
 using namespace zyo;
 using namespace zyo::test;
@@ -200,8 +201,13 @@ TEST (EditorPanels, ConstructionFollowsTheStoredTypes)
 
 TEST (EditorHost, AnEmptyLibraryStillGivesTheHostOneProgram)
 {
-    EditorRig rig;   // a fresh home folder: the library holds no preset file
-    ASSERT_EQ (rig.processor.presetManager->getNumPrograms(), 0);
+    EditorRig rig;
+    // A library without any preset file (the default preset's file removed by hand).
+    auto& presets = *rig.processor.presetManager;
+    for (const auto& file : PresetManager::presetsRootFolder().findChildFiles (juce::File::findFiles, true, "*.noodle"))
+        file.deleteFile();
+    presets.rescanLibrary();
+    ASSERT_EQ (presets.getNumPrograms(), 0);
     EXPECT_EQ (rig.processor.getNumPrograms(), 1);
     EXPECT_EQ (rig.processor.getProgramName (0), "Default");
     EXPECT_EQ (rig.processor.getProgramName (1), juce::String());

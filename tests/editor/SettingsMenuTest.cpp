@@ -2,6 +2,7 @@
 
 #include "editor/EditorTestRig.h"
 #include "services/ConfigFile.h"
+#include "support/TextFit.h"
 
 using namespace zyo;
 using namespace zyo::test;
@@ -114,16 +115,17 @@ TEST (SettingsMenu, ManualQualityAndSlideNoteMoveTheGroups)
     EXPECT_EQ (panel->manualSliders[3]->getMaximum(), 800.0);
     EXPECT_EQ (panel->manualSliders[3]->getValue(), 800.0);
     EXPECT_EQ (panel->viewport.getBounds(), Bounds (0, 40, 1670, 497));
+    // The groups start 15 below the header (no empty band), each 15 below the one above it.
     const auto B = 1670, C = (B - 75) / 2, D = B - 60;
-    EXPECT_EQ (panel->qualityGroup->getBounds(), Bounds (20, 75, C, 150));
-    EXPECT_EQ (panel->performanceGroup->getBounds(), Bounds (C + 35, 75, C, 150));
-    EXPECT_EQ (panel->manualGroup->getBounds(), Bounds (20, 240, D, 180));
-    EXPECT_EQ (panel->userGroup->getY(), 430);
-    EXPECT_EQ (panel->appearanceGroup->getY(), 430);
-    EXPECT_EQ (panel->midiGroup->getBounds(), Bounds (20, 595, D, 120));
+    EXPECT_EQ (panel->qualityGroup->getBounds(), Bounds (20, 15, C, 150));
+    EXPECT_EQ (panel->performanceGroup->getBounds(), Bounds (C + 35, 15, C, 150));
+    EXPECT_EQ (panel->manualGroup->getBounds(), Bounds (20, 180, D, 180));
+    EXPECT_EQ (panel->userGroup->getY(), 370);
+    EXPECT_EQ (panel->appearanceGroup->getY(), 370);
+    EXPECT_EQ (panel->midiGroup->getBounds(), Bounds (20, 535, D, 120));
     EXPECT_EQ (panel->manualSliders[1]->getBounds(), Bounds ((B - 80) / 2 + 15, 60, (B - 80) / 2 - 5, 20));
-    EXPECT_EQ (panel->saveButton.getBounds(), Bounds ((B - 315) / 2 + 20, 550 + 210, 120, 30));
-    EXPECT_EQ (panel->content.getHeight(), 550 + 345);
+    EXPECT_EQ (panel->saveButton.getBounds(), Bounds ((B - 315) / 2 + 20, 490 + 210, 120, 30));
+    EXPECT_EQ (panel->content.getHeight(), 490 + 345);
 
     panel->slideModeCombo->setSelectedId (3, juce::sendNotificationSync);
     EXPECT_TRUE (panel->slideNoteLabel->isVisible());
@@ -131,8 +133,25 @@ TEST (SettingsMenu, ManualQualityAndSlideNoteMoveTheGroups)
 
     panel->qualityCombo->setSelectedId (2, juce::sendNotificationSync);
     EXPECT_FALSE (panel->manualGroup->isVisible());
-    EXPECT_EQ (panel->userGroup->getY(), 240);
-    EXPECT_EQ (panel->midiGroup->getY(), 405);
+    EXPECT_EQ (panel->userGroup->getY(), 180);
+    EXPECT_EQ (panel->midiGroup->getY(), 345);
+}
+
+// With every group shown (manual quality, the slide note), each caption, combo text and note
+// shows whole at every screen scale.
+TEST (SettingsMenu, EveryLabelFitsItsBounds)
+{
+    SettingsRig rig;
+    rig.config().chaosGraphPresetQuality = -1;
+    rig.config().slideMode = 1;
+    auto panel = rig.make();
+    panel->setVisible (true);
+    ASSERT_TRUE (panel->manualGroup->isVisible());
+    ASSERT_TRUE (panel->slideNoteLabel->isVisible());
+
+    for (const auto scale : screenScales())
+        for (const auto& misfit : labelsThatDoNotFit (*panel, scale))
+            ADD_FAILURE() << "at scale " << scale << ": " << misfit;
 }
 
 TEST (SettingsMenu, SavingWritesTheChosenValuesAndLeavesMpeModeAlone)
@@ -200,6 +219,18 @@ TEST (SettingsMenu, FailedWriteShowsRedAndSwitchesNoThemeUntilAWriteSucceeds)
     SettingsRig rig;
     auto& config = rig.config();
     auto& themes = ThemeManager::getInstance();
+    const auto storedTheme = config.themeName;
+    const auto startTheme = themes.currentTheme.name;
+    const auto storedRate = config.modulationSampleRate;
+    const auto storedOversampling = config.generalOversamplingFactor;
+    config.modulationSampleRate = 512;   // values the panel's lists hold: saving keeps them
+    config.generalOversamplingFactor = 1;
+
+    // A second loaded theme to choose (entered directly: no file, so no reload can interfere).
+    ThemeData chosen;
+    chosen.name = "Chosen";
+    themes.themes[chosen.name] = chosen;
+
     auto panel = rig.make();
     int saved = 0, themeMessages = 0;
     panel->onSettingsSaved = [&saved] { ++saved; };
@@ -211,8 +242,13 @@ TEST (SettingsMenu, FailedWriteShowsRedAndSwitchesNoThemeUntilAWriteSucceeds)
     } counter (themeMessages);
     themes.addChangeListener (&counter);
 
-    // Pretend the stored theme differs from the shown one, so saving asks for a switch.
-    config.themeName = "Not Loaded";
+    for (int i = 0; i < panel->themeCombo->getNumItems(); ++i)
+        if (panel->themeCombo->getItemText (i) == "Chosen")
+            panel->themeCombo->setSelectedItemIndex (i, juce::dontSendNotification);
+    ASSERT_EQ (panel->themeCombo->getText(), "Chosen");
+    panel->qualityCombo->setSelectedId (0, juce::dontSendNotification);   // nothing chosen
+    const auto quality = config.chaosGraphPresetQuality;
+
     const auto goodFolder = config.configFolder;
     config.configFolder = goodFolder.getChildFile ("missing").getChildFile ("deeper");
     panel->saveSettings();
@@ -221,18 +257,28 @@ TEST (SettingsMenu, FailedWriteShowsRedAndSwitchesNoThemeUntilAWriteSucceeds)
     EXPECT_EQ (panel->statusLabel.findColour (juce::Label::textColourId), SettingsMenu::errorColour);
     EXPECT_EQ (saved, 0);
     EXPECT_EQ (themeMessages, 0);
+    EXPECT_EQ (themes.currentTheme.name, startTheme);
 
+    // The disk is back; nothing else is touched between the two saves.
     config.configFolder = goodFolder;
-    config.themeName = "Not Loaded";
-    panel->qualityCombo->setSelectedId (0, juce::dontSendNotification);   // nothing chosen
-    const auto quality = config.chaosGraphPresetQuality;
     panel->saveSettings();
+    pumpMessages (50);
     EXPECT_EQ (panel->statusLabel.getText(), "Settings saved!");
     EXPECT_EQ (panel->statusLabel.findColour (juce::Label::textColourId), SettingsMenu::statusColour);
     EXPECT_EQ (config.chaosGraphPresetQuality, quality);
     EXPECT_EQ (config.themeName, themes.currentTheme.name);
+    EXPECT_EQ (themes.currentTheme.name, "Chosen");
+    EXPECT_EQ (themeMessages, 1);
     EXPECT_EQ (saved, 1);
     themes.removeChangeListener (&counter);
+
+    panel.reset();
+    themes.themes.erase ("Chosen");
+    themes.setTheme (startTheme);
+    config.themeName = storedTheme;
+    config.modulationSampleRate = storedRate;
+    config.generalOversamplingFactor = storedOversampling;
+    pumpMessages (50);
 }
 
 TEST (SettingsMenu, CancelHidesAndKeepsTheUnsavedChoices)

@@ -90,8 +90,6 @@ TEST (LissajouModUI, FreezingTakesOneSnapshotPerFreeze)
     LissajouModUI panel (rig.state(), rig.shared());
     panel.setSize (260, 290);
     auto* view = panel.getLiveView();
-    const auto viewArea = std::vector<juce::Rectangle<float>> { view->getBounds().toFloat() };
-    EXPECT_EQ (panel.getNoGoAreas(), viewArea);
 
     panel.showStaticImage (true);
     const auto* first = panel.getSnapshot().getPixelData();
@@ -100,7 +98,6 @@ TEST (LissajouModUI, FreezingTakesOneSnapshotPerFreeze)
     EXPECT_FALSE (view->isVisible());
     EXPECT_TRUE (panel.getStaticPicture()->isVisible());
     EXPECT_EQ (panel.getStaticPicture()->getBounds(), view->getBounds());
-    EXPECT_EQ (panel.getNoGoAreas(), viewArea);
 
     // The still holds the plot's picture: its rounded background, not the panel's.
     const auto still = paintToImage (*panel.getStaticPicture());
@@ -115,6 +112,37 @@ TEST (LissajouModUI, FreezingTakesOneSnapshotPerFreeze)
     EXPECT_FALSE (panel.getStaticPicture()->isVisible());
     panel.showStaticImage (true);
     EXPECT_NE (panel.getSnapshot().getPixelData(), first);
+}
+
+// The connection lines keep off the view only while the panel shows: the editor hides the panel
+// whenever another oscillator is selected, and the view keeps its own visible flag then.
+TEST (LissajouModUI, TheViewIsANoGoAreaOnlyWhileThePanelShows)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+
+    SoftwarePlotRig rig;
+    LissajouModUI panel (rig.state(), rig.shared());
+    panel.setSize (260, 290);
+    const std::vector<juce::Rectangle<float>> viewArea { panel.getLiveView()->getBounds().toFloat() };
+    EXPECT_TRUE (panel.getNoGoAreas().empty());   // not on screen
+
+    juce::Component window;
+    window.setBounds (300, 200, 260, 290);
+    window.addAndMakeVisible (panel);
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    EXPECT_EQ (panel.getNoGoAreas(), viewArea);
+
+    panel.showStaticImage (true);
+    EXPECT_EQ (panel.getNoGoAreas(), viewArea);
+    panel.showStaticImage (false);
+
+    panel.setVisible (false);
+    EXPECT_TRUE (panel.getLiveView()->isVisible());
+    EXPECT_TRUE (panel.getNoGoAreas().empty());
+
+    window.removeFromDesktop();
 }
 
 TEST (LissajouGraph, DotsFadeInAndStayInsideTheFrame)

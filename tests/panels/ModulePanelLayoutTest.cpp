@@ -72,7 +72,7 @@ std::vector<LayoutCase> layoutCases()
             { part<OutGUI> ([] (OutGUI& p) -> juce::Component& { return p.getLevelKnob(); }), { 4, 176, 172, 72 } } } },
         { "Polyvoks at 300 x 300", factory<PolyvoksFilterGUI>(), 300, 300,
           { { part<PolyvoksFilterGUI> ([] (PolyvoksFilterGUI& p) -> juce::Component& { return p.getChaosKnob(); }), { 17, 38, 80, 98 } },
-            { part<PolyvoksFilterGUI> ([] (PolyvoksFilterGUI& p) -> juce::Component& { return p.getModeSelector(); }), { 23, 119, 68, 86 } },
+            { part<PolyvoksFilterGUI> ([] (PolyvoksFilterGUI& p) -> juce::Component& { return p.getModeSelector(); }), { 17, 149, 80, 25 } },   // cell (23, 119, 68, 86), box centred as the Xpander's
             { part<PolyvoksFilterGUI> ([] (PolyvoksFilterGUI& p) -> juce::Component& { return p.getCutoffKnob(); }), { 97, 113, 106, 98 } } } },
     };
 }
@@ -124,6 +124,7 @@ TEST (ModulePanelPlacement, polyvoksCutoffSpansItsWholeCellWhileMarginedKnobsAre
     const auto cutoffWidth = panel.getCutoffKnob().getWidth() - 12;
     const auto resonanceWidth = panel.getResonanceKnob().getWidth() - 12;
     EXPECT_NEAR (cutoffWidth - resonanceWidth, 26, 1);
-    // The selector keeps what the grid gave it: no extension.
-    EXPECT_NEAR (panel.getModeSelector().getWidth(), resonanceWidth, 1);
+    // The selector is the Xpander's mode box: 25 high, a tenth of its cell wider on each side.
+    EXPECT_NEAR (panel.getModeSelector().getWidth(), resonanceWidth + 2 * (int) ((float) resonanceWidth * 0.1f), 1);
+    EXPECT_EQ (panel.getModeSelector().getHeight(), 25);
 }

@@ -117,18 +117,18 @@ TEST_F (PresetLibraryScanTest, WritesTheIndex)
 
 TEST_F (PresetLibraryScanTest, EmptyAndMissingLibraries)
 {
+    // No presets root at all: the two banks are made before the scan, so the first scan already
+    // finds them, as every later one does.
+    for (int start = 0; start < 2; ++start)
     {
-        PresetRig rig;   // no presets root at all
+        PresetRig rig;
         EXPECT_EQ (rig.manager->presetsData.getNumChildElements(), 0);
         EXPECT_EQ (rig.manager->headers.getNumChildElements(), 8);
-        EXPECT_FALSE (PresetPaths::indexFile().exists());
+        EXPECT_EQ (rig.manager->banks.size(), 2u) << start;
         EXPECT_TRUE (PresetManager::factoryFolder().isDirectory());
         EXPECT_TRUE (PresetManager::userFolder().isDirectory());
+        EXPECT_EQ (PresetPaths::indexFile().loadFileAsString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PRESETS_DATA/>\r\n");
     }
-
-    PresetRig rig;
-    EXPECT_EQ (rig.manager->banks.size(), 2u);
-    EXPECT_EQ (PresetPaths::indexFile().loadFileAsString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PRESETS_DATA/>\r\n");
 }
 
 TEST_F (PresetLibraryScanTest, RescanReplacesInsteadOfDoubling)

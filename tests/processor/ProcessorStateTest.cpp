@@ -88,6 +88,20 @@ TEST (ProcessorDefaultPreset, LoadingTheBuiltInPresetWritesNothing)
     EXPECT_EQ (processor.parameters.state.getProperty ("presetName").toString(), "DevadNeutral");
 }
 
+// Right after a load the preset reads as unmodified, also once the parameter values have reached
+// the tree: here with the Polyvoks parameters, which the embedded preset names without values.
+TEST (ProcessorDefaultPreset, LoadingItAfterEditsReadsAsUnmodified)
+{
+    ZYOAudioProcessor processor;
+    setParameter (processor, "POLYVOKS_FREQ", 5000.0f);
+    processor.parameters.copyState();
+
+    processor.loadBuiltInPreset (juce::String::fromUTF8 (ZYOBinaryData::DevadNeutral_noodle, ZYOBinaryData::DevadNeutral_noodleSize));
+    EXPECT_FLOAT_EQ (plainValue (processor, "POLYVOKS_FREQ"), 1000.0f);
+    processor.parameters.copyState();
+    EXPECT_FALSE (processor.presetManager->checkModified());
+}
+
 TEST (ProcessorDefaultPreset, EachConstructionWritesItsStandardOutputLine)
 {
     testing::internal::CaptureStdout();
@@ -293,4 +307,48 @@ TEST (ProcessorState, RandomAndTruncatedBlobsChangeNothing)
     const char* plainXml = "<PARAMETERS><PARAM id=\"LADDER_FREQ\" value=\"100\"/></PARAMETERS>";
     processor.setStateInformation (plainXml, (int) std::strlen (plainXml));
     EXPECT_EQ (allValues (processor), before);
+}
+
+// A host reopening a session: right after the restore the preset reads as unmodified, whether the
+// session held the preset as loaded or edited and whether its file is there; the next change marks it.
+TEST (ProcessorState, ARestoredStateReadsAsUnmodifiedUntilSomethingChanges)
+{
+    struct Case
+    {
+        const char* what;
+        bool edited;
+        bool fileThere;
+    };
+
+    for (const auto& c : { Case { "as loaded", false, true }, Case { "edited", true, true },
+                           Case { "as loaded, file gone", false, false }, Case { "edited, file gone", true, false } })
+    {
+        juce::MemoryBlock session;
+        {
+            ZYOAudioProcessor host;
+            if (c.edited)
+            {
+                setParameter (host, "LADDER_FREQ", 5000.0f);
+                juce::ValueTree routing ("MODULATION_SYSTEM");
+                routing.appendChild (juce::ValueTree ("MODULATION_CONNECTIONS"), nullptr);
+                host.loadModulationState (routing);
+            }
+            host.getStateInformation (session);
+        }
+
+        ZYOAudioProcessor reopened;
+        if (! c.fileThere)
+        {
+            ASSERT_TRUE (PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle").deleteFile());
+        }
+
+        reopened.setStateInformation (session.getData(), (int) session.getSize());
+        // The parameter values reach the tree as the state's timer would write them.
+        reopened.parameters.copyState();
+        EXPECT_FALSE (reopened.presetManager->checkModified()) << c.what;
+
+        setParameter (reopened, "LADDER_RES", 0.9f);
+        reopened.parameters.copyState();
+        EXPECT_TRUE (reopened.presetManager->checkModified()) << c.what;
+    }
 }

@@ -180,6 +180,50 @@ TEST_F (ConfigFileTest, UnusableFilesAreReplacedByTheDefaultFile)
     }
 }
 
+// A file that is there but cannot be used is kept beside as "conf.etti.bad" (one copy, replaced
+// by the next) before the default file is written; a usable or missing file leaves none.
+TEST_F (ConfigFileTest, AnUnusableFileIsKeptBesideBeforeTheDefaultsReplaceIt)
+{
+    const auto bad = configPath().getSiblingFile ("conf.etti.bad");
+    const auto deep = configWith ("<MPE_Mode value=\"1\"/>" + juce::String::repeatedString ("<a>", 30000)
+                                  + juce::String::repeatedString ("</a>", 30000));
+
+    struct Case
+    {
+        const char* label;
+        juce::String text;
+    };
+
+    const Case cases[] = {
+        { "not XML", "MPE_Mode = 1\nmy hand-made settings" },
+        { "truncated", "<?xml version=\"1.0\"?>\n<Config>\n  <MPE_Mode value=\"1\"/>\n  <Slide_Mo" },
+        { "nested too deeply", deep },
+        { "larger than the cap", configWith ("<MPE_Mode value=\"1\"/>") + juce::String::repeatedString ("<!-- padding -->", 70000) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        writeFile (configPath(), c.text);
+        ConfigFile config;
+        expectDefaultRecord (config);
+        expectDefaultFile();
+        EXPECT_EQ (bad.loadFileAsString(), c.text) << "the last unusable file, kept whole";
+    }
+
+    // A usable file, and then no file at all, leave the kept copy as it is.
+    for (const bool usable : { true, false })
+    {
+        if (usable)
+            writeFile (configPath(), configWith ("<MPE_Mode value=\"1\"/>"));
+        else
+            configPath().deleteFile();
+        ConfigFile config;
+        EXPECT_EQ (config.mpeMode.load(), usable);
+        EXPECT_EQ (bad.loadFileAsString(), cases[std::size (cases) - 1].text);
+    }
+}
+
 TEST_F (ConfigFileTest, ExternalEntitiesAreNotResolved)
 {
     const auto secret = ZYOPaths::rootFolder().getChildFile ("secret.txt");

@@ -24,7 +24,13 @@ protected:
         zyo::test::removeZyoFolder();
     }
 
-    void TearDown() override { delete ZYOSingleton::getInstance(); }
+    // And ends as it started, so that what a test left (a folder in place of conf.etti, a file
+    // in place of the logs) does not reach the tests after it in the same process.
+    void TearDown() override
+    {
+        delete ZYOSingleton::getInstance();
+        zyo::test::removeZyoFolder();
+    }
 };
 
 int countOccurrences (const juce::String& text, const juce::String& part)

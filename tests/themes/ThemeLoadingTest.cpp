@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <vector>
+
 using namespace zyo;
 using zyo::test::ThemeFolder;
 
@@ -129,10 +131,54 @@ TEST (ThemeLoading, LaterFileOfTheSameNameWinsAndAFileCanReplaceTheBuiltInTheme)
     EXPECT_EQ (registry.themes.at ("Dracula").selectorRowBackground.getARGB(), 0xff123456u);
     EXPECT_TRUE (registry.themes.at ("Dracula").colours.empty());
 
+    // A file of that name that fails does not take the built-in theme with it.
     ThemeFolder::write ("drac.xml", ThemeFolder::theme ("name=\"Dracula\" inheritsFrom=\"Nobody\""));
     registry.loadThemes();
-    EXPECT_EQ (registry.themes.count ("Dracula"), 0u);
+    ASSERT_EQ (registry.themes.count ("Dracula"), 1u);
+    EXPECT_TRUE (registry.themes.at ("Dracula").builtIn);
     EXPECT_EQ (registry.failedThemes.at ("Dracula").error, "Parent theme 'Nobody' does not exist.");
+}
+
+// However a user file named like the built-in theme fails, the built-in theme loads in its place,
+// becomes current and serves as parent; the file's failure stays recorded.
+TEST (ThemeLoading, AFailingFileNamedLikeTheBuiltInThemeLeavesTheBuiltInTheme)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> files; // file name, root attributes
+        const char* reason;
+    };
+
+    const juce::String cycle = "Is part of an inheritance cycle or depends on another failed theme.";
+    const Case cases[] = {
+        { "itself as parent", { { "d.xml", "name=\"Dracula\" inheritsFrom=\"Dracula\"" } }, nullptr },
+        { "a cycle", { { "d.xml", "name=\"Dracula\" inheritsFrom=\"Other\"" }, { "o.xml", "name=\"Other\" inheritsFrom=\"Dracula\"" } }, nullptr },
+        { "a missing parent", { { "d.xml", "name=\"Dracula\" inheritsFrom=\"Nobody\"" } }, "Parent theme 'Nobody' does not exist." },
+        { "a failed parent", { { "d.xml", "name=\"Dracula\" inheritsFrom=\"Broken\"" }, { "b.xml", "name=\"Broken\" inheritsFrom=\"Gone\"" } }, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ThemeFolder folder;
+        for (const auto& [file, attributes] : c.files)
+            ThemeFolder::write (file, ThemeFolder::theme (attributes));
+        ThemeFolder::write ("kid.xml", ThemeFolder::theme ("name=\"Kid\" inheritsFrom=\"Dracula\""));
+        ThemeFolder::setConfiguredTheme ("Default");
+
+        auto& registry = ThemeFolder::loaded();
+        ASSERT_EQ (registry.themes.count ("Dracula"), 1u);
+        EXPECT_TRUE (registry.themes.at ("Dracula").builtIn);
+        EXPECT_TRUE (registry.themes.at ("Dracula").filePath.isEmpty());
+        EXPECT_EQ (registry.currentTheme.name, "Dracula");
+        EXPECT_EQ (registry.currentTheme.colours, ThemeManager::createDefaultTheme().colours);
+        EXPECT_EQ (registry.failedThemes.at ("Dracula").error, c.reason != nullptr ? juce::String (c.reason) : cycle);
+
+        // The theme that names it as parent inherits the built-in values.
+        ASSERT_EQ (registry.themes.count ("Kid"), 1u);
+        EXPECT_EQ (registry.themes.at ("Kid").colours, ThemeManager::createDefaultTheme().colours);
+    }
 }
 
 TEST (ThemeLoading, InheritanceTakesWhatTheChildLacks)

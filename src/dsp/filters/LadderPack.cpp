@@ -26,21 +26,6 @@ struct Lanes
     int used = 0;
 };
 
-template <typename Field>
-inline __m128 gather (const Lanes& lanes, Field field) noexcept
-{
-    return _mm_setr_ps (field (*lanes.channels[0]), field (*lanes.channels[1]), field (*lanes.channels[2]), field (*lanes.channels[3]));
-}
-
-template <typename Field>
-inline void scatter (const Lanes& lanes, __m128 value, Field field) noexcept
-{
-    alignas (16) float values[LadderPack::kLanes];
-    _mm_store_ps (values, value);
-    for (int l = 0; l < lanes.used; ++l)
-        field (*lanes.channels[(size_t) l]) = values[l];
-}
-
 struct Load4
 {
     // Four consecutive samples of four lanes, turned so that row k holds sample k of every lane.
@@ -54,19 +39,19 @@ struct Load4
     }
 };
 
-template <int NumPacks>
+template <size_t NumPacks>
 void processPacks (const LadderPack::Voice* voices, int numVoices, int numSamples) noexcept
 {
-    constexpr int kRegisters = NumPacks * 2;
+    constexpr size_t kRegisters = NumPacks * 2;
     Lanes lanes[kRegisters];
     sse::LaneState state[kRegisters];
     std::array<const float*, 4> drive[NumPacks], tune[NumPacks], feedback[NumPacks];
     std::array<const float*, 4> inputs[kRegisters];
     __m128 thermal[NumPacks];
 
-    for (int p = 0; p < NumPacks; ++p)
+    for (size_t p = 0; p < NumPacks; ++p)
     {
-        const int first = p * LadderPack::kLanes;
+        const int first = (int) p * LadderPack::kLanes;
         const int used = juce::jlimit (0, LadderPack::kLanes, numVoices - first);
         const int source = used > 0 ? first : 0;
         for (int l = 0; l < LadderPack::kLanes; ++l)
@@ -84,34 +69,20 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
         thermal[p] = _mm_set1_ps (voices[source].thermal);
     }
 
-    for (int r = 0; r < kRegisters; ++r)
+    for (size_t r = 0; r < kRegisters; ++r)
     {
-        auto& s = state[r];
-        const auto& l = lanes[r];
-        s.delay0 = gather (l, [] (LadderChannel& c) { return c.getMemory().delay0; });
-        s.delay1 = gather (l, [] (LadderChannel& c) { return c.getMemory().delay1; });
-        s.delay2 = gather (l, [] (LadderChannel& c) { return c.getMemory().delay2; });
-        s.delay3 = gather (l, [] (LadderChannel& c) { return c.getMemory().delay3; });
-        s.delay4 = gather (l, [] (LadderChannel& c) { return c.getMemory().delay4; });
-        s.output = gather (l, [] (LadderChannel& c) { return c.getMemory().output; });
-        s.tanh0 = gather (l, [] (LadderChannel& c) { return c.getMemory().tanh0; });
-        s.tanh1 = gather (l, [] (LadderChannel& c) { return c.getMemory().tanh1; });
-        s.tanh2 = gather (l, [] (LadderChannel& c) { return c.getMemory().tanh2; });
-        s.compensation = gather (l, [] (LadderChannel& c) { return c.getMemory().compensation; });
-        s.dcCoefficient = gather (l, [] (LadderChannel& c) { return c.getMemory().dcCoefficient; });
-        s.dcInput = gather (l, [] (LadderChannel& c) { return c.getMemory().dcInput; });
-        s.dcOutput = gather (l, [] (LadderChannel& c) { return c.getMemory().dcOutput; });
-        for (int k = 0; k < 4; ++k)
-            inputs[r][(size_t) k] = l.samples[(size_t) k];
+        state[r] = sse::gatherState (lanes[r].channels.data());
+        for (size_t k = 0; k < 4; ++k)
+            inputs[r][k] = lanes[r].samples[k];
     }
 
     int i = 0;
     for (; i + 4 <= numSamples; i += 4)
     {
         __m128 in[kRegisters][4], g[NumPacks][4], t[NumPacks][4], f[NumPacks][4], out[kRegisters][4];
-        for (int r = 0; r < kRegisters; ++r)
+        for (size_t r = 0; r < kRegisters; ++r)
             Load4::rows (inputs[r], i, in[r]);
-        for (int p = 0; p < NumPacks; ++p)
+        for (size_t p = 0; p < NumPacks; ++p)
         {
             Load4::rows (drive[p], i, g[p]);
             Load4::rows (tune[p], i, t[p]);
@@ -119,10 +90,10 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
         }
 
         for (int k = 0; k < 4; ++k)
-            for (int r = 0; r < kRegisters; ++r)
+            for (size_t r = 0; r < kRegisters; ++r)
                 out[r][k] = sse::tick (state[r], in[r][k], g[r / 2][k], t[r / 2][k], f[r / 2][k], thermal[r / 2]);
 
-        for (int r = 0; r < kRegisters; ++r)
+        for (size_t r = 0; r < kRegisters; ++r)
         {
             _MM_TRANSPOSE4_PS (out[r][0], out[r][1], out[r][2], out[r][3]);
             for (int l = 0; l < lanes[r].used; ++l)
@@ -133,9 +104,9 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
     for (; i < numSamples; ++i)
     {
         const auto lane = [i] (const std::array<const float*, 4>& p) { return _mm_setr_ps (p[0][i], p[1][i], p[2][i], p[3][i]); };
-        for (int r = 0; r < kRegisters; ++r)
+        for (size_t r = 0; r < kRegisters; ++r)
         {
-            const int p = r / 2;
+            const size_t p = r / 2;
             const auto y = sse::tick (state[r], lane (inputs[r]), lane (drive[p]), lane (tune[p]), lane (feedback[p]), thermal[p]);
             alignas (16) float values[4];
             _mm_store_ps (values, y);
@@ -144,28 +115,13 @@ void processPacks (const LadderPack::Voice* voices, int numVoices, int numSample
         }
     }
 
-    for (int r = 0; r < kRegisters; ++r)
-    {
-        const auto& s = state[r];
-        const auto& l = lanes[r];
-        scatter (l, s.delay0, [] (LadderChannel& c) -> float& { return c.getMemory().delay0; });
-        scatter (l, s.delay1, [] (LadderChannel& c) -> float& { return c.getMemory().delay1; });
-        scatter (l, s.delay2, [] (LadderChannel& c) -> float& { return c.getMemory().delay2; });
-        scatter (l, s.delay3, [] (LadderChannel& c) -> float& { return c.getMemory().delay3; });
-        scatter (l, s.delay4, [] (LadderChannel& c) -> float& { return c.getMemory().delay4; });
-        scatter (l, s.output, [] (LadderChannel& c) -> float& { return c.getMemory().output; });
-        scatter (l, s.tanh0, [] (LadderChannel& c) -> float& { return c.getMemory().tanh0; });
-        scatter (l, s.tanh1, [] (LadderChannel& c) -> float& { return c.getMemory().tanh1; });
-        scatter (l, s.tanh2, [] (LadderChannel& c) -> float& { return c.getMemory().tanh2; });
-        scatter (l, s.dcInput, [] (LadderChannel& c) -> float& { return c.getMemory().dcInput; });
-        scatter (l, s.dcOutput, [] (LadderChannel& c) -> float& { return c.getMemory().dcOutput; });
-    }
+    for (size_t r = 0; r < kRegisters; ++r)
+        sse::scatterState (state[r], lanes[r].channels.data(), lanes[r].used);
 }
 } // namespace
 
 // With AVX2 all eight voices share one register per channel: the same operations, eight lanes wide.
-#pragma GCC push_options
-#pragma GCC target("avx2")
+ZYO_AVX2_BEGIN
 namespace
 {
 namespace avx
@@ -179,24 +135,6 @@ using Pointers8 = std::array<const float*, LadderPack::kMaxVoices>;
 inline __m256 column (const Pointers8& p, int i) noexcept
 {
     return _mm256_setr_ps (p[0][i], p[1][i], p[2][i], p[3][i], p[4][i], p[5][i], p[6][i], p[7][i]);
-}
-
-template <typename Field>
-inline __m256 gather8 (const std::array<LadderChannel*, LadderPack::kMaxVoices>& channels, Field field) noexcept
-{
-    alignas (32) float values[LadderPack::kMaxVoices];
-    for (size_t l = 0; l < channels.size(); ++l)
-        values[l] = field (channels[l]->getMemory());
-    return _mm256_load_ps (values);
-}
-
-template <typename Field>
-inline void scatter8 (const std::array<LadderChannel*, LadderPack::kMaxVoices>& channels, int used, __m256 value, Field field) noexcept
-{
-    alignas (32) float values[LadderPack::kMaxVoices];
-    _mm256_store_ps (values, value);
-    for (int l = 0; l < used; ++l)
-        field (channels[(size_t) l]->getMemory()) = values[l];
 }
 
 __attribute__ ((noinline)) void processAvx2 (const LadderPack::Voice* voices, int numVoices, int numSamples) noexcept
@@ -220,27 +158,41 @@ __attribute__ ((noinline)) void processAvx2 (const LadderPack::Voice* voices, in
     }
     const auto thermal = _mm256_set1_ps (voices[0].thermal);
 
-    avx::LaneState state[2];
-    for (int c = 0; c < 2; ++c)
+    avx::LaneState state[2] { avx::gatherState (channels[0].data()), avx::gatherState (channels[1].data()) };
+
+    // Eight samples of every voice at a time, turned so that row k holds sample k of every voice.
+    int i = 0;
+    for (; i + LadderPack::kMaxVoices <= numSamples; i += LadderPack::kMaxVoices)
     {
-        auto& s = state[c];
-        const auto& l = channels[c];
-        s.delay0 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay0; });
-        s.delay1 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay1; });
-        s.delay2 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay2; });
-        s.delay3 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay3; });
-        s.delay4 = gather8 (l, [] (LadderChannel::Memory& m) { return m.delay4; });
-        s.output = gather8 (l, [] (LadderChannel::Memory& m) { return m.output; });
-        s.tanh0 = gather8 (l, [] (LadderChannel::Memory& m) { return m.tanh0; });
-        s.tanh1 = gather8 (l, [] (LadderChannel::Memory& m) { return m.tanh1; });
-        s.tanh2 = gather8 (l, [] (LadderChannel::Memory& m) { return m.tanh2; });
-        s.compensation = gather8 (l, [] (LadderChannel::Memory& m) { return m.compensation; });
-        s.dcCoefficient = gather8 (l, [] (LadderChannel::Memory& m) { return m.dcCoefficient; });
-        s.dcInput = gather8 (l, [] (LadderChannel::Memory& m) { return m.dcInput; });
-        s.dcOutput = gather8 (l, [] (LadderChannel::Memory& m) { return m.dcOutput; });
+        constexpr int kRows = LadderPack::kMaxVoices;
+        __m256 left[kRows], right[kRows], g[kRows], t[kRows], f[kRows];
+        for (size_t v = 0; v < (size_t) kRows; ++v)
+        {
+            left[v] = _mm256_loadu_ps (inputs[0][v] + i);
+            right[v] = _mm256_loadu_ps (inputs[1][v] + i);
+            g[v] = _mm256_loadu_ps (drive[v] + i);
+            t[v] = _mm256_loadu_ps (tune[v] + i);
+            f[v] = _mm256_loadu_ps (feedback[v] + i);
+        }
+        for (auto* rows : { &left, &right, &g, &t, &f })
+            simd::avx::transpose (*rows);
+
+        for (int k = 0; k < kRows; ++k)
+        {
+            left[k] = avx::tick (state[0], left[k], g[k], t[k], f[k], thermal);
+            right[k] = avx::tick (state[1], right[k], g[k], t[k], f[k], thermal);
+        }
+
+        simd::avx::transpose (left);
+        simd::avx::transpose (right);
+        for (int v = 0; v < numVoices; ++v)
+        {
+            _mm256_storeu_ps (outputs[0][(size_t) v] + i, left[v]);
+            _mm256_storeu_ps (outputs[1][(size_t) v] + i, right[v]);
+        }
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    for (; i < numSamples; ++i)
     {
         const auto g = column (drive, i), t = column (tune, i), f = column (feedback, i);
         const auto left = avx::tick (state[0], column (inputs[0], i), g, t, f, thermal);
@@ -255,25 +207,11 @@ __attribute__ ((noinline)) void processAvx2 (const LadderPack::Voice* voices, in
         }
     }
 
-    for (int c = 0; c < 2; ++c)
-    {
-        const auto& s = state[c];
-        const auto& l = channels[c];
-        scatter8 (l, numVoices, s.delay0, [] (LadderChannel::Memory& m) -> float& { return m.delay0; });
-        scatter8 (l, numVoices, s.delay1, [] (LadderChannel::Memory& m) -> float& { return m.delay1; });
-        scatter8 (l, numVoices, s.delay2, [] (LadderChannel::Memory& m) -> float& { return m.delay2; });
-        scatter8 (l, numVoices, s.delay3, [] (LadderChannel::Memory& m) -> float& { return m.delay3; });
-        scatter8 (l, numVoices, s.delay4, [] (LadderChannel::Memory& m) -> float& { return m.delay4; });
-        scatter8 (l, numVoices, s.output, [] (LadderChannel::Memory& m) -> float& { return m.output; });
-        scatter8 (l, numVoices, s.tanh0, [] (LadderChannel::Memory& m) -> float& { return m.tanh0; });
-        scatter8 (l, numVoices, s.tanh1, [] (LadderChannel::Memory& m) -> float& { return m.tanh1; });
-        scatter8 (l, numVoices, s.tanh2, [] (LadderChannel::Memory& m) -> float& { return m.tanh2; });
-        scatter8 (l, numVoices, s.dcInput, [] (LadderChannel::Memory& m) -> float& { return m.dcInput; });
-        scatter8 (l, numVoices, s.dcOutput, [] (LadderChannel::Memory& m) -> float& { return m.dcOutput; });
-    }
+    avx::scatterState (state[0], channels[0].data(), numVoices);
+    avx::scatterState (state[1], channels[1].data(), numVoices);
 }
 } // namespace
-#pragma GCC pop_options
+ZYO_AVX2_END
 
 void LadderPack::process (const Voice* voices, int numVoices, int numSamples, Kernel kernel) noexcept
 {

@@ -103,7 +103,7 @@ void LissajouGenerator::advance (float modFrequency, float modRatio, float modPh
 
 bool LissajouGenerator::processSteady (float* x, float* y, int numSamples) noexcept
 {
-    if (! lfoMode || displayEnabled || xFrequency.isSmoothing() || yFrequency.isSmoothing() || phaseOffset.isSmoothing()
+    if (! lfoMode || xFrequency.isSmoothing() || yFrequency.isSmoothing() || phaseOffset.isSmoothing()
         || ! (sampleRate > 0.0f))
         return false;
 

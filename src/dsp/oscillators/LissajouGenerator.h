@@ -54,10 +54,29 @@ public:
     // glides, and the cosines worked out once, at the end.
     void advance (float modFrequency, float modRatio, float modPhase, float modKeyTrack, int numSamples) noexcept;
 
-    // A whole block while nothing moves (LFO mode, settled ramps, no display): the phases step every
-    // sample as in process, the cosines are worked out every few samples and joined by straight lines,
-    // which for these slow curves stays within 1e-7 of them. False (and nothing done) otherwise.
+    // A whole block while nothing moves (LFO mode, settled ramps): the phases step every sample as
+    // in process, the cosines are worked out every few samples and joined by straight lines, which
+    // for these slow curves stays within 1e-7 of them. False (and nothing done) otherwise. With the
+    // display on, takeDisplayRecords then hands out the block's records.
     bool processSteady (float* x, float* y, int numSamples) noexcept;
+
+    // The display records that process would have handed out over a block rendered by
+    // processSteady into x and y: record (displayRecord) at each sample where one falls due.
+    template <typename Record>
+    void takeDisplayRecords (const float* x, const float* y, int numSamples, Record&& record) noexcept
+    {
+        if (! displayEnabled)
+            return;
+        for (int n = 0; n < numSamples; ++n)
+        {
+            const int countBefore = displayCounter++;
+            if (lfoMode && countBefore < kLfoDisplayInterval - 1)
+                continue;
+            displayCounter = 0;
+            displayRecord = { x[n], y[n], 1.0f, 0.0f };
+            record (displayRecord);
+        }
+    }
 
     const Output& getOutput() const noexcept { return output; }
     float getPhaseOffset() const noexcept { return phaseOffset.getCurrentValue(); }

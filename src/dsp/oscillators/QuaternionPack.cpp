@@ -118,8 +118,7 @@ void processPacks (const Voice* voices, int numVoices, int numSamples) noexcept
 } // namespace
 
 // With AVX2 all eight voices share one register per component: the same operations, eight lanes wide.
-#pragma GCC push_options
-#pragma GCC target("avx2")
+ZYO_AVX2_BEGIN
 namespace
 {
 namespace avx
@@ -180,7 +179,7 @@ __attribute__ ((noinline)) void processAvx2 (const Voice* voices, int numVoices,
     store8 (lanes, state.nl, state.ni, state.nj, state.nk, &Voice::normalised, 0);
 }
 } // namespace
-#pragma GCC pop_options
+ZYO_AVX2_END
 
 void QuaternionPack::process (const Voice* voices, int numVoices, int numSamples, Kernel kernel) noexcept
 {

@@ -8,6 +8,7 @@
 #include "dsp/oscillators/VPSLaneBank.h"
 
 #include "dsp/CpuFeatures.h"
+#include "dsp/SimdOps.h"
 #include "dsp/oscillators/VPSCosine.h"
 
 #include <immintrin.h>
@@ -36,8 +37,7 @@ constexpr std::array<double, 10> kDetuneCurve { -0.00062938105,    0.99310904068
 
 // The eight lanes in one AVX register: the same operations in the same order as the portable loop
 // below (no fused multiply-adds), so both give the same samples.
-#pragma GCC push_options
-#pragma GCC target("avx2")
+ZYO_AVX2_BEGIN
 namespace
 {
 inline __m256 wrapPhase8 (__m256 phase) noexcept
@@ -112,7 +112,7 @@ __attribute__ ((noinline)) VPSLaneBank::Stereo renderAvx2 (float* phases, const 
     return out;
 }
 } // namespace
-#pragma GCC pop_options
+ZYO_AVX2_END
 
 VPSLaneBank::VPSLaneBank()
 {

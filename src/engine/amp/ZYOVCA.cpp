@@ -181,7 +181,7 @@ bool ZYOVCA::computeFast (int numSamples)
         const auto e = envelope.skipSteady (numSamples);
         const auto g = juce::jmin (1.0f, gate.skipSteady (numSamples));
         const auto gain = gainFor (baseGain, adsrAmount, velAmount, e, g);
-        std::fill (gains.begin(), gains.begin() + numSamples, gain);
+        juce::FloatVectorOperations::fill (gains.data(), gain, numSamples);
         return gain > 0.0f;
     }
 

@@ -93,7 +93,7 @@ public:
     }
 
     // A block of steps, each sample's (x, y) into x and y; a steady slow curve takes the
-    // generator's cheaper block path.
+    // generator's cheaper block path, display records included.
     void processBlock (const Routing& routed, float* x, float* y, int numSamples) noexcept
     {
         const bool steady = ! routed[freq] && ! routed[ratio] && ! routed[phase] && ! routed[keyTrack]
@@ -103,7 +103,14 @@ public:
                             && getParameterValue (keyTrack) == generator.getKeyTrack()
                             && getParameterValue (phase) == generator.getPhaseOffset();
         if (steady && generator.processSteady (x, y, numSamples))
+        {
+            generator.takeDisplayRecords (x, y, numSamples, [this] (const DisplayRecord& record)
+                                          {
+                                              if (displayRing != nullptr)
+                                                  displayRing->push (record);
+                                          });
             return;
+        }
 
         for (int n = 0; n < numSamples; ++n)
         {

@@ -3,6 +3,7 @@
 #include "common/ParameterIds.h"
 #include "engine/ModulationAccess.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zyo
@@ -172,7 +173,98 @@ void VPSOsc::process (const juce::dsp::ProcessContextReplacing<float>& processCo
         return;
     }
 
-    renderBlock (block);
+    // Alone, a block whose controls hold still takes the same way as in a pack of voices: the
+    // block's d and v first, then the lanes (which a single voice renders with its own lane bank).
+    VPSPack::Voice share;
+    if (beginPacked (share, block))
+        VPSPack::process (&share, 1, (int) block.getNumSamples());
+}
+
+// The routing only changes between blocks: a parameter nothing modulates is its base value, and a
+// modulated one has its sums formed for a whole piece of the block at once.
+VPSOsc::Piece VPSOsc::beginBlockPieces() const noexcept
+{
+    Piece piece;
+    for (size_t p = 0; p < piece.routed.size(); ++p)
+    {
+        piece.routed[p] = isDestinationModulated (context, destinations[p]);
+        piece.bases[p] = getParameterValue ((int) p);
+    }
+    return piece;
+}
+
+// Turns each routed parameter's sums over the piece into its values, once per piece.
+void VPSOsc::startPiece (Piece& piece, int start, int count) noexcept
+{
+    piece.start = start;
+    for (size_t p = 0; p < piece.routed.size(); ++p)
+    {
+        piece.values[p] = nullptr;
+        if (! piece.routed[p])
+            continue;
+        auto* sums = modulationSums[p].data();
+        if (const auto* target = fillModulationSums (context, destinations[p], sums, start, count))
+        {
+            // Sums that hold still over the piece (a held controller) are mapped once.
+            const auto first = sums[0];
+            if (count > 0 && std::all_of (sums + 1, sums + count, [first] (float sum) { return sum == first; }))
+                juce::FloatVectorOperations::fill (sums, applyModulationSum (*target, piece.bases[p], first), count);
+            else
+                for (int i = 0; i < count; ++i)
+                    sums[i] = applyModulationSum (*target, piece.bases[p], sums[i]);
+            piece.values[p] = sums;
+        }
+    }
+}
+
+forcedinline float VPSOsc::valueOf (const Piece& piece, Parameter p, int sampleIndex) const noexcept
+{
+    const auto index = (size_t) p;
+    if (const auto* v = piece.values[index])
+        return v[sampleIndex - piece.start];
+    return piece.routed[index] ? context->getModulatedValue (destinations[index], piece.bases[index], sampleIndex) : piece.bases[index];
+}
+
+forcedinline void VPSOsc::applyControls (const Piece& piece, int n) noexcept
+{
+    const float spreadValue = valueOf (piece, spread, n);
+    if (spreadRamp.isSmoothing() || spreadValue != spreadRamp.getCurrentValue())
+    {
+        spreadRamp.setCurrentAndTargetValue (spreadValue);
+        detune = VPSLaneBank::detuneForSpread (spreadValue);
+    }
+
+    const float mixValue = valueOf (piece, mix, n);
+    const float sizeValue = valueOf (piece, size, n);
+    if (mixRamp.isSmoothing() || sizeRamp.isSmoothing() || mixValue != mixRamp.getCurrentValue()
+        || sizeValue != sizeRamp.getCurrentValue())
+    {
+        mixRamp.setCurrentAndTargetValue (mixValue);
+        sizeRamp.setCurrentAndTargetValue (sizeValue);
+        lanes.setGains (mixValue, sizeValue);
+    }
+
+    const float freqValue = valueOf (piece, freq, n);
+    if (frequencyRamp.isSmoothing() || freqValue != frequencyRamp.getCurrentValue())
+    {
+        frequencyRamp.setCurrentAndTargetValue (freqValue);
+        updatePitch();
+    }
+
+    const float subValue = valueOf (piece, subMode, n);
+    if (subValue != appliedSubMode)
+        applySubMode (subValue);
+}
+
+forcedinline float VPSOsc::inflectionAt (const Piece& piece, int n, float x) const noexcept
+{
+    return clampOrLow (valueOf (piece, dValue, n) + valueOf (piece, modD, n) * kModDDepth * x, VPSLaneBank::kMinD, 1.0f);
+}
+
+forcedinline float VPSOsc::slopeAt (const Piece& piece, int n, float y) const noexcept
+{
+    const float vRaw = valueOf (piece, vValue, n) + valueOf (piece, modV, n) * kModVDepth * y;
+    return vRaw > 0.0f ? vRaw : 0.0f;
 }
 
 void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
@@ -183,44 +275,8 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
     float* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
     const bool antiAliased = aaEnabled.load (std::memory_order_relaxed);
 
-    // The routing only changes between blocks: a parameter nothing modulates is its base value, and a
-    // modulated one has its sums formed for a whole piece of the block at once.
-    std::array<bool, numModulatable> routed {};
-    std::array<float, numModulatable> bases {};
-    std::array<const float*, numModulatable> values {};
-    for (size_t p = 0; p < routed.size(); ++p)
-    {
-        routed[p] = isDestinationModulated (context, destinations[p]);
-        bases[p] = getParameterValue ((int) p);
-    }
+    auto piece = beginBlockPieces();
     const int capacity = (int) modulationSums[0].size();
-    int pieceStart = 0;
-    // Turns each routed parameter's sums over the piece into its values, once per piece.
-    const auto startPiece = [&] (int start) noexcept
-    {
-        pieceStart = start;
-        const auto count = juce::jmin (capacity, numSamples - start);
-        for (size_t p = 0; p < routed.size(); ++p)
-        {
-            values[p] = nullptr;
-            if (! routed[p])
-                continue;
-            auto* sums = modulationSums[p].data();
-            if (const auto* target = fillModulationSums (context, destinations[p], sums, start, count))
-            {
-                for (int i = 0; i < count; ++i)
-                    sums[i] = applyModulationSum (*target, bases[p], sums[i]);
-                values[p] = sums;
-            }
-        }
-    };
-    const auto valueOf = [&] (Parameter p, int sampleIndex) noexcept
-    {
-        if (const auto* v = values[(size_t) p])
-            return v[sampleIndex - pieceStart];
-        return routed[(size_t) p] ? context->getModulatedValue (destinations[(size_t) p], bases[(size_t) p], sampleIndex) : bases[(size_t) p];
-    };
-
     const auto lissajousRouting = lissajous.getRouting();
 
     int nextPiece = capacity > 0 ? 0 : -1;
@@ -229,14 +285,14 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
         float x, y;
         if (n == nextPiece)
         {
-            startPiece (n);
+            startPiece (piece, n, juce::jmin (capacity, numSamples - n));
             nextPiece = n + capacity;
             lissajous.processBlock (lissajousRouting, curveX.data(), curveY.data(), juce::jmin (capacity, numSamples - n));
         }
         if (capacity > 0)
         {
-            x = curveX[(size_t) (n - pieceStart)];
-            y = curveY[(size_t) (n - pieceStart)];
+            x = curveX[(size_t) (n - piece.start)];
+            y = curveY[(size_t) (n - piece.start)];
         }
         else
         {
@@ -245,37 +301,9 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
             y = lissajousOutput[1];
         }
 
-        const float d = clampOrLow (valueOf (dValue, n) + valueOf (modD, n) * kModDDepth * x, VPSLaneBank::kMinD, 1.0f);
-        const float vRaw = valueOf (vValue, n) + valueOf (modV, n) * kModVDepth * y;
-        const float v = vRaw > 0.0f ? vRaw : 0.0f;
-
-        const float spreadValue = valueOf (spread, n);
-        if (spreadRamp.isSmoothing() || spreadValue != spreadRamp.getCurrentValue())
-        {
-            spreadRamp.setCurrentAndTargetValue (spreadValue);
-            detune = VPSLaneBank::detuneForSpread (spreadValue);
-        }
-
-        const float mixValue = valueOf (mix, n);
-        const float sizeValue = valueOf (size, n);
-        if (mixRamp.isSmoothing() || sizeRamp.isSmoothing() || mixValue != mixRamp.getCurrentValue()
-            || sizeValue != sizeRamp.getCurrentValue())
-        {
-            mixRamp.setCurrentAndTargetValue (mixValue);
-            sizeRamp.setCurrentAndTargetValue (sizeValue);
-            lanes.setGains (mixValue, sizeValue);
-        }
-
-        const float freqValue = valueOf (freq, n);
-        if (frequencyRamp.isSmoothing() || freqValue != frequencyRamp.getCurrentValue())
-        {
-            frequencyRamp.setCurrentAndTargetValue (freqValue);
-            updatePitch();
-        }
-
-        const float subValue = valueOf (subMode, n);
-        if (subValue != appliedSubMode)
-            applySubMode (subValue);
+        const float d = inflectionAt (piece, n, x);
+        const float v = slopeAt (piece, n, y);
+        applyControls (piece, n);
 
         auto out = lanes.render (frequencyHz, detune, d, v, antiAliased, sampleRate);
         if (antiAliased)
@@ -289,6 +317,82 @@ void VPSOsc::renderBlock (juce::dsp::AudioBlock<float>& block) noexcept
         if (right != nullptr)
             right[n] = out.right;
     }
+}
+
+bool VPSOsc::beginPacked (VPSPack::Voice& packed, juce::dsp::AudioBlock<float>& block) noexcept
+{
+    takeParameterTargets();
+
+    const int numSamples = (int) block.getNumSamples();
+    const int capacity = (int) juce::jmin (modulationSums[0].size(), curveX.size());
+    if (block.getNumChannels() != 2 || numSamples <= 0 || numSamples > capacity)
+    {
+        renderBlock (block);
+        return false;
+    }
+
+    // The controls that set the lanes must hold still after the block's first sample (where the
+    // per-sample path takes them up as well); forming the sums changes nothing, so a block that
+    // fails this renders sample by sample from the start.
+    auto piece = beginBlockPieces();
+    startPiece (piece, 0, numSamples);
+    for (const auto p : { spread, mix, size, freq, subMode })
+    {
+        const auto index = (size_t) p;
+        if (! piece.routed[index])
+            continue;
+        const auto* values = piece.values[index];
+        if (values == nullptr || ! std::all_of (values, values + numSamples, [first = values[0]] (float v) { return v == first; }))
+        {
+            renderBlock (block);
+            return false;
+        }
+    }
+
+    // The same steps as the per-sample path's: the curve, the first sample's controls, then d and
+    // v of every sample, written over the curve.
+    lissajous.processBlock (lissajous.getRouting(), curveX.data(), curveY.data(), numSamples);
+    applyControls (piece, 0);
+    auto* d = curveX.data();
+    auto* v = curveY.data();
+    const auto routedWithoutSums = [&piece] (Parameter p) { return piece.routed[(size_t) p] && piece.values[(size_t) p] == nullptr; };
+    if (routedWithoutSums (dValue) || routedWithoutSums (modD) || routedWithoutSums (vValue) || routedWithoutSums (modV))
+    {
+        for (int n = 0; n < numSamples; ++n)
+        {
+            d[n] = inflectionAt (piece, n, d[n]);
+            v[n] = slopeAt (piece, n, v[n]);
+        }
+    }
+    else
+    {
+        // Each input either moves through its sums or holds its base: the same arithmetic as
+        // inflectionAt and slopeAt, in a loop without look-ups.
+        const auto input = [&piece] (Parameter p, int n)
+        {
+            const auto* values = piece.values[(size_t) p];
+            return values != nullptr ? values[n] : piece.bases[(size_t) p];
+        };
+        for (int n = 0; n < numSamples; ++n)
+        {
+            d[n] = clampOrLow (input (dValue, n) + input (modD, n) * kModDDepth * d[n], VPSLaneBank::kMinD, 1.0f);
+            const float vRaw = input (vValue, n) + input (modV, n) * kModVDepth * v[n];
+            v[n] = vRaw > 0.0f ? vRaw : 0.0f;
+        }
+    }
+
+    packed.lanes = &lanes;
+    packed.dcLeft = &dcLeft;
+    packed.dcRight = &dcRight;
+    packed.d = d;
+    packed.v = v;
+    packed.left = block.getChannelPointer (0);
+    packed.right = block.getChannelPointer (1);
+    packed.frequencyHz = frequencyHz;
+    packed.sampleRate = sampleRate;
+    packed.detune = detune;
+    packed.antiAliased = aaEnabled.load (std::memory_order_relaxed);
+    return true;
 }
 
 void VPSOsc::advanceBypassed (int numSamples) noexcept

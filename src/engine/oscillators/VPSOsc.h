@@ -4,6 +4,7 @@
 
 #include "common/ParameterIds.h"
 #include "dsp/oscillators/VPSLaneBank.h"
+#include "dsp/oscillators/VPSPack.h"
 #include "engine/oscillators/LissajouOsc.h"
 #include "engine/oscillators/OscBase.h"
 #include "modulation/ModulatableModule.h"
@@ -64,6 +65,11 @@ public:
     void setRandomSeed (juce::int64 seed) { random.setSeed (seed); }
     void noteOff (float, bool) override {}
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    // A block rendered together with other voices' (not bypassed): when the block is stereo and
+    // no control but d and v moves within it, the block's d and v are worked out, `packed` is
+    // filled for VPSPack and the result is true; otherwise the block is rendered here, as process
+    // would, and the result is false.
+    bool beginPacked (VPSPack::Voice& packed, juce::dsp::AudioBlock<float>& block) noexcept;
     void setNote (int note, float fraction) override;
     void setPitchBend (float bend) override;
     void setMonitored (bool shouldBeMonitored) override;
@@ -86,28 +92,24 @@ private:
     juce::Random random;
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
-    struct DcBlocker
-    {
-        float previousInput = 0.0f, previousOutput = 0.0f, sampleRate = 48000.0f, coefficient = 0.995f;
-
-        void prepare (float rate) noexcept
-        {
-            sampleRate = rate;
-            coefficient = 1.0f - 10.0f * juce::MathConstants<float>::pi / rate;
-        }
-
-        float process (float x) noexcept
-        {
-            const float y = x - previousInput + coefficient * previousOutput;
-            previousInput = x;
-            previousOutput = y;
-            return y;
-        }
-    };
-
     void takeParameterTargets() noexcept;
     void updatePitch() noexcept;
     void applySubMode (float value) noexcept;
+    // Each modulated parameter's values over a piece of the block, formed once per piece.
+    struct Piece
+    {
+        std::array<bool, numModulatable> routed {};
+        std::array<float, numModulatable> bases {};
+        std::array<const float*, numModulatable> values {};
+        int start = 0;
+    };
+    Piece beginBlockPieces() const noexcept;
+    void startPiece (Piece& piece, int start, int count) noexcept;
+    float valueOf (const Piece& piece, Parameter p, int sampleIndex) const noexcept;
+    // Takes up this sample's spread, mix, size, frequency and sub mode (steps 3 to 6 of a sample).
+    void applyControls (const Piece& piece, int sampleIndex) noexcept;
+    float inflectionAt (const Piece& piece, int sampleIndex, float x) const noexcept;
+    float slopeAt (const Piece& piece, int sampleIndex, float y) const noexcept;
     void renderBlock (juce::dsp::AudioBlock<float>& block) noexcept;
     void advanceBypassed (int numSamples) noexcept;
 
@@ -123,7 +125,7 @@ private:
     std::atomic<int> retriggerMode { retriggerRandom };
     float detune = 0.0f;
     float appliedSubMode = 0.0f;
-    DcBlocker dcLeft, dcRight;
+    VPSDcBlocker dcLeft, dcRight;
     std::array<int, numModulatable> destinations;
     // Each routed parameter's modulation sums over the block being rendered (sized in prepare).
     std::array<std::vector<float>, numModulatable> modulationSums;

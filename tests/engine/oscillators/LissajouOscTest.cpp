@@ -59,3 +59,41 @@ TEST (LissajouOsc, MonitoredDisplayRecordsPerMode)
         EXPECT_EQ (ring.latest()[2], 1.0f);
     }
 }
+
+// A monitored slow curve rendered a block at a time gives the display the records the sample
+// steps give, at the same samples, and with values within the block path's straight lines (1e-7
+// of the curve) and the rounding of the points they join.
+TEST (LissajouOsc, BlockOfMonitoredSlowCurveFeedsTheDisplayLikeSampleSteps)
+{
+    constexpr int kBlock = 512;
+    constexpr int kBlocks = 9; // 4608 samples: four records, the fifth counted into
+    constexpr float kTolerance = 5.0e-7f;
+    LissajouOsc::DisplayBuffer blockRing (16), stepRing (16);
+    LissajouOsc byBlock, bySteps;
+    std::vector<float> x (kBlock), y (kBlock);
+    for (auto* osc : { &byBlock, &bySteps })
+    {
+        osc->setDisplayRing (osc == &byBlock ? &blockRing : &stepRing);
+        osc->setDisplayEnabled (true);
+        osc->parameterChanged (ids::LISSAJOU_FREQ_, 700.0f);
+        osc->parameterChanged (ids::LISSAJOU_RATIO_, 1.5f);
+        osc->parameterChanged (ids::LISSAJOU_PHASE_, 0.25f);
+        osc->process(); // takes up the values
+    }
+
+    for (int b = 0; b < kBlocks; ++b)
+    {
+        byBlock.processBlock (byBlock.getRouting(), x.data(), y.data(), kBlock);
+        for (int n = 0; n < kBlock; ++n)
+        {
+            bySteps.process();
+            EXPECT_NEAR (x[(size_t) n], bySteps.getOutput()[0], kTolerance);
+            EXPECT_NEAR (y[(size_t) n], bySteps.getOutput()[1], kTolerance);
+        }
+        ASSERT_EQ (blockRing.getWriteIndex(), stepRing.getWriteIndex()) << "block " << b;
+    }
+    ASSERT_EQ (stepRing.getWriteIndex(), 4);
+    for (int r = 0; r < stepRing.getWriteIndex(); ++r)
+        for (size_t c = 0; c < 4; ++c)
+            EXPECT_NEAR (blockRing[r][c], stepRing[r][c], kTolerance) << "record " << r;
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <set>
+
+#include "host/PluginLoader.h"
+#include "support/MessageLoop.h"
+#include "support/TestDisplay.h"
+#include "visuals/support/ScreenGrab.h"
+
+using namespace zyo::test;
+
+namespace
+{
+// Where the editor's top bar centres the preset bar: its name button shows the current preset,
+// with "*" while the sound differs from it. Editor coordinates.
+const juce::Rectangle<int> kPresetBar { 1670 / 2 - 375 / 2, 0, 375, 35 };
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+int distinctColours (const juce::Image& image)
+{
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    return (int) colours.size();
+}
+
+// The plug-in's editor in a host window, placed so that only its preset bar lies on the screen,
+// at the screen's bottom right corner, away from other windows and the pointer.
+struct HostedEditor
+{
+    explicit HostedEditor (juce::AudioPluginInstance& plugin) : editor (plugin.createEditorIfNeeded())
+    {
+        if (editor == nullptr)
+            return;
+
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        window.addAndMakeVisible (barArea);
+        barArea.setInterceptsMouseClicks (false, false);
+        barArea.setBounds (kPresetBar);
+
+        const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+        window.setTopLeftPosition (screen.getRight() - kPresetBar.getRight(), screen.getBottom() - kPresetBar.getHeight());
+        window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window.setVisible (true);
+    }
+
+    ~HostedEditor()
+    {
+        window.removeChildComponent (editor.get());
+        editor.reset();
+        window.removeFromDesktop();
+    }
+
+    juce::Image grab() { return grabScreenArea (barArea); }
+
+    // The bar once it shows text and stays the same for a few looks in a row.
+    juce::Image settled()
+    {
+        juce::Image last;
+        int same = 0;
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (same < 3 && juce::Time::getMillisecondCounter() < end)
+        {
+            pumpMessages (150);
+            const auto now = grab();
+            same = samePixels (now, last) && distinctColours (now) > 8 ? same + 1 : 0;
+            last = now;
+        }
+        return last;
+    }
+
+    // Waits until the bar looks like (or unlike) a picture; true when it does.
+    bool waitUntilBarIs (const juce::Image& picture, bool alike, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            pumpMessages (100);
+            if (samePixels (grab(), picture) == alike)
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::Component window, barArea;
+};
+} // namespace
+
+// A host reopens a session whose preset was edited: right after the restore the bar shows the
+// preset's name without "*", as it does for a freshly loaded preset; the next change adds the "*".
+TEST (VST3HostSession, ARestoredSessionShowsThePresetUnmodifiedUntilSomethingChanges)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs a display";
+
+    // Nobody moves the pointer over the bar, or puts a window on it (those tests hold the same
+    // lock), while it is looked at.
+    const ScopedPointerLock pointerLock;
+    juce::Desktop::setMousePosition ({ 0, 0 });
+
+    juce::MemoryBlock session;
+    {
+        auto plugin = loadBuiltPlugin();
+        ASSERT_NE (plugin, nullptr);
+        HostedEditor hosted (*plugin);
+        ASSERT_NE (hosted.editor, nullptr);
+
+        const auto unmodified = hosted.settled();
+        ASSERT_GT (distinctColours (unmodified), 8);
+        saveScreenshot (unmodified, "host-bar-loaded");
+
+        auto* parameter = plugin->getParameters()[0];
+        parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.9f : 0.1f);
+        ASSERT_TRUE (hosted.waitUntilBarIs (unmodified, false)) << "the edit never showed";
+        saveScreenshot (hosted.settled(), "host-bar-edited");
+
+        plugin->getStateInformation (session);
+    }
+
+    auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+    HostedEditor hosted (*plugin);
+    ASSERT_NE (hosted.editor, nullptr);
+    const auto unmodified = hosted.settled();
+
+    plugin->setStateInformation (session.getData(), (int) session.getSize());
+    EXPECT_TRUE (hosted.waitUntilBarIs (unmodified, true)) << "the restored session reads as modified";
+    const auto restored = hosted.settled();
+    saveScreenshot (restored, "host-bar-restored");
+    EXPECT_TRUE (samePixels (restored, unmodified));
+
+    auto* parameter = plugin->getParameters()[1];
+    parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.9f : 0.1f);
+    EXPECT_TRUE (hosted.waitUntilBarIs (unmodified, false)) << "a change after the restore never showed";
+}
