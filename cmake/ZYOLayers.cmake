@@ -112,6 +112,11 @@ set_source_files_properties(${ZYO_SRC}/dsp/filters/LadderPack.cpp TARGET_DIRECTO
 # The VPS pack fuses its multiply-adds by hand where it may; the Ladder steps it runs alongside
 # must round exactly as the Ladder's own loop does, so the compiler fuses nothing there.
 set_source_files_properties(${ZYO_SRC}/dsp/oscillators/VPSPack.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+# GCC takes the optimisation options stored in a precompiled header over the command line's, and
+# a header parsed before a file's own "#pragma GCC optimize" misses that pragma: files that set
+# their own optimisation options do without the precompiled header.
+set_source_files_properties(${ZYO_SRC}/dsp/oscillators/VPSPack.cpp ${ZYO_SRC}/dsp/oscillators/VPSLaneBank.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 
 zyo_add_layer(zyo_services
     SOURCES ${ZYO_SRC}/services/*.cpp ${ZYO_SRC}/services/*.h
