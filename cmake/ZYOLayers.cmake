@@ -105,10 +105,6 @@ zyo_add_layer(zyo_dsp
     LINKS zyo_common
     PCH_FROM zyo_common)
 
-# The packed ladder's sign conversions are still being reworked with the packed kernels; they
-# warn without failing the build until then.
-set_source_files_properties(${ZYO_SRC}/dsp/filters/LadderPack.cpp TARGET_DIRECTORY zyo_dsp
-    PROPERTIES COMPILE_OPTIONS -Wno-error=sign-conversion)
 # The VPS pack fuses its multiply-adds by hand where it may; the Ladder steps it runs alongside
 # must round exactly as the Ladder's own loop does, so the compiler fuses nothing there.
 set_source_files_properties(${ZYO_SRC}/dsp/oscillators/VPSPack.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)

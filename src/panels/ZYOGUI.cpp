@@ -20,7 +20,7 @@ MenuPressFilter pressFilter;
 constexpr int kGraphSize = 360;
 } // namespace
 
-ZYOGUI::ZYOGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared) : sharedData (shared)
+ZYOGUI::ZYOGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
 {
     if (shared != nullptr)
         chaosGraph = std::make_unique<ChaosGraph> (*shared);

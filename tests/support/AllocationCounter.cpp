@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <malloc.h>
+
 // The C allocator is interposed for the whole test binary; it counts only on a thread that has a
 // counting scope open and otherwise forwards straight to glibc.
 extern "C"

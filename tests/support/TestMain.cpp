@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "support/TestDisplay.h"
@@ -50,14 +51,17 @@ std::map<std::string, std::string> currentEnvironment()
     return variables;
 }
 
+// Touches only what changed: other threads may be reading the environment.
 void restoreEnvironment (const std::map<std::string, std::string>& saved)
 {
-    for (const auto& [name, value] : currentEnvironment())
+    const auto current = currentEnvironment();
+    for (const auto& [name, value] : current)
         if (saved.find (name) == saved.end())
             ::unsetenv (name.c_str());
 
     for (const auto& [name, value] : saved)
-        ::setenv (name.c_str(), value.c_str(), 1);
+        if (const auto now = current.find (name); now == current.end() || now->second != value)
+            ::setenv (name.c_str(), value.c_str(), 1);
 }
 
 // Each test starts as it would in a process of its own: an empty HOME, the environment as the
