@@ -56,19 +56,4 @@ juce::Image grabScreenArea (const juce::Component& component)
     XCloseDisplay (display);
     return result;
 }
-
-juce::File saveScreenshot (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory()
-                            .getChildFile ("screenshots");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::PNGImageFormat png;
-    if (juce::FileOutputStream stream (file); stream.openedOk())
-        png.writeImageToStream (image, stream);
-    return file;
-}
 } // namespace zyo::test

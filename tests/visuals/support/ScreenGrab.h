@@ -2,13 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/Screenshot.h"
+
 namespace zyo::test
 {
 // What the X server shows in a component's screen area (OpenGL child windows included),
 // as an RGB image; invalid when there is no display. Message thread.
 // (Linking this file also keeps X errors from ending the process.)
 juce::Image grabScreenArea (const juce::Component& component);
-
-// Writes the image as a PNG into the build folder's "screenshots" folder; returns the file.
-juce::File saveScreenshot (const juce::Image& image, const juce::String& name);
 } // namespace zyo::test
