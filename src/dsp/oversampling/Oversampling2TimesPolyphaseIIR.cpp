@@ -1,5 +1,10 @@
 #include "dsp/oversampling/Oversampling2TimesPolyphaseIIR.h"
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
 namespace zyo
 {
 namespace
@@ -122,6 +127,24 @@ inline SampleType runAllpassCascade (SampleType x, const SampleType* coefficient
 
     return x;
 }
+
+// Whether every value is +0 or -0, read from the bits (an integer OR that the compiler vectorises).
+template <typename SampleType>
+bool allZero (const SampleType* values, int count) noexcept
+{
+    using Bits = std::conditional_t<sizeof (SampleType) == 8, std::uint64_t, std::uint32_t>;
+    static_assert (sizeof (Bits) == sizeof (SampleType));
+    constexpr auto kMagnitude = std::numeric_limits<Bits>::max() >> 1;
+
+    Bits any = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        Bits bits;
+        std::memcpy (&bits, values + i, sizeof (bits));
+        any |= bits & kMagnitude;
+    }
+    return any == 0;
+}
 } // namespace
 
 template <typename SampleType>
@@ -163,6 +186,13 @@ void Oversampling2TimesPolyphaseIIR<SampleType>::processSamplesDown (juce::Audio
         auto* out = output.getWritePointer (ch);
         auto* states = v1Down.getWritePointer (ch);
         auto delayed = delayDown.getUnchecked (ch);
+
+        // Silence into settled filters (their states flushed to 0) is silence out, states unchanged.
+        if (delayed == 0 && allZero (states, coefficientsDown.size()) && allZero (in, numSamples * 2))
+        {
+            juce::FloatVectorOperations::clear (out, numSamples);
+            continue;
+        }
 
         for (int i = 0; i < numSamples; ++i)
         {
