@@ -510,12 +510,19 @@ TEST (OversamplerChain, DownPathMatchesTheAllpassCascadesBitForBit)
         { "values that are flushed", [] (int block, int channel, int i) { return block == 1 ? 1.0e-12f * (float) (i % 5 + channel) : 0.0f; } },
     };
 
-    for (int design = 0; design < 2; ++design)
+    // The chain's two stage designs (two and three sections a cascade) and two whose direct cascade
+    // has one section more than the delayed one.
+    const auto first = Chain::getStageDesign (0), second = Chain::getStageDesign (1);
+    const std::pair<float, float> designs[] = { { first.downTransitionWidth, first.downStopbandDb },
+                                                { second.downTransitionWidth, second.downStopbandDb },
+                                                { 0.05f, -60.0f },
+                                                { 0.02f, -90.0f } };
+    for (const auto& [width, stopband] : designs)
     {
         for (const auto& c : cases)
         {
-            const auto d = Chain::getStageDesign (design);
-            IirStage stage (2, d.upTransitionWidth, d.upStopbandDb, d.downTransitionWidth, d.downStopbandDb);
+            const auto design = juce::String (width) + "/" + juce::String (stopband);
+            IirStage stage (2, 0.1f, -90.0f, width, stopband);
             stage.initProcessing (kHostBlock);
             ReferenceDownStage reference (stage);
             juce::AudioBuffer<float> output (2, kHostBlock), expected (2, kHostBlock);
