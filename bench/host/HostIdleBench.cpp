@@ -14,11 +14,7 @@
 #include <thread>
 
 #include "../CpuTime.h"
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "../IdleMessageLoop.h"
 
 namespace
 {
@@ -64,21 +60,6 @@ std::map<long, ThreadUsage> threadUsages()
         usages[std::atol (task.path().filename().c_str())] = usage;
     }
     return usages;
-}
-
-// The host's message loop with nothing to do, blocked until a message arrives, for the given
-// time (a helper thread posts the message that ends it).
-void runIdleMessageLoop (std::chrono::milliseconds duration)
-{
-    std::atomic<bool> done { false };
-    std::thread stopper ([&done, duration]
-    {
-        std::this_thread::sleep_for (duration);
-        juce::MessageManager::callAsync ([&done] { done = true; });
-    });
-    while (! done)
-        juce::dispatchNextMessageOnSystemQueue (false);
-    stopper.join();
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::VST3PluginFormat& format)
@@ -143,10 +124,10 @@ void measureHostedIdle (benchmark::State& state, bool engineRunning)
                 }
             });
 
-        runIdleMessageLoop (std::chrono::milliseconds (500)); // what loading posted
+        zyo::bench::runIdleMessageLoop (std::chrono::milliseconds (500)); // what loading posted
         const auto threadsBefore = threadUsages();
         const auto before = zyo::bench::cpuSeconds (RUSAGE_SELF);
-        runIdleMessageLoop (std::chrono::milliseconds ((int) (kSeconds * 1000.0)));
+        zyo::bench::runIdleMessageLoop (std::chrono::milliseconds ((int) (kSeconds * 1000.0)));
         const auto spent = zyo::bench::cpuSeconds (RUSAGE_SELF) - before;
         printThreadTable (threadsBefore, threadUsages(), kSeconds);
 
