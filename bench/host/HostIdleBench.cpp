@@ -155,6 +155,7 @@ BENCHMARK (BM_HostedStoppedTransportFiveSeconds)->Iterations (1)->UseManualTime(
 int main (int argc, char** argv)
 {
     // The plug-in reads and writes its user folders in a temporary HOME, and asks the network nothing.
+    // Its framework opens a display connection (to :0 when DISPLAY is unset): run under xvfb-run -a.
     const auto home = std::filesystem::temp_directory_path() / ("zyo-host-idle-bench-" + std::to_string (::getpid()));
     std::filesystem::create_directories (home);
     ::setenv ("HOME", home.c_str(), 1);

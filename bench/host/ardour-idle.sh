@@ -6,6 +6,7 @@
 # whose instrument is BUNDLE's VST3 (or no instrument for "none"), the transport stopped, no MIDI
 # and no editor. After a 5 s settle, prints the host process's CPU time over SECONDS (default 20)
 # as a share of one core, and its busiest threads with their wake-ups per second.
+# Usage: xvfb-run -a taskset -c CORE bench/host/ardour-idle.sh build/ZYO_artefacts/Release/VST3/ZYO.vst3
 # Everything runs in a temporary HOME; the update check is off; only the host started here is
 # stopped, by its process id.
 set -u
@@ -13,6 +14,8 @@ set -u
 BUNDLE=$1
 SECS=${2:-20}
 command -v ardour7-lua > /dev/null || { echo "needs ardour7-lua (apt-get install ardour)" >&2; exit 1; }
+# Without a display the plug-in's framework still tries :0; run under xvfb-run -a for a display of its own.
+[ -n "${DISPLAY:-}" ] || echo "note: DISPLAY is not set (run under xvfb-run -a)" >&2
 
 WORK=$(mktemp -d /tmp/ardour-idle.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
