@@ -90,8 +90,12 @@ inline void clickMenuRow (CustomPopupMenu& menu, int row)
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, when);
     };
     send (leftButton(), time);
-    ASSERT_TRUE (safe != nullptr && safe->getPeer() == peer) << "the menu's window went before the release";
-    send ({}, time + 10);
+    // A window gone before its release takes the release with it, as it does for a user: the
+    // mouse source then holds the button into the next press.
+    if (safe != nullptr && safe->getPeer() == peer)
+        send ({}, time + 10);
+    else
+        ADD_FAILURE() << "the menu's window went before the release";
     pumpMessages (60);
 }
 
