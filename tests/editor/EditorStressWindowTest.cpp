@@ -54,7 +54,8 @@ class EditorUnderTypeChanges : public ::testing::TestWithParam<bool>
 // panel is clicked. Each OpenGL view leaves its window with its context: the editor's window
 // never holds more OpenGL child windows than views that show (a view taken out of the window
 // with a live context left its child window and a dangling repaint listener behind, and the next
-// Expose event crashed the process).
+// Expose event crashed the process), and none while the settings page or the browser covers the
+// editor (a child window draws over its siblings).
 TEST_P (EditorUnderTypeChanges, SwitchesPanelsTwoHundredTimesWithoutLeavingWindowsBehind)
 {
     LiveEditor live (GetParam());
@@ -73,6 +74,7 @@ TEST_P (EditorUnderTypeChanges, SwitchesPanelsTwoHundredTimesWithoutLeavingWindo
             case 0:
                 live.clickCentre (c.menu.settingsButton);
                 EXPECT_TRUE (c.settingsMenu->isShowing()) << change;
+                EXPECT_EQ (countChildWindows (*live.editor), 0) << "an OpenGL window over the settings, " << change;
                 live.clickCentre (c.settingsMenu->cancelButton);
                 if (c.settingsMenu->isVisible())
                     c.settingsMenu->cancelButton.triggerClick();   // scrolled out of the page
@@ -82,6 +84,7 @@ TEST_P (EditorUnderTypeChanges, SwitchesPanelsTwoHundredTimesWithoutLeavingWindo
             case 1:
                 live.clickCentre (c.menu.presetManagerUi.presetNameButton);
                 EXPECT_NE (c.menu.presetManagerUi.browserModal, nullptr) << change;
+                EXPECT_EQ (countChildWindows (*live.editor), 0) << "an OpenGL window over the browser, " << change;
                 live.click (*live.editor, { 3, live.editor->getHeight() - 3 });   // outside the browser
                 EXPECT_EQ (c.menu.presetManagerUi.browserModal, nullptr) << change;
                 break;
