@@ -80,7 +80,7 @@ TEST_P (EditorTypeMenus, ATypeChosenFromATitleMenuLeavesTheEditorAnswering)
 }
 
 INSTANTIATE_TEST_SUITE_P (OpenGLOnAndOff, EditorTypeMenus, ::testing::Bool(),
-                          [] (const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Software"; });
+                          [] (const ::testing::TestParamInfo<bool>& paramInfo) { return paramInfo.param ? "OpenGL" : "Software"; });
 
 // The host closes the editor while a panel menu with its submenu, a knob call-out and a knob's
 // value bubble are open: they answer and go with it, before anything they point into is gone.

@@ -114,4 +114,4 @@ TEST_P (EditorUnderTypeChanges, SwitchesPanelsTwoHundredTimesWithoutLeavingWindo
 }
 
 INSTANTIATE_TEST_SUITE_P (OpenGLOnAndOff, EditorUnderTypeChanges, ::testing::Bool(),
-                          [] (const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Software"; });
+                          [] (const ::testing::TestParamInfo<bool>& paramInfo) { return paramInfo.param ? "OpenGL" : "Software"; });
