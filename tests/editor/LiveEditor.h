@@ -9,9 +9,10 @@ namespace zyo::test
 // pairs.
 struct LiveEditor
 {
-    explicit LiveEditor (bool openGL) : openGLBefore (rig.config().openGLEnabled)
+    explicit LiveEditor (bool openGL)
     {
         rig.config().openGLEnabled = openGL;
+        rig.config().screenScale = 1.0f;   // clicks below are placed in unscaled window pixels
         editor.reset (dynamic_cast<ZYOAudioProcessorEditor*> (rig.processor.createEditor()));
         editor->setTopLeftPosition (10, 10);
         editor->addToDesktop (0);
@@ -19,11 +20,7 @@ struct LiveEditor
         pumpMessages (200);
     }
 
-    ~LiveEditor()
-    {
-        editor.reset();
-        rig.config().openGLEnabled = openGLBefore;
-    }
+    ~LiveEditor() { editor.reset(); }
 
     bool hasWindow() const { return rig.desktopReady && editor != nullptr && editor->getPeer() != nullptr; }
     PluginEditorContent& content() { return *editor->getContent(); }
@@ -48,8 +45,7 @@ struct LiveEditor
         click (target, target.getLocalBounds().getCentre(), button);
     }
 
-    EditorRig rig;
-    const bool openGLBefore;
+    EditorRig rig;   // puts the settings and the desktop scale back
     // Set by tests that hold the pointer lock: the real pointer goes to each click first, as a
     // user's does (menus open at it and poll it).
     bool movesPointer = false;
