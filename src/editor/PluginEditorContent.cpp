@@ -132,6 +132,12 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
         else if (auto* noiseField = dynamic_cast<PIM2GUI*> (&panel))
             noiseField->showStaticImage (still);
     };
+    // The graph's OpenGL window would draw over the browser: the browser pauses and hides it.
+    frozen.isRenderingPaused = [] (juce::Component& graph)
+    { return static_cast<ChaosGraph&> (graph).renderingPaused.load(); };
+    frozen.setRenderingPaused = [] (juce::Component& graph, bool paused)
+    { static_cast<ChaosGraph&> (graph).renderingPaused = paused; };
+    frozen.requestFrame = [] (juce::Component& graph) { static_cast<ChaosGraph&> (graph).requestFrame(); };
 
     modules = { &zyoGui, &vpsUi, &lissajouModUi, &vcaGui, &outGui, &ladderGui, &xpanderFilterGui, &westCoastFilterGui,
                 &polyvoksFilterGui };
@@ -292,7 +298,7 @@ void PluginEditorContent::switchOscillator (int type)
         return;
 
     for (auto* panel : oscillatorPanels (currentOscillatorType))
-        removeChildComponent (panel);
+        takeOutPanel (*panel);
     currentOscillatorType = type;
     for (auto* panel : oscillatorPanels (currentOscillatorType))
         addAndMakeVisible (panel);
@@ -309,7 +315,7 @@ void PluginEditorContent::switchFilter (int type)
         return;
 
     if (auto* panel = filterPanel (currentFilterType))
-        removeChildComponent (panel);
+        takeOutPanel (*panel);
     currentFilterType = type;
     if (auto* panel = filterPanel (currentFilterType))
         addAndMakeVisible (panel);
@@ -318,6 +324,14 @@ void PluginEditorContent::switchFilter (int type)
         connectionOverlay->getOverlayComponent().toFront (false);
     resized();
     refreshOverlayAfterSwitch();
+}
+
+void PluginEditorContent::takeOutPanel (juce::Component& panel)
+{
+    // Hidden while still on the window, so the OpenGL views inside let their contexts and child
+    // windows go there (see OpenGLView); only then out of the tree.
+    panel.setVisible (false);
+    removeChildComponent (&panel);
 }
 
 void PluginEditorContent::refreshOverlayAfterSwitch()

@@ -120,6 +120,7 @@ public:
 private:
     void switchOscillator (int type);
     void switchFilter (int type);
+    void takeOutPanel (juce::Component& panel);
     void refreshOverlayAfterSwitch();
     void applyClassicPitchBend();
     void showPopupMenuCustom();
