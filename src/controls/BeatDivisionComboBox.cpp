@@ -14,7 +14,7 @@ BeatDivisionComboBox::~BeatDivisionComboBox()
 {
     if (parameterState != nullptr)
         parameterState->removeParameterListener (divisionParameterID, this);
-    handOver.cancelPendingUpdate();
+    handOver.cancelPickup();
 }
 
 void BeatDivisionComboBox::setDivisionParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
@@ -60,7 +60,10 @@ void BeatDivisionComboBox::parameterChanged (const juce::String& id, float newVa
         return;
 
     pendingIndex.store (std::isfinite (newValue) ? divisions::sanitise ((int) newValue) : divisions::kDefaultDivision);
-    handOver.triggerAsyncUpdate();
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        showDivision (pendingIndex.load());
+    else
+        handOver.trigger();
 }
 
 //==============================================================================

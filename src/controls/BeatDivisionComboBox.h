@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/MessageThreadPickup.h"
 #include "controls/MyComboBox.h"
 
 #include <atomic>
@@ -42,15 +43,16 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // May run on the audio thread (host automation): stores the index and posts to the message thread.
+    // May run on the audio thread (host automation): there it only stores the index, and the
+    // message thread shows it at its next pickup.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
 private:
-    // Hands an index from the listener's thread to the message thread; made once, with the box.
-    struct IndexHandOver : juce::AsyncUpdater
+    // Hands an index from the listener's thread to the message thread.
+    struct IndexHandOver : MessageThreadPickup
     {
         explicit IndexHandOver (BeatDivisionComboBox& boxToUse) : box (boxToUse) {}
-        void handleAsyncUpdate() override { box.showDivision (box.pendingIndex.load()); }
+        void handlePickup() override { box.showDivision (box.pendingIndex.load()); }
         BeatDivisionComboBox& box;
     };
 

@@ -253,25 +253,25 @@ void PluginEditorContent::resized()
 //==============================================================================
 void PluginEditorContent::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (parameterID != ids::OSC_TYPE_ && parameterID != ids::FILTER_TYPE)
-        return;
-
-    // The switch changes the component tree: message thread only, in the order of the changes.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::Component::SafePointer<PluginEditorContent> self (this);
-        juce::MessageManager::callAsync ([self, parameterID, newValue]
-        {
-            if (self != nullptr)
-                self->parameterChanged (parameterID, newValue);
-        });
-        return;
-    }
-
+    // The switch changes the component tree, which only the message thread may do; the latest
+    // type of each wins.
     if (parameterID == ids::OSC_TYPE_)
-        switchOscillator ((int) newValue);
+        requestedOscillatorType.store (juce::jmax (0, (int) newValue));
+    else if (parameterID == ids::FILTER_TYPE)
+        requestedFilterType.store (juce::jmax (0, (int) newValue));
     else
-        switchFilter ((int) newValue);
+        return;
+
+    typeChangePickup.trigger();
+}
+
+void PluginEditorContent::applyRequestedTypes()
+{
+    typeChangePickup.cancelPickup();
+    if (const auto type = requestedOscillatorType.exchange (-1); type >= 0)
+        switchOscillator (type);
+    if (const auto type = requestedFilterType.exchange (-1); type >= 0)
+        switchFilter (type);
 }
 
 void PluginEditorContent::switchOscillator (int type)

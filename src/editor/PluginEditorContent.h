@@ -2,12 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "common/ModuleTexts.h"
 #include "controls/ControlMenu.h"
+#include "controls/MessageThreadPickup.h"
 #include "controls/ModulationSelectorRow.h"
 #include "editor/IConnectionOverlay.h"
 #include "editor/Menu.h"
@@ -59,7 +61,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
+    // Any thread (a host automates from its audio thread): only records the oscillator or filter
+    // type; the message thread switches the panels at its next pickup.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Message thread: switches to the types recorded since the last pickup, at once.
+    void applyRequestedTypes();
 
     // Whole-editor commands and the lock queries behind the context menu.
     bool areAllModulesLocked() const;
@@ -122,6 +128,17 @@ private:
     void showPopupMenuCustom();
     std::vector<IParameterControl*> currentFilterControls() const;
     IGUIModule* currentFilterModule() const;
+
+    // Type changes recorded by the listener, -1 for none, and their pickup.
+    struct TypeChangePickup : MessageThreadPickup
+    {
+        explicit TypeChangePickup (PluginEditorContent& owner) : content (owner) {}
+        void handlePickup() override { content.applyRequestedTypes(); }
+        PluginEditorContent& content;
+    };
+    std::atomic<int> requestedOscillatorType { -1 };
+    std::atomic<int> requestedFilterType { -1 };
+    TypeChangePickup typeChangePickup { *this };
 
     // The main oscillator panel's graph (none without shared data), hidden while the settings
     // panel covers it.

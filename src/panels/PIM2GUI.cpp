@@ -26,9 +26,16 @@ bool openGLWanted()
 }
 } // namespace
 
+// The probes' x and y parameters, in probe order: the listener compares against these without
+// building a string.
+constexpr const char* kPositionIds[PIM2GUI::kNumProbes][2] = { { ids::PIM2_POS1_X, ids::PIM2_POS1_Y },
+                                                                { ids::PIM2_POS2_X, ids::PIM2_POS2_Y },
+                                                                { ids::PIM2_POS3_X, ids::PIM2_POS3_Y },
+                                                                { ids::PIM2_POS4_X, ids::PIM2_POS4_Y } };
+
 juce::String PIM2GUI::positionID (int probe, bool isX)
 {
-    return "PIM2_POS" + juce::String (probe + 1) + (isX ? "_X" : "_Y");
+    return kPositionIds[juce::jlimit (0, kNumProbes - 1, probe)][isX ? 0 : 1];
 }
 
 PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDataObject* sharedDataToUse)
@@ -185,7 +192,7 @@ void PIM2GUI::parameterChanged (const juce::String& parameterID, float)
     // May run on the audio thread (host automation): only mark the probe here.
     for (int probe = 0; probe < kNumProbes; ++probe)
     {
-        if (parameterID == positionID (probe, true) || parameterID == positionID (probe, false))
+        if (parameterID == kPositionIds[probe][0] || parameterID == kPositionIds[probe][1])
         {
             probeDirty[(size_t) probe].store (true);
             return;

@@ -97,8 +97,8 @@ private:
     std::array<MyRotarySlider, kNumProbes> gainKnobs;
     std::array<std::unique_ptr<LockableToggleButton>, kNumProbes> bipolarToggles;
     std::array<juce::Label, kNumProbes> probeLabels;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, 8> sliderAttachments;
-    std::array<std::unique_ptr<juce::ButtonParameterAttachment>, kNumProbes> buttonAttachments;
+    std::array<std::unique_ptr<SliderParameterAttachment>, 8> sliderAttachments;
+    std::array<std::unique_ptr<ButtonParameterAttachment>, kNumProbes> buttonAttachments;
     std::array<juce::Rectangle<int>, kNumProbes> probeSectionAreas;
     bool staticImageShown = false;
     juce::Image staticImage;
