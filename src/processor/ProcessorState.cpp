@@ -130,24 +130,49 @@ void ZYOAudioProcessor::loadModulationState (const juce::ValueTree& routing)
                 matrix->clearAllConnections();
     requeueKept();
 
-    modulationSystem->clearAllSourceMutes();
+    modulationSystem->clearSourceMuteBits();
     modulationSystem->sendChangeMessage();
 
-    if (! modulationSystem->loadModulationConnections (routing))
-        return;
+    const auto loaded = modulationSystem->loadModulationConnections (routing);
 
     // The loaded routing replaces every connection; the ones to locked targets
     // stay, as a locked parameter keeps its modulation.
-    requeueKept();
+    if (loaded)
+        requeueKept();
 
-    if (auto* uiManager = sharedData.modulationUIManager.get())
+    editorSideRefresh.request (loaded);
+}
+
+void ZYOAudioProcessor::EditorSideRefresh::request (bool refreshSourceList)
+{
+    if (refreshSourceList)
+        sourceListWanted.store (true);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        cancelPendingUpdate();
+        handleAsyncUpdate();
+    }
+    else
+    {
+        triggerAsyncUpdate();
+    }
+}
+
+void ZYOAudioProcessor::EditorSideRefresh::handleAsyncUpdate()
+{
+    if (auto* system = processor.modulationSystem.get())
+        system->mutedSourceKeys.clear();
+
+    auto* uiManager = processor.sharedData.modulationUIManager.get();
+    if (sourceListWanted.exchange (false) && uiManager != nullptr)
     {
         uiManager->refreshSourceList();
         uiManager->sendChangeMessage();
     }
 
-    // A restore may run on any thread and must not wait for the audio callback: post the repaint.
-    editorRepaint.triggerAsyncUpdate();
+    if (auto* editor = processor.getActiveEditor())
+        editor->repaint();
 }
 
 //==============================================================================

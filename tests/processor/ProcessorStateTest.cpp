@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "modulation/editing/ModulationUIManager.h"
 #include "presets/PresetManager.h"
 #include "processor/LockableRangeAudioParameter.h"
 #include "processor/ProcessorTestRig.h"
+#include "support/MessageLoop.h"
 
 #include "ZYOBinaryData.h"
 
 #include <limits>
+#include <thread>
 
 using namespace zyo;
 
@@ -293,4 +296,33 @@ TEST (ProcessorState, RandomAndTruncatedBlobsChangeNothing)
     const char* plainXml = "<PARAMETERS><PARAM id=\"LADDER_FREQ\" value=\"100\"/></PARAMETERS>";
     processor.setStateInformation (plainXml, (int) std::strlen (plainXml));
     EXPECT_EQ (allValues (processor), before);
+}
+
+// Hosts may restore from any thread but the audio thread. The editor side (the source list, the
+// muted-source marks, the open editor) is touched on the message thread only, after the restore.
+TEST (ProcessorState, ARestoreOnAnotherThreadLeavesTheEditorSideToTheMessageThread)
+{
+    ZYOAudioProcessor processor;
+    const auto state = stateTree (processor);
+    ASSERT_TRUE (state.getChildWithName ("MODULATION_SYSTEM").getChildWithName ("MODULATION_CONNECTIONS").isValid());
+
+    auto& ui = *processor.sharedData.modulationUIManager;
+    auto& muted = processor.modulationSystem->mutedSourceKeys;
+    ui.sourceIds.clear();
+    muted["MLFO1#0"] = true;
+
+    std::thread host ([&] { loadStateTree (processor, state); });
+    host.join();
+    EXPECT_TRUE (ui.sourceIds.empty()) << "the source list was rebuilt on the host's thread";
+    EXPECT_FALSE (muted.empty()) << "the muted marks were changed on the host's thread";
+
+    EXPECT_TRUE (zyo::test::pumpMessagesUntil ([&] { return ! ui.sourceIds.empty(); }, 2000));
+    EXPECT_TRUE (muted.empty());
+
+    // On the message thread itself the restore leaves nothing behind.
+    muted["MLFO1#0"] = true;
+    ui.sourceIds.clear();
+    loadStateTree (processor, state);
+    EXPECT_FALSE (ui.sourceIds.empty());
+    EXPECT_TRUE (muted.empty());
 }
