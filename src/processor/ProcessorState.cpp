@@ -8,6 +8,8 @@
 #include "processor/LockableRangeAudioParameter.h"
 #include "services/ZYOSingleton.h"
 
+#include <cmath>
+
 namespace zyo
 {
 namespace
@@ -242,6 +244,12 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     const auto routing = tree.getChildWithName ("MODULATION_SYSTEM").createCopy();
     tree.removeChild (tree.getChildWithName ("MODULATION_SYSTEM"), nullptr);
+
+    // A value that is not a number would reach the sound and the editor as it is (a slider given
+    // one never settles): such a parameter takes its default, as if the state had not named it.
+    for (auto child : tree)
+        if (child.hasType ("PARAM") && child.hasProperty ("value") && ! std::isfinite ((double) child.getProperty ("value")))
+            child.removeProperty ("value", nullptr);
 
     // Only an existing preset file inside the presets folder becomes the current path.
     juce::String path;

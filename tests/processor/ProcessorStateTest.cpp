@@ -326,3 +326,38 @@ TEST (ProcessorState, ARestoreOnAnotherThreadLeavesTheEditorSideToTheMessageThre
     EXPECT_FALSE (ui.sourceIds.empty());
     EXPECT_TRUE (muted.empty());
 }
+
+// A value that is not a number would reach the sound and the editor's sliders as it is: the
+// parameter takes its default instead. Values out of range are limited by the parameter.
+TEST (ProcessorState, ValuesThatAreNotNumbersTakeTheirDefaults)
+{
+    struct Case { const char* id; const char* stored; };
+    const Case cases[] = { { "LADDER_FREQ", "nan" }, { "OUT_MAIN_LEVEL", "-nan" }, { "VCA_AMOUNT", "NaN" }, { "ZYOSC_FREQ", "inf" } };
+
+    ZYOAudioProcessor processor;
+    auto tree = stateTree (processor);
+    for (const auto& c : cases)
+        for (auto child : tree)
+            if (child.getProperty ("id").toString() == c.id)
+                child.setProperty ("value", c.stored, nullptr);
+    loadStateTree (processor, tree);
+
+    for (const auto& c : cases)
+    {
+        auto* parameter = processor.parameters.getParameter (c.id);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_TRUE (std::isfinite (parameter->getValue())) << c.id;
+        if (juce::String (c.stored).containsIgnoreCase ("nan"))
+            EXPECT_EQ (parameter->getValue(), parameter->getDefaultValue()) << c.id;
+    }
+
+    processor.prepareToPlay (48000.0, 128);
+    juce::AudioBuffer<float> buffer (2, 128);
+    auto midi = zyo::test::chordOfEight();
+    for (int block = 0; block < 20; ++block)
+    {
+        processor.processBlock (buffer, midi);
+        midi.clear();
+        ASSERT_TRUE (zyo::test::isFinite (buffer)) << block;
+    }
+}
