@@ -4,45 +4,21 @@ namespace zyo
 {
 ParameterAttachment::ParameterAttachment (juce::RangedAudioParameter& parameterToUse,
                                           std::function<void (float)> parameterChanged, juce::UndoManager* undoManagerToUse)
-    : parameter (parameterToUse), undoManager (undoManagerToUse), onChange (std::move (parameterChanged))
+    : parameter (parameterToUse),
+      undoManager (undoManagerToUse),
+      onChange (std::move (parameterChanged)),
+      follower (parameterToUse, [this] (float normalised)
+      {
+          if (onChange != nullptr)
+              onChange (parameter.convertFrom0to1 (normalised));
+      })
 {
-    parameter.addListener (this);
-}
-
-ParameterAttachment::~ParameterAttachment()
-{
-    // Once removed, no thread is inside parameterValueChanged any more (the parameter calls its
-    // listeners under the lock that removal takes).
-    parameter.removeListener (this);
-    cancelPickup();
 }
 
 void ParameterAttachment::sendInitialUpdate()
 {
-    lastValue.store (parameter.getValue());
-    cancelPickup();
-    handlePickup();
-}
-
-void ParameterAttachment::parameterValueChanged (int, float newValue)
-{
-    lastValue.store (newValue, std::memory_order_release);
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        cancelPickup();
-        handlePickup();
-    }
-    else
-    {
-        trigger();
-    }
-}
-
-void ParameterAttachment::handlePickup()
-{
     if (onChange != nullptr)
-        onChange (parameter.convertFrom0to1 (lastValue.load (std::memory_order_acquire)));
+        onChange (parameter.convertFrom0to1 (parameter.getValue()));
 }
 
 void ParameterAttachment::setIfChanged (float newDenormalisedValue)

@@ -2,28 +2,27 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "controls/MessageThreadPickup.h"
+#include "processor/ParameterChangeHub.h"
 
-#include <atomic>
 #include <functional>
 
 namespace zyo
 {
-// The framework's parameter attachments, with one difference: a change made on another thread
-// (a host automates from its audio thread) only stores the value and marks the attachment; the
-// message thread shows it at its next pickup. The framework's own attachments post a message
-// from the changing thread, which locks the message queue and may allocate. A change made on
-// the message thread reaches the control at once, as with the framework's.
+// The framework's parameter attachments, with two differences. A change made on another thread
+// (a host automates from its audio thread) only marks the parameter; the message thread shows it
+// at its next pickup (the framework's own attachments post a message from the changing thread,
+// which locks the message queue and may allocate). And the control follows its parameter through
+// the processor's ParameterChangeHub, so making and deleting it takes no lock that the audio
+// thread takes. A change made on the message thread reaches the control at once, as with the
+// framework's.
 //
 // Every attachment is made and deleted on the message thread.
-class ParameterAttachment : private juce::AudioProcessorParameter::Listener,
-                            private MessageThreadPickup
+class ParameterAttachment
 {
 public:
     // parameterChanged receives the denormalised value, on the message thread.
     ParameterAttachment (juce::RangedAudioParameter& parameter, std::function<void (float)> parameterChanged,
                          juce::UndoManager* undoManager = nullptr);
-    ~ParameterAttachment() override;
 
     // Calls parameterChanged with the parameter's current value.
     void sendInitialUpdate();
@@ -35,15 +34,12 @@ public:
     void endGesture();
 
 private:
-    void parameterValueChanged (int, float newValue) override;
-    void parameterGestureChanged (int, bool) override {}
-    void handlePickup() override;
     void setIfChanged (float newDenormalisedValue);
 
     juce::RangedAudioParameter& parameter;
-    std::atomic<float> lastValue { 0.0f };
     juce::UndoManager* undoManager = nullptr;
     std::function<void (float)> onChange;
+    ParameterFollower follower;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterAttachment)
 };

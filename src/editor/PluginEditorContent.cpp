@@ -115,8 +115,12 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
     addChildComponent (sourceRow);
     sourceRow.setVisible (expanded);
 
-    processor.parameters.addParameterListener (ids::OSC_TYPE_, this);
-    processor.parameters.addParameterListener (ids::FILTER_TYPE, this);
+    for (const auto* id : { ids::OSC_TYPE_, ids::FILTER_TYPE })
+        if (auto* parameter = processor.parameters.getParameter (id))
+            typeFollowers.push_back (std::make_unique<ParameterFollower> (*parameter, [this, parameter, id] (float normalised)
+            {
+                parameterChanged (id, parameter->convertFrom0to1 (normalised));
+            }));
 
     chaosGraph = zyoGui.getChaosGraph();
 
@@ -151,8 +155,7 @@ PluginEditorContent::~PluginEditorContent()
 {
     // The overlay listens to the panels, the selector row and the source row: it goes first.
     connectionOverlay.reset();
-    processor.parameters.removeParameterListener (ids::OSC_TYPE_, this);
-    processor.parameters.removeParameterListener (ids::FILTER_TYPE, this);
+    typeFollowers.clear();
     menu.removeMouseListener (this);
     setLookAndFeel (nullptr);
 }

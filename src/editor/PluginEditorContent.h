@@ -9,7 +9,8 @@
 
 #include "common/ModuleTexts.h"
 #include "controls/ControlMenu.h"
-#include "controls/MessageThreadPickup.h"
+#include "processor/ParameterChangeHub.h"
+#include "services/MessageThreadPickup.h"
 #include "controls/ModulationSelectorRow.h"
 #include "editor/IConnectionOverlay.h"
 #include "editor/Menu.h"
@@ -37,8 +38,7 @@ class IParameterControl;
 // The editor window's one child: the top bar, every module panel, the selector and source rows,
 // the connection overlay, the settings panel and the tooltip window. Built anew when the editor
 // opens and after every theme change.
-class PluginEditorContent : public juce::Component,
-                            public juce::AudioProcessorValueTreeState::Listener
+class PluginEditorContent : public juce::Component
 {
 public:
     using OverlayFactory = std::function<std::unique_ptr<IConnectionOverlay> (SharedDataObject*, ModulationSelectorRow&,
@@ -61,9 +61,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
-    // Any thread (a host automates from its audio thread): only records the oscillator or filter
-    // type; the message thread switches the panels at its next pickup.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Any thread: only records the oscillator or filter type (plain choice index); the message
+    // thread switches the panels at its next pickup. The type parameters are followed through
+    // the processor's hub, which calls this on the message thread.
+    void parameterChanged (const juce::String& parameterID, float newValue);
     // Message thread: switches to the types recorded since the last pickup, at once.
     void applyRequestedTypes();
 
@@ -139,6 +140,7 @@ private:
     std::atomic<int> requestedOscillatorType { -1 };
     std::atomic<int> requestedFilterType { -1 };
     TypeChangePickup typeChangePickup { *this };
+    std::vector<std::unique_ptr<ParameterFollower>> typeFollowers;
 
     // The main oscillator panel's graph (none without shared data), hidden while the settings
     // panel covers it.

@@ -26,8 +26,7 @@ bool openGLWanted()
 }
 } // namespace
 
-// The probes' x and y parameters, in probe order: the listener compares against these without
-// building a string.
+// The probes' x and y parameters, in probe order.
 constexpr const char* kPositionIds[PIM2GUI::kNumProbes][2] = { { ids::PIM2_POS1_X, ids::PIM2_POS1_Y },
                                                                 { ids::PIM2_POS2_X, ids::PIM2_POS2_Y },
                                                                 { ids::PIM2_POS3_X, ids::PIM2_POS3_Y },
@@ -142,10 +141,12 @@ PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDat
     }
 
     for (int probe = 0; probe < kNumProbes; ++probe)
-    {
-        parameters.addParameterListener (positionID (probe, true), this);
-        parameters.addParameterListener (positionID (probe, false), this);
-    }
+        for (const auto* id : kPositionIds[probe])
+            if (auto* parameter = parameters.getParameter (id))
+                positionFollowers.push_back (std::make_unique<ParameterFollower> (*parameter, [this, probe] (float)
+                {
+                    probeDirty[(size_t) probe].store (true);
+                }));
 
     for (int probe = 0; probe < kNumProbes; ++probe)
         applyProbePosition (probe);
@@ -153,11 +154,7 @@ PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDat
 
 PIM2GUI::~PIM2GUI()
 {
-    for (int probe = 0; probe < kNumProbes; ++probe)
-    {
-        parameters.removeParameterListener (positionID (probe, true), this);
-        parameters.removeParameterListener (positionID (probe, false), this);
-    }
+    positionFollowers.clear();
     stopTimer();
     for (auto* child : getChildren())
         child->removeMouseListener (this);
@@ -185,19 +182,6 @@ void PIM2GUI::probeMoved (int probe, juce::Point<float> position)
         x->setValueNotifyingHost (position.x);
     if (auto* y = parameters.getParameter (positionID (probe, false)))
         y->setValueNotifyingHost (position.y);
-}
-
-void PIM2GUI::parameterChanged (const juce::String& parameterID, float)
-{
-    // May run on the audio thread (host automation): only mark the probe here.
-    for (int probe = 0; probe < kNumProbes; ++probe)
-    {
-        if (parameterID == kPositionIds[probe][0] || parameterID == kPositionIds[probe][1])
-        {
-            probeDirty[(size_t) probe].store (true);
-            return;
-        }
-    }
 }
 
 void PIM2GUI::applyProbePosition (int probe)

@@ -4,6 +4,7 @@
 
 #include "common/RandomSource.h"
 #include "engine/ZYOSynth.h"
+#include "processor/ParameterChangeHub.h"
 #include "processor/SharedDataObject.h"
 
 #include <memory>
@@ -82,6 +83,8 @@ public:
     std::unique_ptr<ThreadSafeLogger> logger;
     juce::ValueTree pendingLocks;
     juce::AudioProcessorValueTreeState parameters;
+    // How the editor's controls follow the parameters (built once all parameters exist).
+    ParameterChangeHub parameterHub { *this };
 
     // The engine runs at 2^oversamplingExponent times the host rate; exponent 0 renders at the host rate.
     std::unique_ptr<AudioBufferOverSamplerSampler<float>> oversampler;

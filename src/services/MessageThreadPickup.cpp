@@ -1,4 +1,4 @@
-#include "controls/MessageThreadPickup.h"
+#include "services/MessageThreadPickup.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,14 +9,32 @@ namespace
 {
 // Set by any trigger, so an idle tick costs one atomic exchange.
 std::atomic<bool> anyTriggered { false };
+
+// The message thread's id, once seen.
+std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };
+
+void noteMessageThreadIfCurrent()
+{
+    if (messageThreadId.load (std::memory_order_acquire) == nullptr && juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_release);
+}
+
+// Guards the list for a pickup made or deleted off the message thread (a host that builds a
+// processor elsewhere). trigger() never takes it.
+juce::CriticalSection& listLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
 } // namespace
 
-// The shared timer: exists while at least one pickup does (message thread only).
+// The shared timer: exists while at least one pickup does.
 class MessageThreadPickupTimer : private juce::Timer
 {
 public:
     static void add (MessageThreadPickup* pickup)
     {
+        const juce::ScopedLock lock (listLock());
         if (instance == nullptr)
             instance = new MessageThreadPickupTimer();
         instance->pickups.push_back (pickup);
@@ -24,6 +42,7 @@ public:
 
     static void remove (MessageThreadPickup* pickup)
     {
+        const juce::ScopedLock lock (listLock());
         if (instance == nullptr)
             return;
 
@@ -46,9 +65,11 @@ private:
     MessageThreadPickupTimer() { startTimer (MessageThreadPickup::kPeriodMs); }
     ~MessageThreadPickupTimer() override { stopTimer(); }
 
+    // Only the message thread deletes the timer, so a tick never meets a deleted one; elsewhere
+    // an empty timer stays and idles.
     static void deleteIfUnused()
     {
-        if (instance != nullptr && ! instance->running
+        if (instance != nullptr && ! instance->running && juce::MessageManager::existsAndIsCurrentThread()
             && std::all_of (instance->pickups.begin(), instance->pickups.end(), [] (auto* p) { return p == nullptr; }))
         {
             delete instance;
@@ -58,9 +79,11 @@ private:
 
     void timerCallback() override
     {
+        noteMessageThreadIfCurrent();
         if (! anyTriggered.exchange (false, std::memory_order_acq_rel))
             return;
 
+        const juce::ScopedLock lock (listLock());
         // Pickups added by a callback join the list and wait for the next round if triggered.
         running = true;
         const auto count = pickups.size();
@@ -80,7 +103,15 @@ private:
 
 MessageThreadPickup::MessageThreadPickup()
 {
+    noteMessageThreadIfCurrent();
     MessageThreadPickupTimer::add (this);
+}
+
+bool MessageThreadPickup::isMessageThread() noexcept
+{
+    if (const auto id = messageThreadId.load (std::memory_order_acquire); id != nullptr)
+        return id == juce::Thread::getCurrentThreadId();
+    return juce::MessageManager::existsAndIsCurrentThread();
 }
 
 MessageThreadPickup::~MessageThreadPickup()

@@ -17,7 +17,7 @@ class MessageThreadPickup
 public:
     static constexpr int kPeriodMs = 15;
 
-    // Message thread.
+    // Normally on the message thread (any thread is safe).
     MessageThreadPickup();
     virtual ~MessageThreadPickup();
 
@@ -28,6 +28,11 @@ public:
 
     // Message thread: runs a pending pickup at once, for a caller that needs it done now.
     void handlePickupNowIfPending();
+
+    // Any thread, without a lock: whether the caller is the message thread. (The framework's own
+    // test locks a mutex that the message thread takes too.) The answer is known once a pickup
+    // has been made or has run on the message thread; until then the framework is asked.
+    static bool isMessageThread() noexcept;
 
 protected:
     // Message thread.
