@@ -64,9 +64,18 @@ void pumpMessagesFor (double seconds)
 }
 
 // A host's audio thread in real time (48 kHz, 512 samples): a new four-note chord every half
-// second over eight voices, each block timed.
-void playChords (ZYOAudioProcessor& processor, BlockTimes& times, const std::atomic<bool>& stop)
+// second over eight voices, each block timed (the automation, when asked for, is timed with it).
+void playChords (ZYOAudioProcessor& processor, bool automate, BlockTimes& times, const std::atomic<bool>& stop)
 {
+    // The module types stay put: switching panels is not what this measures.
+    juce::Array<juce::AudioProcessorParameter*> automated;
+    if (automate)
+        for (auto* parameter : processor.getParameters())
+            if (parameter->isAutomatable() && parameter != processor.parameters.getParameter ("OSC_TYPE_")
+                && parameter != processor.parameters.getParameter ("FILTER_TYPE"))
+                automated.add (parameter);
+    juce::Random random (1);
+
     juce::AudioBuffer<float> buffer (2, kBlock);
     juce::MidiBuffer midi;
     static constexpr int chords[][4] = { { 48, 52, 55, 59 }, { 50, 53, 57, 60 }, { 45, 48, 52, 55 }, { 43, 47, 50, 53 } };
@@ -89,6 +98,8 @@ void playChords (ZYOAudioProcessor& processor, BlockTimes& times, const std::ato
 
         const auto phase = times.phase.load();
         const auto start = std::chrono::steady_clock::now();
+        for (auto* parameter : automated)
+            parameter->setValueNotifyingHost (random.nextFloat());
         const auto cpuStart = threadCpuMs();
         const auto switchesBefore = voluntarySwitches();
         processor.processBlock (buffer, midi);
@@ -106,13 +117,16 @@ void playChords (ZYOAudioProcessor& processor, BlockTimes& times, const std::ato
 // The longest audio block while the editor opens for the first time in the process (made as a
 // host makes it, put on the desktop and shown, three seconds of its message loop, then closed),
 // beside the longest block of the three seconds before, without an editor. Chords play
-// throughout, on an audio thread paced in real time. Each argument runs best in a process of its
+// throughout, on an audio thread paced in real time; with "automation" the audio thread also
+// gives every automatable parameter but the module types a random value before each block, as a
+// host playing automation does. Each argument runs best in a process of its
 // own (--benchmark_filter), since only a process's first editor pays for the first-time work:
 // "first_open" says whether it did. The reported time is that of making and showing the editor.
 void BM_AudioBlocksWhileTheEditorOpens (benchmark::State& state)
 {
     static bool editorOpenedBefore = false;
     const auto openGL = state.range (0) != 0;
+    const auto automate = state.range (1) != 0;
 
     for (auto _ : state)
     {
@@ -122,7 +136,7 @@ void BM_AudioBlocksWhileTheEditorOpens (benchmark::State& state)
 
         BlockTimes times;
         std::atomic<bool> stop { false };
-        std::thread audio ([&] { playChords (processor, times, stop); });
+        std::thread audio ([&] { playChords (processor, automate, times, stop); });
 
         pumpMessagesFor (kQuietSeconds);
         times.phase = 1;
@@ -152,9 +166,8 @@ void BM_AudioBlocksWhileTheEditorOpens (benchmark::State& state)
     }
 }
 BENCHMARK (BM_AudioBlocksWhileTheEditorOpens)
-    ->ArgName ("opengl")
-    ->Arg (0)
-    ->Arg (1)
+    ->ArgNames ({ "opengl", "automation" })
+    ->ArgsProduct ({ { 0, 1 }, { 0, 1 } })
     ->Iterations (1)
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond);
