@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "host/HostedPlugin.h"
 #include "support/MessageLoop.h"
 
 #include <atomic>
@@ -13,23 +14,8 @@
 // and closed while notes play. Nothing may crash, and the sound stays finite throughout.
 namespace
 {
-const juce::String kBundlePath = juce::File (ZYO_VST3_BINARY_DIR).getParentDirectory().getParentDirectory().getFullPathName();
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, kBundlePath);
-    if (found.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*found[0], kRate, kBlock, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
-}
 
 // The host's audio thread: renders blocks paced every few milliseconds, with a chord every forty
 // blocks; while `automate` is set it first gives every automatable parameter a random value.
@@ -163,7 +149,7 @@ TEST (VST3EditorStress, AutomationStatesAndEditorCyclesWithTheEditorOpenWhileNot
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "the editor needs a display";
 
-    auto plugin = loadPlugin();
+    auto plugin = zyo::test::loadPlugin (kRate, kBlock);
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (kRate, kBlock);
 

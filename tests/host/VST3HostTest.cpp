@@ -1,25 +1,14 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// Loads the built plug-in the way a host does, through JUCE's own VST3 hosting.
+#include "host/HostedPlugin.h"
+
+// The built plug-in, loaded the way a host does.
+using zyo::test::loadPlugin;
+
 namespace
 {
-// The bundle folder ZYO.vst3, two levels above its binary's folder.
-const juce::String kBundlePath = juce::File (ZYO_VST3_BINARY_DIR).getParentDirectory().getParentDirectory().getFullPathName();
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, kBundlePath);
-    if (found.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
-}
+const juce::String kBundlePath = zyo::test::hostedBundlePath();
 } // namespace
 
 TEST (VST3Host, ScansTheBundleAsAnInstrument)
