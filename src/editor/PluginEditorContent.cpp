@@ -116,8 +116,12 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
     addChildComponent (sourceRow);
     sourceRow.setVisible (expanded);
 
-    processor.parameters.addParameterListener (ids::OSC_TYPE_, this);
-    processor.parameters.addParameterListener (ids::FILTER_TYPE, this);
+    for (const auto* id : { ids::OSC_TYPE_, ids::FILTER_TYPE })
+        if (auto* parameter = processor.parameters.getParameter (id))
+            typeFollowers.push_back (std::make_unique<ParameterFollower> (*parameter, [this, parameter, id] (float normalised)
+            {
+                parameterChanged (id, parameter->convertFrom0to1 (normalised));
+            }));
 
     chaosGraph = zyoGui.getChaosGraph();
 
@@ -165,8 +169,7 @@ PluginEditorContent::~PluginEditorContent()
 {
     // The overlay listens to the panels, the selector row and the source row: it goes first.
     connectionOverlay.reset();
-    processor.parameters.removeParameterListener (ids::OSC_TYPE_, this);
-    processor.parameters.removeParameterListener (ids::FILTER_TYPE, this);
+    typeFollowers.clear();
     menu.removeMouseListener (this);
     setLookAndFeel (nullptr);
 }
@@ -269,25 +272,25 @@ void PluginEditorContent::resized()
 //==============================================================================
 void PluginEditorContent::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (parameterID != ids::OSC_TYPE_ && parameterID != ids::FILTER_TYPE)
-        return;
-
-    // The switch changes the component tree: message thread only, in the order of the changes.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::Component::SafePointer<PluginEditorContent> self (this);
-        juce::MessageManager::callAsync ([self, parameterID, newValue]
-        {
-            if (self != nullptr)
-                self->parameterChanged (parameterID, newValue);
-        });
-        return;
-    }
-
+    // The switch changes the component tree, which only the message thread may do; the latest
+    // type of each wins.
     if (parameterID == ids::OSC_TYPE_)
-        switchOscillator ((int) newValue);
+        requestedOscillatorType.store (juce::jmax (0, (int) newValue));
+    else if (parameterID == ids::FILTER_TYPE)
+        requestedFilterType.store (juce::jmax (0, (int) newValue));
     else
-        switchFilter ((int) newValue);
+        return;
+
+    typeChangePickup.trigger();
+}
+
+void PluginEditorContent::applyRequestedTypes()
+{
+    typeChangePickup.cancelPickup();
+    if (const auto type = requestedOscillatorType.exchange (-1); type >= 0)
+        switchOscillator (type);
+    if (const auto type = requestedFilterType.exchange (-1); type >= 0)
+        switchFilter (type);
 }
 
 void PluginEditorContent::switchOscillator (int type)
