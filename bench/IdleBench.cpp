@@ -1,35 +1,11 @@
 #include "BenchProcessorRig.h"
 #include "CpuTime.h"
+#include "IdleMessageLoop.h"
 
-#include <atomic>
 #include <chrono>
-#include <thread>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 using namespace zyo;
 using namespace zyo::bench;
-
-namespace
-{
-// The message loop as a host runs it with nothing to do: blocked until a message arrives, for the
-// given time (a helper thread posts the message that ends it).
-void runIdleMessageLoop (std::chrono::milliseconds duration)
-{
-    std::atomic<bool> done { false };
-    std::thread stopper ([&done, duration]
-    {
-        std::this_thread::sleep_for (duration);
-        juce::MessageManager::callAsync ([&done] { done = true; });
-    });
-    while (! done)
-        juce::dispatchNextMessageOnSystemQueue (false);
-    stopper.join();
-}
-} // namespace
 
 // A processor loaded with no audio running, no events and no editor: the CPU time the whole
 // process spends over five seconds of waiting after the construction.

@@ -12,7 +12,8 @@ namespace zyo
 // A listener only stores the value and marks its slot; the audio thread takes every marked
 // slot at the start of its next block and applies it there, so state machines and smoothers
 // are only ever touched by the audio thread. A trigger slot also counts its presses: a press
-// and release between two blocks still reach the audio thread as both.
+// and release between two blocks still reach the audio thread as both, and a press is never
+// lost to a block that starts while it is being posted.
 class ParameterHandOver
 {
 public:
@@ -41,24 +42,25 @@ public:
             return false;
 
         values[(size_t) slot].store (value, std::memory_order_relaxed);
+        // The count goes up before the slot is marked, so the take that sees the mark sees the press.
         if ((triggerSlots & bitOf (slot)) != 0 && value > 0.5f)
-            pressed.fetch_or (bitOf (slot), std::memory_order_release);
-        pending.fetch_or (bitOf (slot), std::memory_order_release);
+            presses[(size_t) slot].fetch_add (1, std::memory_order_release);
+        pending.fetch_or (bitOf (slot), std::memory_order_acq_rel);
         return true;
     }
 
     bool hasPending() const noexcept { return pending.load (std::memory_order_acquire) != 0; }
 
     // Audio side: apply (id, value) for every slot posted since the last call, in slot order.
-    // A pressed trigger that was released again is applied pressed, then released.
+    // A trigger pressed since the last call is applied pressed (once, however often it was
+    // pressed), then released when its last value is a release.
     template <typename Apply>
     void take (Apply&& apply)
     {
         if (pending.load (std::memory_order_acquire) == 0)
             return;
 
-        const auto posted = pending.exchange (0, std::memory_order_acquire);
-        const auto presses = pressed.exchange (0, std::memory_order_acquire);
+        const auto posted = pending.exchange (0, std::memory_order_acq_rel);
 
         for (int slot = 0; slot < kMaxSlots; ++slot)
         {
@@ -66,9 +68,21 @@ public:
                 continue;
 
             const auto value = values[(size_t) slot].load (std::memory_order_relaxed);
-            if ((presses & bitOf (slot)) != 0 && value <= 0.5f)
+            if ((triggerSlots & bitOf (slot)) == 0)
+            {
+                apply (ids.getReference (slot), value);
+                continue;
+            }
+
+            // A trigger acts on its press alone: a held value seen again is not a new press.
+            const auto count = presses[(size_t) slot].load (std::memory_order_acquire);
+            if (count != pressesTaken[(size_t) slot])
+            {
+                pressesTaken[(size_t) slot] = count;
                 apply (ids.getReference (slot), 1.0f);
-            apply (ids.getReference (slot), value);
+            }
+            if (value <= 0.5f)
+                apply (ids.getReference (slot), value);
         }
     }
 
@@ -79,6 +93,8 @@ private:
     std::uint64_t triggerSlots = 0;
     std::array<std::atomic<float>, kMaxSlots> values {};
     std::atomic<std::uint64_t> pending { 0 };
-    std::atomic<std::uint64_t> pressed { 0 };
+    // Presses posted per trigger slot, and (audio side) how many of them were applied.
+    std::array<std::atomic<std::uint32_t>, kMaxSlots> presses {};
+    std::array<std::uint32_t, kMaxSlots> pressesTaken {};
 };
 } // namespace zyo

@@ -10,21 +10,19 @@ namespace divisions = beat_divisions;
 
 BeatDivisionComboBox::BeatDivisionComboBox() = default;
 
-BeatDivisionComboBox::~BeatDivisionComboBox()
-{
-    if (parameterState != nullptr)
-        parameterState->removeParameterListener (divisionParameterID, this);
-    handOver.cancelPendingUpdate();
-}
+BeatDivisionComboBox::~BeatDivisionComboBox() = default;
 
 void BeatDivisionComboBox::setDivisionParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
-    if (parameterState != nullptr)
-        parameterState->removeParameterListener (divisionParameterID, this);
-
+    follower.reset();
     parameterState = &state;
     divisionParameterID = id;
-    parameterState->addParameterListener (divisionParameterID, this);
+
+    if (auto* parameter = state.getParameter (id))
+        follower = std::make_unique<ParameterFollower> (*parameter, [this, parameter] (float normalised)
+        {
+            parameterChanged (divisionParameterID, parameter->convertFrom0to1 (normalised));
+        });
 }
 
 void BeatDivisionComboBox::setDivisionIndex (int index)
@@ -59,8 +57,7 @@ void BeatDivisionComboBox::parameterChanged (const juce::String& id, float newVa
     if (id != divisionParameterID)
         return;
 
-    pendingIndex.store (std::isfinite (newValue) ? divisions::sanitise ((int) newValue) : divisions::kDefaultDivision);
-    handOver.triggerAsyncUpdate();
+    showDivision (std::isfinite (newValue) ? divisions::sanitise ((int) newValue) : divisions::kDefaultDivision);
 }
 
 //==============================================================================

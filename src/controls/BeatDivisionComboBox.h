@@ -1,9 +1,10 @@
 #pragma once
 
+#include "processor/ParameterChangeHub.h"
 #include "controls/MyComboBox.h"
 
-#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace zyo
 {
@@ -11,9 +12,8 @@ class ControlMenu;
 
 // Chooses the musical division (0 to 35) of a tempo-synced modulator. It keeps the division
 // itself, shows its short label, opens a grouped menu of all 36, writes the parameter directly
-// and follows the parameter through a state listener; no framework attachment is involved.
-class BeatDivisionComboBox : public MyComboBox,
-                             public juce::AudioProcessorValueTreeState::Listener
+// and follows the parameter through its processor's hub; no framework attachment is involved.
+class BeatDivisionComboBox : public MyComboBox
 {
 public:
     BeatDivisionComboBox();
@@ -42,25 +42,16 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // May run on the audio thread (host automation): stores the index and posts to the message thread.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Message thread: shows the parameter's new plain value (its follower calls this).
+    void parameterChanged (const juce::String& parameterID, float newValue);
 
 private:
-    // Hands an index from the listener's thread to the message thread; made once, with the box.
-    struct IndexHandOver : juce::AsyncUpdater
-    {
-        explicit IndexHandOver (BeatDivisionComboBox& boxToUse) : box (boxToUse) {}
-        void handleAsyncUpdate() override { box.showDivision (box.pendingIndex.load()); }
-        BeatDivisionComboBox& box;
-    };
-
     void showDivision (int index);
 
     int divisionIndex = 6;
     juce::AudioProcessorValueTreeState* parameterState = nullptr;
     juce::String divisionParameterID;
-    std::atomic<int> pendingIndex { 6 };
-    IndexHandOver handOver { *this };
+    std::unique_ptr<ParameterFollower> follower;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BeatDivisionComboBox)
 };

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "controls/ParameterAttachments.h"
+
 namespace zyo
 {
 // Binds a combo box to a choice parameter item by item: the item with id k + 1 stands for
@@ -21,7 +23,7 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
 
     juce::ComboBox& box;
-    juce::ParameterAttachment attachment;
+    ParameterAttachment attachment;
     bool ignoreCallbacks = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboBoxChoiceAttachment)

@@ -302,6 +302,25 @@ void CustomPopupMenu::dismiss (int result)
     scheduleAsyncDeletion();
 }
 
+void CustomPopupMenu::dismissAllMenus()
+{
+    // A menu that is already answering (its callback may be up the stack) is left to its own
+    // deletion; it has left the desktop by then.
+    std::vector<juce::Component::SafePointer<CustomPopupMenu>> roots;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* menu = dynamic_cast<CustomPopupMenu*> (desktop.getComponent (i)))
+            if (menu->parentMenu == nullptr && ! menu->dismissed)
+                roots.emplace_back (menu);
+
+    for (auto& root : roots)
+    {
+        if (root != nullptr)
+            root->dismiss (0);
+        delete root.getComponent();
+    }
+}
+
 void CustomPopupMenu::scheduleAsyncDeletion()
 {
     // Submenus belong to their rows and go with the root.
@@ -490,20 +509,16 @@ void CustomPopupMenu::selectItem (int row)
     dismissRootWith (item.id);
 }
 
-void CustomPopupMenu::mouseDown (const juce::MouseEvent& e)
+void CustomPopupMenu::mouseUp (const juce::MouseEvent& e)
 {
-    if (parentMenu != nullptr)
-    {
-        handleClickAt ((int) e.position.y, e.mods);
-        return;
-    }
-
+    // A row acts on the release, so the menu's windows go only after the framework has seen the
+    // whole click: gone on the press, they would take the release with them and leave the
+    // button held in the mouse source, and the next press elsewhere would go nowhere. The
+    // release belongs to the menu that was pressed; it acts on the menu it lands on.
     const auto screen = e.getScreenPosition();
 
-    if (auto* menu = findMenuAt (this, screen))
+    if (auto* menu = findMenuAt (getRoot(), screen))
         menu->handleClickAt (menu->getLocalPoint (nullptr, screen).y, e.mods);
-    else
-        dismiss (0);
 }
 
 void CustomPopupMenu::inputAttemptWhenModal()
@@ -511,11 +526,9 @@ void CustomPopupMenu::inputAttemptWhenModal()
     if (dismissed)
         return;
 
-    const auto mouse = juce::Desktop::getMousePosition();
-
-    if (auto* menu = findMenuAt (this, mouse))
-        menu->handleClickAt (menu->getLocalPoint (nullptr, mouse).y, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
-    else
+    // A press outside every menu of the chain closes it (that press then reaches what it was
+    // aimed at); a press on one of the menus waits for its release there.
+    if (findMenuAt (this, juce::Desktop::getMousePosition()) == nullptr)
         dismiss (0);
 }
 

@@ -42,6 +42,10 @@ public:
     // Puts the menu on the desktop at a screen position (kept on screen); the root is modal.
     void show (juce::Point<int> screenPosition, std::function<void (int)> callback);
 
+    // Closes every open menu chain without a choice (each callback gets 0) and deletes the menus
+    // at once, before anything they were opened from goes.
+    static void dismissAllMenus();
+
     // Geometry, exposed for layout checks.
     static constexpr int topMargin = 4;
     static constexpr int rowHeight = 22;
@@ -56,7 +60,7 @@ public:
     CustomPopupMenu* getActiveSubmenu() const noexcept { return activeSubmenu; }
 
     void mouseMove (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void inputAttemptWhenModal() override;

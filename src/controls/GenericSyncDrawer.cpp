@@ -104,7 +104,7 @@ GenericSyncDrawer::~GenericSyncDrawer()
 }
 
 std::unique_ptr<LockableToggleButton> GenericSyncDrawer::makeToggle (const juce::String& label, const juce::String& id,
-                                                                   std::unique_ptr<juce::ButtonParameterAttachment>& attachment)
+                                                                   std::unique_ptr<ButtonParameterAttachment>& attachment)
 {
     auto toggle = std::make_unique<LockableToggleButton> (label, 4);
     toggle->setShapeAspectRatio (1.0f);

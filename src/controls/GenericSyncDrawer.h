@@ -57,7 +57,7 @@ public:
 
 private:
     std::unique_ptr<LockableToggleButton> makeToggle (const juce::String& label, const juce::String& id,
-                                                      std::unique_ptr<juce::ButtonParameterAttachment>& attachment);
+                                                      std::unique_ptr<ButtonParameterAttachment>& attachment);
     void updateVisibility();
     bool isTempoSyncOn() const;
     juce::String transactionNameFor (juce::Component* pressed) const;
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<LockableToggleButton> tempoSyncToggle, keyboardToggle;
     std::unique_ptr<BeatDivisionComboBox> beatDivisionBox;
     std::unique_ptr<MyComboBox> syncModeBox;
-    std::unique_ptr<juce::ButtonParameterAttachment> tempoSyncAttachment, keyboardAttachment;
+    std::unique_ptr<ButtonParameterAttachment> tempoSyncAttachment, keyboardAttachment;
     std::unique_ptr<ComboBoxChoiceAttachment> syncModeAttachment;
     juce::DropShadowEffect shadow;
     juce::Component::SafePointer<juce::Component> anchor;

@@ -19,7 +19,7 @@ LockableToggleButton::~LockableToggleButton()
     shapeButton.lockIcon = nullptr;
 }
 
-void LockableToggleButton::bindToParameter (std::unique_ptr<juce::ButtonParameterAttachment>& holder,
+void LockableToggleButton::bindToParameter (std::unique_ptr<ButtonParameterAttachment>& holder,
                                             const juce::String& id, juce::AudioProcessorValueTreeState& state,
                                             juce::UndoManager* undoManager)
 {
@@ -30,7 +30,7 @@ void LockableToggleButton::bindToParameter (std::unique_ptr<juce::ButtonParamete
 
     caption.setText (parameter->getName (1024), juce::dontSendNotification);
     holder.reset();
-    holder = std::make_unique<juce::ButtonParameterAttachment> (*parameter, shapeButton, undoManager);
+    holder = std::make_unique<ButtonParameterAttachment> (*parameter, shapeButton, undoManager);
 
     shapeButton.lockableParameter = dynamic_cast<LockableAudioParameterBool*> (parameter);
     shapeButton.lockIcon = &lockIcon;

@@ -4,6 +4,7 @@
 #include "controls/LockIcon.h"
 #include "controls/MyToggleButton.h"
 #include "controls/OrderedListenerList.h"
+#include "controls/ParameterAttachments.h"
 
 namespace zyo
 {
@@ -18,7 +19,7 @@ public:
 
     // Captions the toggle and binds its button through a new attachment in the holder, with the
     // given undo manager (panels pass the shared one; the sync drawer none, it names its steps).
-    void bindToParameter (std::unique_ptr<juce::ButtonParameterAttachment>& holder, const juce::String& id,
+    void bindToParameter (std::unique_ptr<ButtonParameterAttachment>& holder, const juce::String& id,
                           juce::AudioProcessorValueTreeState& state, juce::UndoManager* undoManager);
 
     LockIcon& getLockIcon() noexcept { return lockIcon; }

@@ -20,7 +20,7 @@ MyRotarySlider::MyRotarySlider() : Extender (6, 6)
 
 MyRotarySlider::~MyRotarySlider() = default;
 
-void MyRotarySlider::attachToParameter (std::unique_ptr<juce::SliderParameterAttachment>& attachmentSlot,
+void MyRotarySlider::attachToParameter (std::unique_ptr<SliderParameterAttachment>& attachmentSlot,
                                         const juce::String& parameterID, juce::AudioProcessorValueTreeState& state,
                                         juce::UndoManager* undoManager)
 {
@@ -31,7 +31,7 @@ void MyRotarySlider::attachToParameter (std::unique_ptr<juce::SliderParameterAtt
     caption.setText (parameter->getName (1024), juce::dontSendNotification);
 
     attachmentSlot.reset();
-    attachmentSlot = std::make_unique<juce::SliderParameterAttachment> (*parameter, *slider, undoManager);
+    attachmentSlot = std::make_unique<SliderParameterAttachment> (*parameter, *slider, undoManager);
 
     slider->setBinding (parameterID, dynamic_cast<LockableFloatParameter*> (parameter));
     slider->updateModulationDisplay();

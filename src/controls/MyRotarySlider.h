@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "controls/CustomSliderPopup.h"
+#include "controls/ParameterAttachments.h"
 #include "controls/Extender.h"
 #include "controls/IModulationVisualizable.h"
 #include "controls/IParameterControl.h"
@@ -42,7 +43,7 @@ public:
     // Binds the knob to a parameter of the state. The attachment goes into the caller's slot
     // (replacing what was there); the caller owns it and must destroy it before the knob.
     // An ID the state does not hold leaves the knob unbound.
-    void attachToParameter (std::unique_ptr<juce::SliderParameterAttachment>& attachmentSlot,
+    void attachToParameter (std::unique_ptr<SliderParameterAttachment>& attachmentSlot,
                             const juce::String& parameterID, juce::AudioProcessorValueTreeState& state,
                             juce::UndoManager* undoManager);
 

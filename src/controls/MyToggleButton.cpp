@@ -15,7 +15,7 @@ MyToggleButton::MyToggleButton (const juce::String& buttonName, int glowSize)
 
 MyToggleButton::~MyToggleButton() = default;
 
-void MyToggleButton::attachToParameter (std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>& holder,
+void MyToggleButton::attachToParameter (std::unique_ptr<ButtonParameterAttachment>& holder,
                                         const juce::String& parameterID, juce::AudioProcessorValueTreeState& state)
 {
     auto* parameter = state.getParameter (parameterID);
@@ -24,7 +24,7 @@ void MyToggleButton::attachToParameter (std::unique_ptr<juce::AudioProcessorValu
 
     caption.setText (parameter->getName (1024), juce::dontSendNotification);
     holder.reset();
-    holder = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterID, shapeButton);
+    holder = std::make_unique<ButtonParameterAttachment> (*parameter, shapeButton, state.undoManager);
 }
 
 void MyToggleButton::setCaptionMode (int mode)

@@ -4,6 +4,7 @@
 
 #include "controls/Extender.h"
 #include "controls/MultilineLabel.h"
+#include "controls/ParameterAttachments.h"
 #include "controls/internalShapeButtonExtended.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ public:
 
     // Captions the toggle with the parameter's name and binds it through the state's own undo
     // manager; the attachment goes into the holder (replacing what was there).
-    virtual void attachToParameter (std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>& holder,
+    virtual void attachToParameter (std::unique_ptr<ButtonParameterAttachment>& holder,
                                     const juce::String& parameterID, juce::AudioProcessorValueTreeState& state);
 
     void setCaptionMode (int mode);

@@ -48,7 +48,7 @@ XyPad::~XyPad()
 void XyPad::attachParameters (const juce::String& xID, const juce::String& yID, juce::AudioProcessorValueTreeState& state,
                               juce::UndoManager* undoManager)
 {
-    const auto bind = [&] (MyRotarySlider& knob, std::unique_ptr<juce::SliderParameterAttachment>& attachment,
+    const auto bind = [&] (MyRotarySlider& knob, std::unique_ptr<SliderParameterAttachment>& attachment,
                            const juce::String& id)
     {
         knob.attachToParameter (attachment, id, state, undoManager);

@@ -123,7 +123,7 @@ private:
     bool lastLockedX = false, lastLockedY = false;
     juce::Rectangle<float> valueArea, padBounds;
     juce::String xLabel, yLabel, title;
-    std::unique_ptr<juce::SliderParameterAttachment> xAttachment, yAttachment;
+    std::unique_ptr<SliderParameterAttachment> xAttachment, yAttachment;
     int justification = juce::Justification::centred;
     int areaMode = xy_mapping::squareArea;
     SharedDataObject* sharedData = nullptr;

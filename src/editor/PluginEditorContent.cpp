@@ -116,8 +116,12 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
     addChildComponent (sourceRow);
     sourceRow.setVisible (expanded);
 
-    processor.parameters.addParameterListener (ids::OSC_TYPE_, this);
-    processor.parameters.addParameterListener (ids::FILTER_TYPE, this);
+    for (const auto* id : { ids::OSC_TYPE_, ids::FILTER_TYPE })
+        if (auto* parameter = processor.parameters.getParameter (id))
+            typeFollowers.push_back (std::make_unique<ParameterFollower> (*parameter, [this, parameter, id] (float normalised)
+            {
+                parameterChanged (id, parameter->convertFrom0to1 (normalised));
+            }));
 
     chaosGraph = zyoGui.getChaosGraph();
 
@@ -132,6 +136,12 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
         else if (auto* noiseField = dynamic_cast<PIM2GUI*> (&panel))
             noiseField->showStaticImage (still);
     };
+    // The graph's OpenGL window would draw over the browser: the browser pauses and hides it.
+    frozen.isRenderingPaused = [] (juce::Component& graph)
+    { return static_cast<ChaosGraph&> (graph).renderingPaused.load(); };
+    frozen.setRenderingPaused = [] (juce::Component& graph, bool paused)
+    { static_cast<ChaosGraph&> (graph).renderingPaused = paused; };
+    frozen.requestFrame = [] (juce::Component& graph) { static_cast<ChaosGraph&> (graph).requestFrame(); };
 
     modules = { &zyoGui, &vpsUi, &lissajouModUi, &vcaGui, &outGui, &ladderGui, &xpanderFilterGui, &westCoastFilterGui,
                 &polyvoksFilterGui };
@@ -159,8 +169,7 @@ PluginEditorContent::~PluginEditorContent()
 {
     // The overlay listens to the panels, the selector row and the source row: it goes first.
     connectionOverlay.reset();
-    processor.parameters.removeParameterListener (ids::OSC_TYPE_, this);
-    processor.parameters.removeParameterListener (ids::FILTER_TYPE, this);
+    typeFollowers.clear();
     menu.removeMouseListener (this);
     setLookAndFeel (nullptr);
 }
@@ -263,25 +272,25 @@ void PluginEditorContent::resized()
 //==============================================================================
 void PluginEditorContent::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (parameterID != ids::OSC_TYPE_ && parameterID != ids::FILTER_TYPE)
-        return;
-
-    // The switch changes the component tree: message thread only, in the order of the changes.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::Component::SafePointer<PluginEditorContent> self (this);
-        juce::MessageManager::callAsync ([self, parameterID, newValue]
-        {
-            if (self != nullptr)
-                self->parameterChanged (parameterID, newValue);
-        });
-        return;
-    }
-
+    // The switch changes the component tree, which only the message thread may do; the latest
+    // type of each wins.
     if (parameterID == ids::OSC_TYPE_)
-        switchOscillator ((int) newValue);
+        requestedOscillatorType.store (juce::jmax (0, (int) newValue));
+    else if (parameterID == ids::FILTER_TYPE)
+        requestedFilterType.store (juce::jmax (0, (int) newValue));
     else
-        switchFilter ((int) newValue);
+        return;
+
+    typeChangePickup.trigger();
+}
+
+void PluginEditorContent::applyRequestedTypes()
+{
+    typeChangePickup.cancelPickup();
+    if (const auto type = requestedOscillatorType.exchange (-1); type >= 0)
+        switchOscillator (type);
+    if (const auto type = requestedFilterType.exchange (-1); type >= 0)
+        switchFilter (type);
 }
 
 void PluginEditorContent::switchOscillator (int type)
@@ -292,7 +301,7 @@ void PluginEditorContent::switchOscillator (int type)
         return;
 
     for (auto* panel : oscillatorPanels (currentOscillatorType))
-        removeChildComponent (panel);
+        takeOutPanel (*panel);
     currentOscillatorType = type;
     for (auto* panel : oscillatorPanels (currentOscillatorType))
         addAndMakeVisible (panel);
@@ -309,7 +318,7 @@ void PluginEditorContent::switchFilter (int type)
         return;
 
     if (auto* panel = filterPanel (currentFilterType))
-        removeChildComponent (panel);
+        takeOutPanel (*panel);
     currentFilterType = type;
     if (auto* panel = filterPanel (currentFilterType))
         addAndMakeVisible (panel);
@@ -318,6 +327,14 @@ void PluginEditorContent::switchFilter (int type)
         connectionOverlay->getOverlayComponent().toFront (false);
     resized();
     refreshOverlayAfterSwitch();
+}
+
+void PluginEditorContent::takeOutPanel (juce::Component& panel)
+{
+    // Hidden while still on the window, so the OpenGL views inside let their contexts and child
+    // windows go there (see OpenGLView); only then out of the tree.
+    panel.setVisible (false);
+    removeChildComponent (&panel);
 }
 
 void PluginEditorContent::refreshOverlayAfterSwitch()

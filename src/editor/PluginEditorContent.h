@@ -2,12 +2,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "common/ModuleTexts.h"
 #include "controls/ControlMenu.h"
+#include "processor/ParameterChangeHub.h"
+#include "services/MessageThreadPickup.h"
 #include "controls/ModulationSelectorRow.h"
 #include "editor/AudioDeviceNotice.h"
 #include "editor/IConnectionOverlay.h"
@@ -36,8 +39,7 @@ class IParameterControl;
 // The editor window's one child: the top bar, every module panel, the selector and source rows,
 // the connection overlay, the settings panel and the tooltip window. Built anew when the editor
 // opens and after every theme change.
-class PluginEditorContent : public juce::Component,
-                            public juce::AudioProcessorValueTreeState::Listener
+class PluginEditorContent : public juce::Component
 {
 public:
     using OverlayFactory = std::function<std::unique_ptr<IConnectionOverlay> (SharedDataObject*, ModulationSelectorRow&,
@@ -60,7 +62,12 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Any thread: only records the oscillator or filter type (plain choice index); the message
+    // thread switches the panels at its next pickup. The type parameters are followed through
+    // the processor's hub, which calls this on the message thread.
+    void parameterChanged (const juce::String& parameterID, float newValue);
+    // Message thread: switches to the types recorded since the last pickup, at once.
+    void applyRequestedTypes();
 
     // Whole-editor commands and the lock queries behind the context menu.
     bool areAllModulesLocked() const;
@@ -120,11 +127,24 @@ public:
 private:
     void switchOscillator (int type);
     void switchFilter (int type);
+    void takeOutPanel (juce::Component& panel);
     void refreshOverlayAfterSwitch();
     void applyClassicPitchBend();
     void showPopupMenuCustom();
     std::vector<IParameterControl*> currentFilterControls() const;
     IGUIModule* currentFilterModule() const;
+
+    // Type changes recorded by the listener, -1 for none, and their pickup.
+    struct TypeChangePickup : MessageThreadPickup
+    {
+        explicit TypeChangePickup (PluginEditorContent& owner) : content (owner) {}
+        void handlePickup() override { content.applyRequestedTypes(); }
+        PluginEditorContent& content;
+    };
+    std::atomic<int> requestedOscillatorType { -1 };
+    std::atomic<int> requestedFilterType { -1 };
+    TypeChangePickup typeChangePickup { *this };
+    std::vector<std::unique_ptr<ParameterFollower>> typeFollowers;
 
     // The main oscillator panel's graph (none without shared data), hidden while the settings
     // panel covers it.

@@ -186,7 +186,7 @@ void PluginEditorContent::setOverlayMode (int mode)
 void PluginEditorContent::applyClassicPitchBend()
 {
     auto* singleton = ZYOSingleton::getInstance();
-    const auto stored = singleton != nullptr ? singleton->config.classicMidiPitchBendRange : 2;
+    const auto stored = singleton != nullptr ? singleton->config.classicMidiPitchBendRange.load() : 2;
     const auto range = juce::jlimit (0, kMaxPitchbendRange, stored);
     processor.mpeInstrument.enableLegacyMode (range, juce::Range<int> (1, kLegacyChannelsEnd));
     processor.mpeInstrument.setLegacyModePitchbendRange (range);

@@ -284,10 +284,10 @@ void SettingsMenu::readSettings()
     const auto rate = capturedModulationSampleRate;
     modulationRateCombo->setSelectedId (rate <= 256 ? 1 : rate <= 512 ? 2 : rate <= 1024 ? 3 : 4, juce::sendNotificationAsync);
 
-    const auto classic = config.classicMidiPitchBendRange;
+    const auto classic = config.classicMidiPitchBendRange.load();
     classicBendCombo->setSelectedId (classic <= 1 ? 1 : classic == 2 ? 2 : classic <= 7 ? 3 : classic <= 12 ? 4 : 5,
                                      juce::sendNotificationAsync);
-    const auto mpe = config.mpePitchBendRange;
+    const auto mpe = config.mpePitchBendRange.load();
     mpeBendCombo->setSelectedId (mpe <= 12 ? 1 : mpe <= 24 ? 2 : 3, juce::sendNotificationAsync);
     slideModeCombo->setSelectedId (config.slideMode.load() + 1, juce::sendNotificationAsync);
     dynamicRangeToggle->setToggleState (config.slideDynamicFullRange.load(), juce::dontSendNotification);

@@ -17,6 +17,16 @@ bool lookUp (int id, const T (&values)[N], T& target)
     target = values[id - 1];
     return true;
 }
+
+template <typename T, size_t N>
+bool lookUp (int id, const T (&values)[N], std::atomic<T>& target)
+{
+    T value {};
+    if (! lookUp (id, values, value))
+        return false;
+    target.store (value);
+    return true;
+}
 } // namespace
 
 void SettingsMenu::saveSettings()

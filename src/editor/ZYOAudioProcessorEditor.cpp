@@ -1,5 +1,6 @@
 #include "editor/ZYOAudioProcessorEditor.h"
 
+#include "controls/TransientWindows.h"
 #include "editor/PluginEditorContent.h"
 #include "processor/EditorFactory.h"
 #include "processor/ZYOAudioProcessor.h"
@@ -51,6 +52,8 @@ ZYOAudioProcessorEditor::ZYOAudioProcessorEditor (ZYOAudioProcessor& processorTo
 
 ZYOAudioProcessorEditor::~ZYOAudioProcessorEditor()
 {
+    // Menus, call-outs and bubbles answer and go while everything they point into still exists.
+    dismissTransientWindows();
     if (auto* themes = ThemeManager::getInstanceWithoutCreating())
         themes->removeChangeListener (this);
     removeKeyListener (this);

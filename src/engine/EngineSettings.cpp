@@ -14,13 +14,13 @@ bool mpeMode()
 int classicPitchBendRange()
 {
     const auto* instance = ZYOSingleton::getInstance();
-    return instance != nullptr ? instance->config.classicMidiPitchBendRange : ConfigFile::Defaults::classicMidiPitchBendRange;
+    return instance != nullptr ? instance->config.classicMidiPitchBendRange.load (std::memory_order_relaxed) : ConfigFile::Defaults::classicMidiPitchBendRange;
 }
 
 int mpePitchBendRange()
 {
     const auto* instance = ZYOSingleton::getInstance();
-    return instance != nullptr ? instance->config.mpePitchBendRange : ConfigFile::Defaults::mpePitchBendRange;
+    return instance != nullptr ? instance->config.mpePitchBendRange.load (std::memory_order_relaxed) : ConfigFile::Defaults::mpePitchBendRange;
 }
 
 bool aggressiveOscillatorsBypass()

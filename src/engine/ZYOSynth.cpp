@@ -24,6 +24,8 @@ constexpr double kOutStageStartRate = 44100.0;
 ZYOSynth::ZYOSynth (juce::MPEInstrument& instrumentToUse) : juce::MPESynthesiserBase (instrumentToUse)
 {
     outStage.setSampleRate ((float) kOutStageStartRate);
+    for (int v = 0; v < kMaxVoices; ++v)
+        voiceSwitchIds.add (ids::voiceParameterID (ids::VOICES_ENABLED_NUM_, v));
     voiceStates.reserve (kMaxVoices);
     voices.ensureStorageAllocated (kMaxVoices);
     setLegacyMode();
@@ -74,13 +76,11 @@ void ZYOSynth::addVoice (ZYOVoice* voice)
 
 ZYOVoice* ZYOSynth::getVoice (int index) const
 {
-    const juce::ScopedLock lock (voicesLock);
     return voices[index];
 }
 
 int ZYOSynth::getNumVoices() const
 {
-    const juce::ScopedLock lock (voicesLock);
     return voices.size();
 }
 
@@ -362,34 +362,10 @@ void ZYOSynth::turnOffAllVoices (bool allowTailOff)
 //==============================================================================
 void ZYOSynth::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (parameterID.contains (ids::VOICES_ENABLED_NUM_))
+    if (const auto voice = voiceSwitchIds.indexOf (parameterID); voice >= 0)
     {
-        const auto index = parameterID.fromLastOccurrenceOf ("_", false, false);
-        if (index.isEmpty() || ! index.containsOnly ("0123456789"))
-            return;
-        const auto n = index.getIntValue();
-
-        const juce::ScopedLock lock (voicesLock);
-        auto* voice = voices[n];
-        if (voice == nullptr || n >= kMaxVoices)
-            return;
-
-        if (voice->hasValidNote())
-            voice->noteStopped (false);
-        voice->setEnabled (newValue > 0.0f);
-
-        if (newValue < 0.1f && voice->isMonitored())
-        {
-            voice->setMonitored (false);
-            handOverMonitoring();
-        }
-        else if (newValue > 0.9f)
-        {
-            for (auto* other : voices)
-                other->setMonitored (false);
-            voice->setMonitored (true);
-            voice->publishAsMonitoredVoice();
-        }
+        requestedVoiceSwitches[(size_t) voice].store (newValue, std::memory_order_relaxed);
+        pendingVoiceSwitches.fetch_or (std::uint32_t { 1 } << voice, std::memory_order_acq_rel);
     }
     else if (parameterID.contains (ids::VOICES_SHUFFLE))
     {
@@ -398,6 +374,41 @@ void ZYOSynth::parameterChanged (const juce::String& parameterID, float newValue
     else if (parameterID.contains (ids::VOICE_STEALING_MODE))
     {
         stealingMode.store ((int) newValue, std::memory_order_relaxed);
+    }
+}
+
+void ZYOSynth::applyPendingVoiceSwitches()
+{
+    if (pendingVoiceSwitches.load (std::memory_order_acquire) == 0)
+        return;
+
+    const auto pending = pendingVoiceSwitches.exchange (0, std::memory_order_acq_rel);
+    const juce::ScopedLock lock (voicesLock);
+
+    for (int n = 0; n < juce::jmin (kMaxVoices, voices.size()); ++n)
+    {
+        if ((pending & (std::uint32_t { 1 } << n)) == 0)
+            continue;
+
+        auto* voice = voices.getUnchecked (n);
+        const auto value = requestedVoiceSwitches[(size_t) n].load (std::memory_order_relaxed);
+
+        if (voice->hasValidNote())
+            voice->noteStopped (false);
+        voice->setEnabled (value > 0.0f);
+
+        if (value < 0.1f && voice->isMonitored())
+        {
+            voice->setMonitored (false);
+            handOverMonitoring();
+        }
+        else if (value > 0.9f)
+        {
+            for (auto* other : voices)
+                other->setMonitored (false);
+            voice->setMonitored (true);
+            voice->publishAsMonitoredVoice();
+        }
     }
 }
 
@@ -431,6 +442,7 @@ void ZYOSynth::renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::Mi
     if (numSamples == 0 || getSampleRate() <= 0.0)
         return;
 
+    applyPendingVoiceSwitches();
     juce::MPESynthesiserBase::renderNextBlock (buffer, midi, startSample, numSamples);
     buffer.setNotClear();
     outStage.process (buffer, startSample, numSamples);

@@ -5,6 +5,9 @@
 #include "engine/OutStage.h"
 #include "engine/ZYOVoice.h"
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace zyo
@@ -55,7 +58,12 @@ public:
     virtual ZYOVoice* findVoiceToSteal (juce::MPENote note);
     virtual void turnOffAllVoices (bool allowTailOff);
 
+    // Any thread (a host automates from its audio thread): only stores the value. A voice switch
+    // reaches the voices at the start of the next block, on the audio thread.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Audio thread, or any thread while no audio runs: applies the voice switches stored since
+    // the last call (the voice stops without tail, the monitoring moves).
+    void applyPendingVoiceSwitches();
 
     //==============================================================================
     // Renders numSamples samples of the block (the voices add into it, so the caller clears it first),
@@ -65,8 +73,9 @@ public:
     void renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int startSample,
                           int numSamples);
 
-    // Message thread. The synth owns the voice from now on.
+    // At construction, before any audio runs. The synth owns the voice from now on.
     void addVoice (ZYOVoice* voice);
+    // Any thread, without a lock: the voices never change once built.
     ZYOVoice* getVoice (int index) const;
     int getNumVoices() const;
     juce::CriticalSection& getVoicesLock() noexcept { return voicesLock; }
@@ -107,6 +116,10 @@ private:
     juce::OwnedArray<ZYOVoice> voices;
     juce::CriticalSection voicesLock;
     std::vector<VoiceState> voiceStates;
+    // The voice switches' IDs in voice order, and the switch values waiting for the audio thread.
+    juce::StringArray voiceSwitchIds;
+    std::array<std::atomic<float>, kMaxVoices> requestedVoiceSwitches {};
+    std::atomic<std::uint32_t> pendingVoiceSwitches { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOSynth)
 };

@@ -571,6 +571,11 @@ void ZYOVoice::endChunk (juce::AudioBuffer<float>& output, int startSample)
 
     voiceGain.process (block, vcaSilent);
 
+    // A silent voice's block holds the zeros it was cleared to: a bypassed oscillator writes
+    // nothing else and a bypassed filter leaves it alone.
+    if (vcaSilent)
+        return;
+
     const auto numChannels = juce::jmin ((int) block.getNumChannels(), output.getNumChannels());
     for (int c = 0; c < numChannels; ++c)
         output.addFrom (c, startSample, block.getChannelPointer ((size_t) c), numSamples);

@@ -88,7 +88,7 @@ private:
     std::array<SyncButton, 2> syncButtons;
     std::array<std::unique_ptr<GenericSyncDrawer>, 2> drawers;
     std::array<bool, 2> drawerOpen { false, false };
-    std::unique_ptr<juce::ButtonParameterAttachment> quadAttachment;
+    std::unique_ptr<ButtonParameterAttachment> quadAttachment;
     TriggerPulse retrigger;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DualSlopeGUI)

@@ -60,8 +60,8 @@ private:
     MyRotarySlider attackKnob, holdKnob, releaseKnob, levelKnob, curveKnob;
     LockableToggleButton loopToggle { "Loop", 10 };
     LockableToggleButton holdToggle { "Hold", 10 };
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, 5> knobAttachments;
-    std::unique_ptr<juce::ButtonParameterAttachment> loopAttachment, holdAttachment;
+    std::array<std::unique_ptr<SliderParameterAttachment>, 5> knobAttachments;
+    std::unique_ptr<ButtonParameterAttachment> loopAttachment, holdAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvelopeGroup)
 };

@@ -74,8 +74,8 @@ private:
     juce::Label titleLabel;
     SyncButton syncButton;
     std::unique_ptr<GenericSyncDrawer> syncDrawer;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, kNumKnobs> attachments;
-    std::unique_ptr<juce::ButtonParameterAttachment> bipolarAttachment;
+    std::array<std::unique_ptr<SliderParameterAttachment>, kNumKnobs> attachments;
+    std::unique_ptr<ButtonParameterAttachment> bipolarAttachment;
     TriggerPulse retrigger;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOGUI)

@@ -43,9 +43,9 @@ private:
     LockableToggleButton active { "Active", 10 };
     juce::Label title;
 
-    std::unique_ptr<juce::SliderParameterAttachment> cutoffAttachment, emphasisAttachment, driveAttachment,
+    std::unique_ptr<SliderParameterAttachment> cutoffAttachment, emphasisAttachment, driveAttachment,
         trackingAttachment, contourAmountAttachment, attackAttachment, decayAttachment, sustainAttachment;
-    std::unique_ptr<juce::ButtonParameterAttachment> activeAttachment;
+    std::unique_ptr<ButtonParameterAttachment> activeAttachment;
 
     juce::RangedAudioParameter* filterType = nullptr;
 

@@ -70,7 +70,7 @@ LissajouModUI::LissajouModUI (juce::AudioProcessorValueTreeState& state, SharedD
 
     setUpPanelTitle (title, *this, texts::lissajouTitle);
 
-    const struct { LockableToggleButton& toggle; std::unique_ptr<juce::ButtonParameterAttachment>& attachment; const char* id; } toggles[] {
+    const struct { LockableToggleButton& toggle; std::unique_ptr<ButtonParameterAttachment>& attachment; const char* id; } toggles[] {
         { lfo, lfoAttachment, "LISSAJOU_LFO_" }, { retrig, retrigAttachment, "LISSAJOU_RETRIG_" }
     };
     for (const auto& t : toggles)

@@ -65,9 +65,9 @@ private:
     LockableToggleButton lfo { "LFO", 10 }, retrig { "Retrig", 10 };
     juce::Label title;
 
-    std::unique_ptr<juce::SliderParameterAttachment> frequencyAttachment, ratioAttachment, phaseAttachment,
+    std::unique_ptr<SliderParameterAttachment> frequencyAttachment, ratioAttachment, phaseAttachment,
         trackingAttachment;
-    std::unique_ptr<juce::ButtonParameterAttachment> lfoAttachment, retrigAttachment;
+    std::unique_ptr<ButtonParameterAttachment> lfoAttachment, retrigAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LissajouModUI)
 };

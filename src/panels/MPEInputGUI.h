@@ -47,7 +47,7 @@ private:
     juce::Label voiceStealingCaption;
     MyRotarySlider portamentoKnob, octaveKnob;
     juce::Label titleLabel;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, kNumKnobs> attachments;
+    std::array<std::unique_ptr<SliderParameterAttachment>, kNumKnobs> attachments;
     std::unique_ptr<ComboBoxChoiceAttachment> voiceStealingAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MPEInputGUI)

@@ -37,7 +37,7 @@ private:
 
     MyRotarySlider level;
     juce::Label title;
-    std::unique_ptr<juce::SliderParameterAttachment> levelAttachment;
+    std::unique_ptr<SliderParameterAttachment> levelAttachment;
     juce::RangedAudioParameter* oscillatorType = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoiseOscUI)

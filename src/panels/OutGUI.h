@@ -47,8 +47,8 @@ private:
     GainSlider levelKnob;
     LockableToggleButton softClipToggle { "Soft Clip", 10 };
     juce::Label titleLabel;
-    std::unique_ptr<juce::SliderParameterAttachment> driveAttachment, balanceAttachment, levelAttachment;
-    std::unique_ptr<juce::ButtonParameterAttachment> softClipAttachment;
+    std::unique_ptr<SliderParameterAttachment> driveAttachment, balanceAttachment, levelAttachment;
+    std::unique_ptr<ButtonParameterAttachment> softClipAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutGUI)
 };

@@ -26,9 +26,15 @@ bool openGLWanted()
 }
 } // namespace
 
+// The probes' x and y parameters, in probe order.
+constexpr const char* kPositionIds[PIM2GUI::kNumProbes][2] = { { ids::PIM2_POS1_X, ids::PIM2_POS1_Y },
+                                                                { ids::PIM2_POS2_X, ids::PIM2_POS2_Y },
+                                                                { ids::PIM2_POS3_X, ids::PIM2_POS3_Y },
+                                                                { ids::PIM2_POS4_X, ids::PIM2_POS4_Y } };
+
 juce::String PIM2GUI::positionID (int probe, bool isX)
 {
-    return "PIM2_POS" + juce::String (probe + 1) + (isX ? "_X" : "_Y");
+    return kPositionIds[juce::jlimit (0, kNumProbes - 1, probe)][isX ? 0 : 1];
 }
 
 PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDataObject* sharedDataToUse)
@@ -136,10 +142,12 @@ PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDat
     }
 
     for (int probe = 0; probe < kNumProbes; ++probe)
-    {
-        parameters.addParameterListener (positionID (probe, true), this);
-        parameters.addParameterListener (positionID (probe, false), this);
-    }
+        for (const auto* id : kPositionIds[probe])
+            if (auto* parameter = parameters.getParameter (id))
+                positionFollowers.push_back (std::make_unique<ParameterFollower> (*parameter, [this, probe] (float)
+                {
+                    probeDirty[(size_t) probe].store (true);
+                }));
 
     for (int probe = 0; probe < kNumProbes; ++probe)
         applyProbePosition (probe);
@@ -147,11 +155,7 @@ PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDat
 
 PIM2GUI::~PIM2GUI()
 {
-    for (int probe = 0; probe < kNumProbes; ++probe)
-    {
-        parameters.removeParameterListener (positionID (probe, true), this);
-        parameters.removeParameterListener (positionID (probe, false), this);
-    }
+    positionFollowers.clear();
     stopTimer();
     for (auto* child : getChildren())
         child->removeMouseListener (this);
@@ -179,19 +183,6 @@ void PIM2GUI::probeMoved (int probe, juce::Point<float> position)
         x->setValueNotifyingHost (position.x);
     if (auto* y = parameters.getParameter (positionID (probe, false)))
         y->setValueNotifyingHost (position.y);
-}
-
-void PIM2GUI::parameterChanged (const juce::String& parameterID, float)
-{
-    // May run on the audio thread (host automation): only mark the probe here.
-    for (int probe = 0; probe < kNumProbes; ++probe)
-    {
-        if (parameterID == positionID (probe, true) || parameterID == positionID (probe, false))
-        {
-            probeDirty[(size_t) probe].store (true);
-            return;
-        }
-    }
 }
 
 void PIM2GUI::applyProbePosition (int probe)

@@ -8,10 +8,12 @@
 #include "controls/StaggeredTimer.h"
 #include "controls/XyPad.h"
 #include "panels/IGUIModule.h"
+#include "processor/ParameterChangeHub.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace zyo
 {
@@ -26,11 +28,11 @@ class StaticImageComponent;
 //
 // The probe positions are parameters without controls: dragging a probe writes them under one
 // undo step per grab, and a change from elsewhere (automation, presets, undo) moves the probe.
-// Such a change may come from any thread, so it only marks the probe; the 33 ms tick moves it.
+// Such a change only marks the probe (its follower is told on the message thread, whichever
+// thread changed it); the 33 ms tick moves it.
 class PIM2GUI : public juce::Component,
                public IGUIModule,
-               public StaggeredTimer,
-               public juce::AudioProcessorValueTreeState::Listener
+               public StaggeredTimer
 {
 public:
     static constexpr int kNumProbes = 4;
@@ -47,7 +49,6 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
     void onTick() override;
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // Swaps the live map for a still placeholder while the editor is covered, and back.
     void showStaticImage (bool shown);
@@ -97,14 +98,16 @@ private:
     std::array<MyRotarySlider, kNumProbes> gainKnobs;
     std::array<std::unique_ptr<LockableToggleButton>, kNumProbes> bipolarToggles;
     std::array<juce::Label, kNumProbes> probeLabels;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, 8> sliderAttachments;
-    std::array<std::unique_ptr<juce::ButtonParameterAttachment>, kNumProbes> buttonAttachments;
+    std::array<std::unique_ptr<SliderParameterAttachment>, 8> sliderAttachments;
+    std::array<std::unique_ptr<ButtonParameterAttachment>, kNumProbes> buttonAttachments;
     std::array<juce::Rectangle<int>, kNumProbes> probeSectionAreas;
     bool staticImageShown = false;
     juce::Image staticImage;
     std::unique_ptr<StaticImageComponent> staticImageComponent;
 
     std::array<std::atomic<bool>, kNumProbes> probeDirty {};
+    // The probes' position parameters, followed through the processor's hub.
+    std::vector<std::unique_ptr<ParameterFollower>> positionFollowers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PIM2GUI)
 };

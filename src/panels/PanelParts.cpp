@@ -25,7 +25,7 @@ void setUpPanelTitle (juce::Label& title, juce::Component& panel, const juce::St
     panel.addAndMakeVisible (title);
 }
 
-void setUpKnob (MyRotarySlider& knob, std::unique_ptr<juce::SliderParameterAttachment>& attachment,
+void setUpKnob (MyRotarySlider& knob, std::unique_ptr<SliderParameterAttachment>& attachment,
                 const juce::String& parameterID, juce::AudioProcessorValueTreeState& state, SharedDataObject* shared,
                 float maxDiameter, juce::Component& panel)
 {

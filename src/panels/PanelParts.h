@@ -8,11 +8,13 @@
 
 namespace zyo
 {
+class ButtonParameterAttachment;
 class ComboBoxChoiceAttachment;
 class MyComboBox;
 class MyRotarySlider;
 class MyToggleButton;
 class SharedDataObject;
+class SliderParameterAttachment;
 
 // Set-up steps that the module panels share. Message thread only.
 
@@ -25,7 +27,7 @@ void setUpPanelTitle (juce::Label& title, juce::Component& panel, const juce::St
 
 // A knob bound to its parameter with the shared undo manager, its maximum diameter, following the
 // shared modulation selection, added visible to the panel. Tick marks go on after this.
-void setUpKnob (MyRotarySlider& knob, std::unique_ptr<juce::SliderParameterAttachment>& attachment,
+void setUpKnob (MyRotarySlider& knob, std::unique_ptr<SliderParameterAttachment>& attachment,
                 const juce::String& parameterID, juce::AudioProcessorValueTreeState& state, SharedDataObject* shared,
                 float maxDiameter, juce::Component& panel);
 

@@ -16,7 +16,7 @@ void styleSwitch (MyToggleButton& toggle, juce::LookAndFeel& lookAndFeel, float 
 }
 
 void bindSwitch (LockableToggleButton& toggle, const juce::String& caption,
-                 std::unique_ptr<juce::ButtonParameterAttachment>& attachment, const juce::String& parameterID,
+                 std::unique_ptr<ButtonParameterAttachment>& attachment, const juce::String& parameterID,
                  juce::AudioProcessorValueTreeState& state, juce::UndoManager* undoManager)
 {
     toggle.bindToParameter (attachment, parameterID, state, undoManager);

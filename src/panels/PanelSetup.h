@@ -18,7 +18,7 @@ void styleSwitch (MyToggleButton& toggle, juce::LookAndFeel& lookAndFeel, float 
 // Binds a switch and captions it with the panel's own text (the binding would show the
 // parameter's name).
 void bindSwitch (LockableToggleButton& toggle, const juce::String& caption,
-                 std::unique_ptr<juce::ButtonParameterAttachment>& attachment, const juce::String& parameterID,
+                 std::unique_ptr<ButtonParameterAttachment>& attachment, const juce::String& parameterID,
                  juce::AudioProcessorValueTreeState& state, juce::UndoManager* undoManager);
 
 // A rounded rectangle at (0, 0) with equal corner size on both axes.

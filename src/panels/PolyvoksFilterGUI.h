@@ -48,7 +48,7 @@ private:
     MyRotarySlider cutoffKnob, resonanceKnob, chaosKnob, driveKnob, keyTrackKnob;
     MyComboBox modeSelector;
     juce::Label titleLabel;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, 5> attachments;
+    std::array<std::unique_ptr<SliderParameterAttachment>, 5> attachments;
     std::unique_ptr<ComboBoxChoiceAttachment> modeAttachment;
     juce::RangedAudioParameter* filterTypeParam = nullptr;
 

@@ -41,7 +41,7 @@ private:
     SharedDataObject* sharedData;
     std::array<MyRotarySlider, kNumKnobs> knobs;
     juce::Label titleLabel;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, kNumKnobs> attachments;
+    std::array<std::unique_ptr<SliderParameterAttachment>, kNumKnobs> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VCAGUI)
 };

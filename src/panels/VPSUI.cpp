@@ -34,7 +34,7 @@ VPSUI::VPSUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* share
     setUpPad (vectorPad, "VPS_D_VALUE_", "VPS_V_VALUE_", "Vector (U,V)", state, shared, *this);
     setUpPad (modulationPad, "VPS_MOD_D_", "VPS_MOD_V_", "Modulations", state, shared, *this);
 
-    const struct { MyRotarySlider& knob; std::unique_ptr<juce::SliderParameterAttachment>& attachment; const char* id; float diameter; } knobs[] {
+    const struct { MyRotarySlider& knob; std::unique_ptr<SliderParameterAttachment>& attachment; const char* id; float diameter; } knobs[] {
         { tuning, tuningAttachment, "VPS_FREQ", 120.0f },  { spread, spreadAttachment, "VPS_SPREAD_", 65.0f },
         { mix, mixAttachment, "VPS_MIX_", 65.0f },         { size, sizeAttachment, "VPS_SIZE_", 65.0f },
         { subMode, subModeAttachment, "VPS_SUB_MODE_", 65.0f },

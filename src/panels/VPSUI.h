@@ -54,9 +54,9 @@ private:
     juce::Label title;
 
     std::unique_ptr<ComboBoxChoiceAttachment> retriggerAttachment;
-    std::unique_ptr<juce::SliderParameterAttachment> tuningAttachment, spreadAttachment, mixAttachment, sizeAttachment,
+    std::unique_ptr<SliderParameterAttachment> tuningAttachment, spreadAttachment, mixAttachment, sizeAttachment,
         subModeAttachment;
-    std::unique_ptr<juce::ButtonParameterAttachment> antiAliasingAttachment;
+    std::unique_ptr<ButtonParameterAttachment> antiAliasingAttachment;
 
     juce::RangedAudioParameter* oscillatorType = nullptr;
 

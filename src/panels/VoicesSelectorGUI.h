@@ -48,8 +48,8 @@ private:
     juce::Label titleLabel;
     std::array<std::unique_ptr<MyToggleButton>, kNumVoices> voiceButtons;
     MyToggleButton shuffleButton { {}, 6 };
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, kNumVoices> voiceAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> shuffleAttachment;
+    std::array<std::unique_ptr<ButtonParameterAttachment>, kNumVoices> voiceAttachments;
+    std::unique_ptr<ButtonParameterAttachment> shuffleAttachment;
 
     juce::Colour off, offOver;
 

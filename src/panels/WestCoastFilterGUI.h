@@ -58,11 +58,11 @@ private:
     LockableToggleButton mirror { {}, 0 };
     juce::Label title;
 
-    std::unique_ptr<juce::SliderParameterAttachment> foldAttachment, symmetryAttachment;
+    std::unique_ptr<SliderParameterAttachment> foldAttachment, symmetryAttachment;
     std::unique_ptr<ComboBoxChoiceAttachment> toneAttachment, gateModeAttachment, polesAttachment;
-    std::unique_ptr<juce::SliderParameterAttachment> controlAttachment, vactrolAttachment, spanAttachment;
+    std::unique_ptr<SliderParameterAttachment> controlAttachment, vactrolAttachment, spanAttachment;
     std::unique_ptr<ComboBoxChoiceAttachment> strikeAttachment;
-    std::unique_ptr<juce::ButtonParameterAttachment> mirrorAttachment;
+    std::unique_ptr<ButtonParameterAttachment> mirrorAttachment;
 
     juce::RangedAudioParameter* filterType = nullptr;
     juce::Path flowOutline;

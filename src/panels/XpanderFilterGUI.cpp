@@ -27,7 +27,7 @@ XpanderFilterGUI::XpanderFilterGUI (juce::AudioProcessorValueTreeState& state, S
     tracking.addTickMark (0.5f, false, 0.1);
     tracking.addTickMark (1.0f, false, 0.1);
 
-    const struct { MyRotarySlider& knob; std::unique_ptr<juce::SliderParameterAttachment>& attachment; const char* id; bool octaves; } offsets[] {
+    const struct { MyRotarySlider& knob; std::unique_ptr<SliderParameterAttachment>& attachment; const char* id; bool octaves; } offsets[] {
         { leftFreqOffset, leftFreqOffsetAttachment, "XPANDER_FREQ_L_OFFSET", true },
         { rightFreqOffset, rightFreqOffsetAttachment, "XPANDER_FREQ_R_OFFSET", true },
         { leftResOffset, leftResOffsetAttachment, "XPANDER_RES_L_OFFSET", false },

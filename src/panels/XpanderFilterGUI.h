@@ -47,7 +47,7 @@ private:
     MyComboBox mode;
     juce::Label title;
 
-    std::unique_ptr<juce::SliderParameterAttachment> cutoffAttachment, resonanceAttachment, driveAttachment,
+    std::unique_ptr<SliderParameterAttachment> cutoffAttachment, resonanceAttachment, driveAttachment,
         trackingAttachment, leftFreqOffsetAttachment, rightFreqOffsetAttachment, leftResOffsetAttachment,
         rightResOffsetAttachment;
     std::unique_ptr<ComboBoxChoiceAttachment> modeAttachment;

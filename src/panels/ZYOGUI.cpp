@@ -44,7 +44,7 @@ ZYOGUI::ZYOGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* sha
         addAndMakeVisible (p.pad);
     }
 
-    const struct { MyRotarySlider& knob; std::unique_ptr<juce::SliderParameterAttachment>& attachment; const char* id; float captionHeight; } knobs[] {
+    const struct { MyRotarySlider& knob; std::unique_ptr<SliderParameterAttachment>& attachment; const char* id; float captionHeight; } knobs[] {
         { clip, clipAttachment, "ZYOSC_CLIP_", 14.0f },
         { bitDepth, bitDepthAttachment, "ZYOSC_BITDEPTH_", 10.0f },
         { downsample, downsampleAttachment, "ZYOSC_DOWNSAMPLE_", 10.0f },

@@ -57,7 +57,7 @@ private:
     juce::TextEditor title;
 
     std::unique_ptr<ComboBoxChoiceAttachment> retriggerAttachment, bucketAttachment;
-    std::unique_ptr<juce::SliderParameterAttachment> clipAttachment, bitDepthAttachment, frequencyAttachment,
+    std::unique_ptr<SliderParameterAttachment> clipAttachment, bitDepthAttachment, frequencyAttachment,
         downsampleAttachment;
 
     juce::RangedAudioParameter* oscillatorType = nullptr;

@@ -9,6 +9,8 @@
 #include "services/DocumentParser.h"
 #include "services/ZYOSingleton.h"
 
+#include <cmath>
+
 namespace zyo
 {
 namespace
@@ -132,24 +134,49 @@ void ZYOAudioProcessor::loadModulationState (const juce::ValueTree& routing)
                 matrix->clearAllConnections();
     requeueKept();
 
-    modulationSystem->clearAllSourceMutes();
+    modulationSystem->clearSourceMuteBits();
     modulationSystem->sendChangeMessage();
 
-    if (! modulationSystem->loadModulationConnections (routing))
-        return;
+    const auto loaded = modulationSystem->loadModulationConnections (routing);
 
     // The loaded routing replaces every connection; the ones to locked targets
     // stay, as a locked parameter keeps its modulation.
-    requeueKept();
+    if (loaded)
+        requeueKept();
 
-    if (auto* uiManager = sharedData.modulationUIManager.get())
+    editorSideRefresh.request (loaded);
+}
+
+void ZYOAudioProcessor::EditorSideRefresh::request (bool refreshSourceList)
+{
+    if (refreshSourceList)
+        sourceListWanted.store (true);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        cancelPendingUpdate();
+        handleAsyncUpdate();
+    }
+    else
+    {
+        triggerAsyncUpdate();
+    }
+}
+
+void ZYOAudioProcessor::EditorSideRefresh::handleAsyncUpdate()
+{
+    if (auto* system = processor.modulationSystem.get())
+        system->mutedSourceKeys.clear();
+
+    auto* uiManager = processor.sharedData.modulationUIManager.get();
+    if (sourceListWanted.exchange (false) && uiManager != nullptr)
     {
         uiManager->refreshSourceList();
         uiManager->sendChangeMessage();
     }
 
-    // A restore may run on any thread and must not wait for the audio callback: post the repaint.
-    editorRepaint.triggerAsyncUpdate();
+    if (auto* editor = processor.getActiveEditor())
+        editor->repaint();
 }
 
 //==============================================================================
@@ -219,6 +246,12 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     const auto routing = tree.getChildWithName ("MODULATION_SYSTEM").createCopy();
     tree.removeChild (tree.getChildWithName ("MODULATION_SYSTEM"), nullptr);
+
+    // A value that is not a number would reach the sound and the editor as it is (a slider given
+    // one never settles): such a parameter takes its default, as if the state had not named it.
+    for (auto child : tree)
+        if (child.hasType ("PARAM") && child.hasProperty ("value") && ! std::isfinite ((double) child.getProperty ("value")))
+            child.removeProperty ("value", nullptr);
 
     // Only an existing preset file inside the presets folder becomes the current path.
     juce::String path;

@@ -67,6 +67,8 @@ ZYOAudioProcessor::ZYOAudioProcessor()
     std::cout << "Perlin sample generation disabled. Set GENERATE_PERLIN_SAMPLES=true to enable." << std::endl;
 
     loadDefaultPreset();
+    // No audio runs yet: the preset's voice switches apply now.
+    synth.applyPendingVoiceSwitches();
     UpdateCheckRunner::getInstance().startIfDue();
 }
 

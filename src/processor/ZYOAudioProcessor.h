@@ -4,6 +4,7 @@
 
 #include "common/RandomSource.h"
 #include "engine/ZYOSynth.h"
+#include "processor/ParameterChangeHub.h"
 #include "processor/SharedDataObject.h"
 
 #include <memory>
@@ -82,6 +83,8 @@ public:
     std::unique_ptr<ThreadSafeLogger> logger;
     juce::ValueTree pendingLocks;
     juce::AudioProcessorValueTreeState parameters;
+    // How the editor's controls follow the parameters (built once all parameters exist).
+    ParameterChangeHub parameterHub { *this };
 
     // The engine runs at 2^oversamplingExponent times the host rate; exponent 0 renders at the host rate.
     std::unique_ptr<AudioBufferOverSamplerSampler<float>> oversampler;
@@ -116,24 +119,24 @@ private:
     template <typename Function>
     void forEachEngineListener (Function&& f);
 
-    // Repaints the open editor on the message thread, whichever thread asked.
-    struct EditorRepaint : juce::AsyncUpdater
+    // What a routing restore leaves for the editor side: the muted-source marks, the source list
+    // and the open editor. Done on the message thread, whichever thread restored (the host picks it).
+    struct EditorSideRefresh : juce::AsyncUpdater
     {
-        explicit EditorRepaint (juce::AudioProcessor& owner) : processor (owner) {}
-        void handleAsyncUpdate() override
-        {
-            if (auto* editor = processor.getActiveEditor())
-                editor->repaint();
-        }
-        juce::AudioProcessor& processor;
+        explicit EditorSideRefresh (ZYOAudioProcessor& owner) : processor (owner) {}
+        // Any thread but the audio thread.
+        void request (bool refreshSourceList);
+        void handleAsyncUpdate() override;
+        ZYOAudioProcessor& processor;
+        std::atomic<bool> sourceListWanted { false };
     };
 
     // Largest host block prepared for; longer host blocks are rendered in pieces of this size.
     int hostBlockSize = 0;
     // One piece's MIDI with its positions moved to the raised rate; its room is reserved in prepareToPlay.
     juce::MidiBuffer oversampledMidi;
-    // Last, so a pending repaint is cancelled before anything else goes.
-    EditorRepaint editorRepaint { *this };
+    // Last, so a pending refresh is cancelled before anything else goes.
+    EditorSideRefresh editorSideRefresh { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOAudioProcessor)
 };

@@ -392,8 +392,8 @@ std::unique_ptr<juce::XmlElement> ConfigFile::buildXml (bool withRecordValues) c
     addEntry (root, keys::screenScale.name, comment (keys::screenScale), (double) pick (screenScale, Defaults::screenScale));
     addEntry (root, keys::mpeMode.name, comment (keys::mpeMode), pick (mpeMode.load(), Defaults::mpeMode));
     addEntry (root, keys::openGL.name, comment (keys::openGL), pick (openGLEnabled, Defaults::openGLEnabled));
-    addEntry (root, keys::classicBend.name, comment (keys::classicBend), pick (classicMidiPitchBendRange, Defaults::classicMidiPitchBendRange));
-    addEntry (root, keys::mpeBend.name, comment (keys::mpeBend), pick (mpePitchBendRange, Defaults::mpePitchBendRange));
+    addEntry (root, keys::classicBend.name, comment (keys::classicBend), pick (classicMidiPitchBendRange.load(), Defaults::classicMidiPitchBendRange));
+    addEntry (root, keys::mpeBend.name, comment (keys::mpeBend), pick (mpePitchBendRange.load(), Defaults::mpePitchBendRange));
     addEntry (root, keys::slideMode.name, comment (keys::slideMode), pick (slideMode.load(), Defaults::slideMode));
     addEntry (root, keys::slideFullRange.name, comment (keys::slideFullRange), pick (slideDynamicFullRange.load(), Defaults::slideDynamicFullRange));
     addEntry (root, keys::showDemo.name, comment (keys::showDemo), pick (showDemoBanks, Defaults::showDemoBanks));

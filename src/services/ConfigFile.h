@@ -93,8 +93,9 @@ public:
     int modulationSampleRate = Defaults::modulationSampleRate;
     std::atomic<bool> mpeMode { Defaults::mpeMode };
     bool openGLEnabled = Defaults::openGLEnabled;
-    int classicMidiPitchBendRange = Defaults::classicMidiPitchBendRange;
-    int mpePitchBendRange = Defaults::mpePitchBendRange;
+    // Read by the audio thread while the settings panel may write them.
+    std::atomic<int> classicMidiPitchBendRange { Defaults::classicMidiPitchBendRange };
+    std::atomic<int> mpePitchBendRange { Defaults::mpePitchBendRange };
     std::atomic<int> slideMode { Defaults::slideMode };
     std::atomic<bool> slideDynamicFullRange { Defaults::slideDynamicFullRange };
     bool showDemoBanks = Defaults::showDemoBanks;

@@ -39,7 +39,7 @@ double now()
 } // namespace
 
 ChaosGraph::ChaosGraph (SharedDataObject& sharedData)
-    : openGLEnabled (openGLSetting()),
+    : OpenGLView ("ChaosGraph", false, openGLSetting()),
       ring (displayRingOf (sharedData)),
       level (displayLevelOf (sharedData)),
       pacer (refreshRateSetting()),
@@ -51,26 +51,12 @@ ChaosGraph::ChaosGraph (SharedDataObject& sharedData)
     (openGLEnabled ? renderedScenes : paintedScenes).reserve (arraySizeSetting());
 
     style.set (currentStyle());
-    frame.set (CrtViewFrame::fromView (*this));
-
-    if (openGLEnabled)
-    {
-        setOpaque (true);
-        openGLContext.setRenderer (this);
-        openGLContext.setContinuousRepainting (false);
-        openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
-        // The component itself draws nothing over the picture; painting it into the context
-        // would only cost a texture and the message thread's lock on every frame.
-        openGLContext.setComponentPaintingEnabled (false);
-        openGLContext.attachTo (*this);
-    }
+    startRendering();
 }
 
 ChaosGraph::~ChaosGraph()
 {
-    stopTimer();
-    // Runs openGLContextClosing on the render thread before anything here goes.
-    openGLContext.detach();
+    stopRendering();
 }
 
 void ChaosGraph::mouseDown (const juce::MouseEvent& e)
@@ -109,7 +95,7 @@ void ChaosGraph::resized()
     wantedHeight = getHeight();
     pictureStale = true;
     style.set (currentStyle());
-    frame.set (CrtViewFrame::fromView (*this));
+    updateFrame();
 
     if (! openGLEnabled)
         paintedScenes.reserve (arraySizeSetting());
@@ -124,51 +110,26 @@ ChaosSceneStyle ChaosGraph::currentStyle()
     return next;
 }
 
-void ChaosGraph::requestFrame()
-{
-    if (openGLEnabled)
-        openGLContext.triggerRepaint();
-    else
-        repaint();
-}
-
 void ChaosGraph::onTick()
 {
-    const auto showing = isShowing() && getWidth() > 0 && getHeight() > 0;
-    if (openGLEnabled && watchdog.contextHasFailed (showing, contextLive, now()))
-        fallBackToSoftware();
+    checkContext();
 
     if (! isVisible() || ! isShowing() || renderingPaused)
         return;
 
     style.set (currentStyle());
-    frame.set (CrtViewFrame::fromView (*this));
+    updateFrame();
     pacer.tick (now, [this] { requestFrame(); });
 }
 
-void ChaosGraph::fallBackToSoftware()
+void ChaosGraph::softwareDrawingStarted()
 {
-    juce::Logger::outputDebugString ("ChaosGraph: no OpenGL context, drawing in software");
-    openGLContext.detach();
-    openGLEnabled = false;
+    // The software path lets a translucent background show the panel.
     setOpaque (false);
     paintedScenes.reserve (arraySizeSetting());
-    repaint();
 }
 
 //==============================================================================
-void ChaosGraph::newOpenGLContextCreated()
-{
-    effect.create (openGLContext, "ChaosGraph", false);
-    contextLive = true;
-}
-
-void ChaosGraph::openGLContextClosing()
-{
-    effect.release();
-    contextLive = false;
-}
-
 void ChaosGraph::renderOpenGL()
 {
     if (! openGLEnabled || renderingPaused)
@@ -193,6 +154,6 @@ void ChaosGraph::renderOpenGL()
     // The stage shows the picture's first row at the bottom.
     CrtPostEffect::copyUpsideDown (canvas, picture);
     effect.draw (picture, frame.get());
-    ++renderedFrames;
+    frameRendered();
 }
 } // namespace zyo

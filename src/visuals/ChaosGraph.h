@@ -1,12 +1,8 @@
 #pragma once
 
-#include <juce_opengl/juce_opengl.h>
-
-#include "controls/StaggeredTimer.h"
 #include "visuals/ChaosScenes.h"
-#include "visuals/ContextWatchdog.h"
-#include "visuals/CrtPostEffect.h"
 #include "visuals/FramePacer.h"
+#include "visuals/OpenGLView.h"
 
 #include <atomic>
 
@@ -16,7 +12,7 @@ namespace zyo
 // display ring in seven scenes (a click steps to the next), either through its own OpenGL
 // context and the curved-screen post effect, or painted in software when OpenGL is off or its
 // context cannot be made. The owner gives it the main oscillator's look-and-feel.
-class ChaosGraph : public juce::Component, public juce::OpenGLRenderer, public StaggeredTimer
+class ChaosGraph : public OpenGLView
 {
 public:
     explicit ChaosGraph (SharedDataObject& sharedData);
@@ -26,42 +22,29 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    void newOpenGLContextCreated() override;
     void renderOpenGL() override;
-    void openGLContextClosing() override;
 
     void onTick() override;
 
     // The scene in force, 0..6 (6 is the title card).
     int getMode() const noexcept { return mode.load(); }
 
-    // Asks for one frame the way the graph draws: a context repaint or a component repaint.
-    void requestFrame();
-
     double getFrameInterval() const noexcept { return pacer.getInterval(); }
-    int getRenderedFrameCount() const noexcept { return renderedFrames.load(); }
 
     // Set by the settings page and the preset browser while they cover the graph (they hide it
     // as well); stops the ticks and the render passes.
     std::atomic<bool> renderingPaused { false };
 
-    // Which way of drawing is in force: fixed by the OpenGL_Enabled setting at construction,
-    // cleared if the context never comes up. Written only by the graph.
-    std::atomic<bool> openGLEnabled;
-
-    juce::OpenGLContext openGLContext;
-
 private:
     // Message thread: the style of the next frame, its texts laid out for the current size.
     ChaosSceneStyle currentStyle();
 
-    void fallBackToSoftware();
+    void softwareDrawingStarted() override;
 
     const DisplayRing* ring;
     const std::atomic<float>* level;
     std::atomic<int> mode { ChaosScenes::kTitleMode };
     FramePacer pacer;
-    ContextWatchdog watchdog;
 
     // Message thread: the software path's scenes and its drawing, and the texts of every frame.
     // Render thread: the rest below.
@@ -70,15 +53,11 @@ private:
     ChaosScenes renderedScenes;
     juce::Image canvas;   // upright; keeps the previous frames under a translucent background
     juce::Image picture;  // its upside-down copy for the stage
-    CrtPostEffect effect;
 
     // Handed from the message thread to the render thread.
     RenderHandOver<ChaosSceneStyle> style;
-    RenderHandOver<CrtViewFrame> frame;
     std::atomic<int> wantedWidth { 0 }, wantedHeight { 0 };
     std::atomic<bool> pictureStale { true };
-    std::atomic<bool> contextLive { false };
-    std::atomic<int> renderedFrames { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChaosGraph)
 };

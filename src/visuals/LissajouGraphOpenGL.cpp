@@ -28,30 +28,22 @@ juce::Image blackPicture (int w, int h)
 } // namespace
 
 LissajouGraphOpenGL::LissajouGraphOpenGL (SharedDataObject& sharedData)
-    : ring (displayRingOf (sharedData)), pacer (refreshRateSetting())
+    : OpenGLView ("LissajouGraphOpenGL", true, true), ring (displayRingOf (sharedData)), pacer (refreshRateSetting())
 {
     viewtheme::prepareFonts();
     if (auto* laf = vpsLookAndFeel())
         setLookAndFeel (laf);
 
     style.set (currentStyle());
-    frame.set (CrtViewFrame::fromView (*this));
 
     // Made before the render thread can run.
     canvas = blackPicture (1, 1);
-
-    setOpaque (true);
-    openGLContext.setRenderer (this);
-    openGLContext.setContinuousRepainting (false);
-    openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
-    openGLContext.setComponentPaintingEnabled (false);
-    openGLContext.attachTo (*this);
+    startRendering();
 }
 
 LissajouGraphOpenGL::~LissajouGraphOpenGL()
 {
-    stopTimer();
-    openGLContext.detach();
+    stopRendering();
     setLookAndFeel (nullptr);
 }
 
@@ -67,7 +59,7 @@ void LissajouGraphOpenGL::resized()
     currentWidth = getWidth();
     currentHeight = getHeight();
     style.set (currentStyle());
-    frame.set (CrtViewFrame::fromView (*this));
+    updateFrame();
 
     // An empty size keeps the old picture.
     if (getWidth() > 0 && getHeight() > 0)
@@ -80,24 +72,11 @@ void LissajouGraphOpenGL::resized()
 
 void LissajouGraphOpenGL::onTick()
 {
-    if (openGLInUse)
-    {
-        const auto showing = isShowing() && getWidth() > 0 && getHeight() > 0;
-        if (watchdog.contextHasFailed (showing, contextLive, juce::Time::getMillisecondCounterHiRes()))
-            fallBackToSoftware();
-    }
+    checkContext();
 
     style.set (currentStyle());
-    frame.set (CrtViewFrame::fromView (*this));
-
-    pacer.tick ([] { return juce::Time::getMillisecondCounterHiRes(); },
-                [this]
-                {
-                    if (openGLInUse)
-                        openGLContext.triggerRepaint();
-                    else
-                        repaint();
-                });
+    updateFrame();
+    pacer.tick ([] { return juce::Time::getMillisecondCounterHiRes(); }, [this] { requestFrame(); });
 }
 
 LissajousStyle LissajouGraphOpenGL::currentStyle()
@@ -111,14 +90,6 @@ LissajousStyle LissajouGraphOpenGL::currentStyle()
     }
     next.formula = formulaMask;
     return next;
-}
-
-void LissajouGraphOpenGL::fallBackToSoftware()
-{
-    juce::Logger::outputDebugString ("LissajouGraphOpenGL: no OpenGL context, drawing in software");
-    openGLContext.detach();
-    openGLInUse = false;
-    repaint();
 }
 
 void LissajouGraphOpenGL::drawPicture (juce::Image& target, const LissajousStyle& current) const
@@ -148,18 +119,6 @@ void LissajouGraphOpenGL::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void LissajouGraphOpenGL::newOpenGLContextCreated()
-{
-    effect.create (openGLContext, "LissajouGraphOpenGL", true);
-    contextLive = true;
-}
-
-void LissajouGraphOpenGL::openGLContextClosing()
-{
-    effect.release();
-    contextLive = false;
-}
-
 void LissajouGraphOpenGL::renderOpenGL()
 {
     const auto currentFrame = frame.get();
@@ -175,6 +134,6 @@ void LissajouGraphOpenGL::renderOpenGL()
     // The stage shows the picture's first row at the bottom.
     CrtPostEffect::copyUpsideDown (canvas, picture);
     effect.draw (picture, currentFrame, false);
-    ++renderedFrames;
+    frameRendered();
 }
 } // namespace zyo

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <juce_opengl/juce_opengl.h>
-
-#include "controls/StaggeredTimer.h"
-#include "visuals/ContextWatchdog.h"
-#include "visuals/CrtPostEffect.h"
 #include "visuals/FramePacer.h"
 #include "visuals/LissajousTrace.h"
+#include "visuals/OpenGLView.h"
 
 #include <atomic>
 
@@ -16,7 +12,7 @@ namespace zyo
 // (after a click) its trace as a fading cloud of dots from the display ring, always through the
 // curved-screen post effect. Uses the VPS oscillator's look-and-feel. If its context never
 // comes up it paints the same pictures in software.
-class LissajouGraphOpenGL : public juce::Component, public juce::OpenGLRenderer, public StaggeredTimer
+class LissajouGraphOpenGL : public OpenGLView
 {
 public:
     explicit LissajouGraphOpenGL (SharedDataObject& sharedData);
@@ -26,22 +22,15 @@ public:
     void resized() override;
     void paint (juce::Graphics&) override;
 
-    void newOpenGLContextCreated() override;
     void renderOpenGL() override;
-    void openGLContextClosing() override;
 
     void onTick() override;
 
     // 0: the formula; 1: the trace.
     int getShowTrace() const noexcept { return showTrace.load(); }
     double getFrameInterval() const noexcept { return pacer.getInterval(); }
-    bool isUsingOpenGL() const noexcept { return openGLInUse; }
-    int getRenderedFrameCount() const noexcept { return renderedFrames.load(); }
-
-    juce::OpenGLContext openGLContext;
 
 private:
-    void fallBackToSoftware();
     // Message thread: the style of the next frame, with the formula for the current size.
     LissajousStyle currentStyle();
     void drawPicture (juce::Image&, const LissajousStyle&) const;
@@ -52,20 +41,14 @@ private:
     TextMask formulaMask;       // message thread: the last formula and what it was made for
     juce::Point<int> formulaSize;
     juce::Colour formulaColour;
-    CrtPostEffect effect;
     const DisplayRing* ring;
     std::atomic<int> showTrace { 0 };
     FramePacer pacer;
-    ContextWatchdog watchdog;
 
     RenderHandOver<LissajousStyle> style;
-    RenderHandOver<CrtViewFrame> frame;
     std::atomic<int> currentWidth { 0 }, currentHeight { 0 };
     std::atomic<int> pictureWidth { 1 }, pictureHeight { 1 };
     std::atomic<bool> pictureStale { false };
-    std::atomic<bool> contextLive { false };
-    std::atomic<bool> openGLInUse { true };
-    std::atomic<int> renderedFrames { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LissajouGraphOpenGL)
 };

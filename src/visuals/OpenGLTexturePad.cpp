@@ -10,10 +10,8 @@ constexpr float kCurvature = 0.15306123f;
 constexpr float kScreenScale = 1.0204082f;
 } // namespace
 
-OpenGLTexturePad::OpenGLTexturePad()
+OpenGLTexturePad::OpenGLTexturePad() : OpenGLView ("OpenGLTexturePad", true, true)
 {
-    setOpaque (true);
-
     pad.onProbeMoved = [this] (int probe, juce::Point<float> position)
     {
         if (onProbeMoved)
@@ -25,18 +23,12 @@ OpenGLTexturePad::OpenGLTexturePad()
             onProbeGrabbed (probe);
     };
 
-    frame.set (CrtViewFrame::fromView (*this));
-
-    openGLContext.setRenderer (this);
-    openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
-    openGLContext.setComponentPaintingEnabled (false);
-    openGLContext.attachTo (*this);
+    startRendering();
 }
 
 OpenGLTexturePad::~OpenGLTexturePad()
 {
-    stopTimer();
-    openGLContext.detach();
+    stopRendering();
 }
 
 juce::Point<float> OpenGLTexturePad::mapToPad (juce::Point<int> position) const noexcept
@@ -51,7 +43,7 @@ juce::Point<float> OpenGLTexturePad::mapToPad (juce::Point<int> position) const 
 
 juce::MouseEvent OpenGLTexturePad::mapped (const juce::MouseEvent& e) const
 {
-    if (! openGLInUse)
+    if (! openGLEnabled)
         return e;
     return e.withNewPosition (mapToPad (e.getPosition()));
 }
@@ -78,57 +70,31 @@ void OpenGLTexturePad::resized()
     wantedWidth = getWidth();
     wantedHeight = getHeight();
     pictureStale = true;
-    frame.set (CrtViewFrame::fromView (*this));
+    updateFrame();
 }
 
 void OpenGLTexturePad::paint (juce::Graphics& g)
 {
-    if (! openGLInUse)
+    if (! openGLEnabled)
         pad.paintContent (g, getWidth(), getHeight());
 }
 
 void OpenGLTexturePad::onTick()
 {
-    const auto showing = isShowing() && getWidth() > 0 && getHeight() > 0;
-    if (openGLInUse && watchdog.contextHasFailed (showing, contextLive, juce::Time::getMillisecondCounterHiRes()))
-        fallBackToSoftware();
-
-    if (! showing)
+    if (! checkContext())
         return;
 
-    if (openGLInUse)
-    {
-        frame.set (CrtViewFrame::fromView (*this));
-        openGLContext.triggerRepaint();
-    }
-    else
-    {
-        repaint();
-    }
+    if (openGLEnabled)
+        updateFrame();
+    requestFrame();
 }
 
-void OpenGLTexturePad::fallBackToSoftware()
+void OpenGLTexturePad::softwareDrawingStarted()
 {
-    juce::Logger::outputDebugString ("OpenGLTexturePad: no OpenGL context, drawing in software");
-    openGLContext.detach();
-    openGLInUse = false;
     pad.flipVertically = false;
-    repaint();
 }
 
 //==============================================================================
-void OpenGLTexturePad::newOpenGLContextCreated()
-{
-    effect.create (openGLContext, "OpenGLTexturePad", true);
-    contextLive = true;
-}
-
-void OpenGLTexturePad::openGLContextClosing()
-{
-    effect.release();
-    contextLive = false;
-}
-
 void OpenGLTexturePad::renderOpenGL()
 {
     const auto w = wantedWidth.load(), h = wantedHeight.load();
@@ -145,6 +111,6 @@ void OpenGLTexturePad::renderOpenGL()
     }
 
     effect.draw (picture, frame.get());
-    ++renderedFrames;
+    frameRendered();
 }
 } // namespace zyo

@@ -148,8 +148,7 @@ TEST (BeatDivisionComboBox, ParameterChangedOnAnotherThreadReachesTheBoxOnTheMes
 
     // Nothing touched the box on that thread; the message thread shows the new division.
     EXPECT_EQ (rig.box.getDivisionIndex(), 6);
-    pumpMessages (20);
-    EXPECT_EQ (rig.box.getDivisionIndex(), 30);
+    EXPECT_TRUE (pumpMessagesUntil ([&rig] { return rig.box.getDivisionIndex() == 30; }, 2000));
 }
 
 TEST (BeatDivisionComboBox, OutOfRangeValuesShowTheDefault)

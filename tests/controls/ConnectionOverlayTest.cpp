@@ -307,6 +307,7 @@ TEST (ConnectionOverlay, SearchedPathsStayOffTheChaosGraph)
     OverlayRig rig;
     rig.setParameter (ids::OSC_TYPE_, 0.0f);
     rig.content.parameterChanged (ids::OSC_TYPE_, 0.0f);
+    rig.content.applyRequestedTypes();
     auto* graph = rig.content.zyoGui.getChaosGraph();
     if (graph == nullptr || ! graph->isShowing())
         GTEST_SKIP() << "no chaos graph in this build";
@@ -364,6 +365,7 @@ TEST (ConnectionOverlay, SubscriptionsFollowThePanelSwitch)
     OverlayRig rig;
     rig.setParameter (ids::FILTER_TYPE, 0.0f);
     rig.content.parameterChanged (ids::FILTER_TYPE, 0.0f);
+    rig.content.applyRequestedTypes();
     rig.connect (ids::XPANDER_FREQ, 0, 0.5f);
     rig.connect (ids::VCA_AMOUNT, 1, 0.5f);
     rig.content.setOverlayMode (2);
@@ -372,6 +374,7 @@ TEST (ConnectionOverlay, SubscriptionsFollowThePanelSwitch)
 
     rig.setParameter (ids::FILTER_TYPE, 1.0f);
     rig.content.parameterChanged (ids::FILTER_TYPE, 1.0f);
+    rig.content.applyRequestedTypes();
     EXPECT_LT (rig.content.getIndexOfChildComponent (&rig.content.xpanderFilterGui),
                rig.content.getIndexOfChildComponent (&rig.overlay()));
     rig.paintOverlay();

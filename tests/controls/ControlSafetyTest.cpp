@@ -47,9 +47,9 @@ struct ControlSet
     MyComboBox box;
     LockableToggleButton toggle;
     XyPad pad;
-    std::unique_ptr<juce::SliderParameterAttachment> knobAttachment;
+    std::unique_ptr<zyo::SliderParameterAttachment> knobAttachment;
     std::unique_ptr<ComboBoxChoiceAttachment> boxAttachment;
-    std::unique_ptr<juce::ButtonParameterAttachment> toggleAttachment;
+    std::unique_ptr<zyo::ButtonParameterAttachment> toggleAttachment;
 };
 } // namespace
 
@@ -152,7 +152,7 @@ TEST (ControlSafety, HoverPaintLeavesTheSharedLookAndFeelsColoursAlone)
 
     MyRotarySlider knob;
     knob.setLookAndFeel (&lookAndFeel);
-    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    std::unique_ptr<zyo::SliderParameterAttachment> attachment;
     knob.attachToParameter (attachment, "LADDER_RES", rig.state(), &rig.undo());
     knob.setSharedData (rig.shared());
     knob.setSize (100, 120);

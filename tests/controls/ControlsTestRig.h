@@ -1,9 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "support/MessageLoop.h"
 #include "controls/CustomPopupMenu.h"
+#include "support/PointerEvents.h"
 #include "processor/LockableAudioParameterBool.h"
 #include "processor/LockableAudioParameterChoice.h"
 #include "processor/LockableFloatParameter.h"
@@ -11,6 +13,7 @@
 #include "support/HeadlessProcessor.h"
 
 #include <memory>
+#include <vector>
 
 namespace zyo::test
 {
@@ -46,6 +49,54 @@ inline void dismissOpenMenus()
             menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     juce::PopupMenu::dismissAllActiveMenus();
     pumpMessages (100);
+}
+
+// The program's popup menus that show on the desktop (roots and open submenus).
+inline std::vector<CustomPopupMenu*> openPopupMenus()
+{
+    std::vector<CustomPopupMenu*> menus;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* menu = dynamic_cast<CustomPopupMenu*> (desktop.getComponent (i)))
+            if (menu->isVisible())
+                menus.push_back (menu);
+    return menus;
+}
+
+// Clicks a row of an open menu the way a user does: the pointer onto the row, then a left press
+// and its release, both in the menu's window (the caller holds the pointer lock).
+inline void clickMenuRow (CustomPopupMenu& menu, int row)
+{
+    int y = 0;
+    while (y < menu.getHeight() && menu.getRowAt (y) != row)
+        ++y;
+    ASSERT_LT (y, menu.getHeight()) << "no row " << row;
+    y += CustomPopupMenu::rowHeight / 2;
+
+    juce::Component::SafePointer<CustomPopupMenu> safe (&menu);
+    const juce::Point<int> local (menu.getWidth() / 2, y);
+    movePointerTo (menu.localPointToGlobal (local), &menu);
+    ASSERT_TRUE (pumpMessagesUntil ([&safe, row] { return safe != nullptr && safe->getHighlightedIndex() == row; }, 2000))
+        << "the menu did not follow the pointer onto row " << row;
+    auto* peer = menu.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    // Clicks far apart in time, so no two count as a double click.
+    static juce::int64 time = juce::Time::currentTimeMillis();
+    time += 1000;
+    const auto send = [peer, local] (juce::ModifierKeys mods, juce::int64 when)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, local.toFloat(), mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, when);
+    };
+    send (leftButton(), time);
+    // A window gone before its release takes the release with it, as it does for a user: the
+    // mouse source then holds the button into the next press.
+    if (safe != nullptr && safe->getPeer() == peer)
+        send ({}, time + 10);
+    else
+        ADD_FAILURE() << "the menu's window went before the release";
+    pumpMessages (60);
 }
 
 // The parameter state records changes into its undo manager from its own timer (20 to 500 ms):

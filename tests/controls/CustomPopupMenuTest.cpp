@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/ControlsTestRig.h"
 #include "controls/CustomPopupMenu.h"
 #include "support/MessageLoop.h"
 #include "support/TestDisplay.h"
@@ -68,9 +69,7 @@ struct MenuFixture : ::testing::Test
     // Moves the real pointer there and presses and releases the left button in the window under it.
     void click (juce::Component& window, juce::Point<int> local)
     {
-        const auto screen = window.localPointToGlobal (local);
-        juce::Desktop::setMousePosition (screen);
-        zyo::test::pumpMessages (20);
+        zyo::test::movePointerTo (window.localPointToGlobal (local), &window);
 
         auto* peer = window.getPeer();
         ASSERT_NE (peer, nullptr);
@@ -78,10 +77,11 @@ struct MenuFixture : ::testing::Test
         const auto now = juce::Time::currentTimeMillis();
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
-        // The button is released even when the click closed the window it went down on.
-        auto* releasePeer = window.getPeer() != nullptr ? window.getPeer() : host.getPeer();
-        releasePeer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, juce::ModifierKeys(),
-                                       juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now + 10);
+        // The release goes where the press went: a window gone before its release would leave
+        // the button held in the mouse source.
+        ASSERT_EQ (window.getPeer(), peer);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now + 10);
         zyo::test::pumpMessages (20);
     }
 

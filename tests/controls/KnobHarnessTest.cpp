@@ -37,7 +37,7 @@ TEST (KnobHarness, DragEditsTheProcessorAndRingDragRoutesModulation)
     juce::Component window;
     window.setBounds (100, 100, 200, 200);
     zyo::MyRotarySlider knob;
-    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    std::unique_ptr<zyo::SliderParameterAttachment> attachment;
     knob.attachToParameter (attachment, "LADDER_RES", rig.state(), &rig.undo());
     knob.setSharedData (rig.shared());
     window.addAndMakeVisible (knob);

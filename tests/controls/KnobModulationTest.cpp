@@ -39,7 +39,7 @@ struct ModulatedKnob
 
     ProcessorRig rig;
     MyRotarySlider knob;
-    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    std::unique_ptr<zyo::SliderParameterAttachment> attachment;
 };
 
 struct AmountCase

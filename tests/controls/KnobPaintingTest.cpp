@@ -50,7 +50,7 @@ struct ThemedKnob
 
     zyo::DefaultLookAndFeel laf;
     MyRotarySlider knob;
-    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    std::unique_ptr<zyo::SliderParameterAttachment> attachment;
 };
 } // namespace
 

@@ -35,7 +35,7 @@ struct BoundKnob
 
     ParameterRig rig;
     MyRotarySlider knob;
-    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    std::unique_ptr<zyo::SliderParameterAttachment> attachment;
 };
 
 struct WheelRecorder : juce::Component
@@ -360,7 +360,7 @@ TEST (RotaryKnob, UnknownParameterIdLeavesTheKnobUnbound)
 {
     ParameterRig rig;
     MyRotarySlider knob;
-    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    std::unique_ptr<zyo::SliderParameterAttachment> attachment;
     knob.attachToParameter (attachment, "NO_SUCH_ID", rig.state, &rig.undoManager);
     EXPECT_EQ (attachment, nullptr);
     EXPECT_TRUE (knob.getParameterID().isEmpty());

@@ -25,7 +25,7 @@ struct BoundToggle
     ParameterRig rig;
     juce::LookAndFeel_V4 lookAndFeel;
     LockableToggleButton toggle;
-    std::unique_ptr<juce::ButtonParameterAttachment> attachment;
+    std::unique_ptr<zyo::ButtonParameterAttachment> attachment;
 };
 
 struct Highlights : zyo::IParameterControl::HighlightListener
@@ -197,7 +197,7 @@ TEST (ToggleButton, NoMenuWithoutALockableParameterAndTheNextRightClickStillWork
     juce::AudioProcessorValueTreeState state (processor, nullptr, "S",
                                               { std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "B", 0 }, "B", false) });
     LockableToggleButton toggle ("B", 0);
-    std::unique_ptr<juce::ButtonParameterAttachment> attachment;
+    std::unique_ptr<zyo::ButtonParameterAttachment> attachment;
     toggle.bindToParameter (attachment, "B", state, nullptr);
     EXPECT_EQ (toggle.getParameter(), nullptr);
 

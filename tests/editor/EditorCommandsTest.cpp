@@ -105,6 +105,7 @@ TEST (EditorCommands, ClassicPitchBendReachesTheInstrumentLimited)
 {
     ContentRig rig;
     rig.processor.synth.setMpeMode (false);
+    const int kept = rig.config().classicMidiPitchBendRange;
     for (auto [stored, applied] : { std::pair { 7, 7 }, std::pair { 500, 96 }, std::pair { -4, 0 } })
     {
         rig.config().classicMidiPitchBendRange = stored;
@@ -112,6 +113,7 @@ TEST (EditorCommands, ClassicPitchBendReachesTheInstrumentLimited)
         EXPECT_EQ (rig.processor.mpeInstrument.getLegacyModePitchbendRange(), applied) << stored;
         EXPECT_TRUE (rig.processor.mpeInstrument.isLegacyModeEnabled());
     }
+    rig.config().classicMidiPitchBendRange = kept;
 }
 
 TEST (EditorCommands, OverlayModesDriveTheOverlay)
@@ -153,6 +155,7 @@ TEST (EditorCommands, OverlayModesDriveTheOverlay)
     const auto marks = overlay->dirtyMarks;
 
     c.parameterChanged (ids::FILTER_TYPE, 2.0f);   // a switch keeps the overlay on top and re-routes
+    c.applyRequestedTypes();
     EXPECT_TRUE (overlayOnTop (c, overlay->component));
     EXPECT_EQ (overlay->dirtyMarks, marks + 1);
     EXPECT_EQ (overlay->registrations, 2);

@@ -117,10 +117,12 @@ TEST (EditorPanels, OscillatorTypeShowsItsPanels)
     auto shown = [&c] (juce::Component& panel) { return panel.getParentComponent() == &c && panel.isVisible(); };
 
     rig.setParameter (ids::OSC_TYPE_, 0.0f);   // the default preset picks the VPS oscillator
+    c.applyRequestedTypes();
     EXPECT_TRUE (shown (c.zyoGui));
     EXPECT_FALSE (shown (c.vpsUi));
 
     c.parameterChanged (ids::OSC_TYPE_, 1.0f);
+    c.applyRequestedTypes();
     EXPECT_FALSE (shown (c.zyoGui));
     EXPECT_TRUE (shown (c.vpsUi) && shown (c.lissajouModUi) && shown (c.spacerPanel));
     EXPECT_EQ (c.vpsUi.getWidth(), 618);
@@ -131,11 +133,14 @@ TEST (EditorPanels, OscillatorTypeShowsItsPanels)
     EXPECT_EQ (c.getIndexOfChildComponent (&c.spacerPanel), vpsIndex + 2);
 
     c.parameterChanged (ids::OSC_TYPE_, 5.0f);   // above the list: the VPS panels
+    c.applyRequestedTypes();
     EXPECT_EQ (c.currentOscillatorType, 1);
     c.parameterChanged (ids::OSC_TYPE_, 2.0f);
+    c.applyRequestedTypes();
     EXPECT_TRUE (shown (c.noiseOscUi));
     EXPECT_FALSE (shown (c.vpsUi) || shown (c.lissajouModUi) || shown (c.spacerPanel));
     c.parameterChanged (ids::OSC_TYPE_, 0.0f);
+    c.applyRequestedTypes();
     EXPECT_TRUE (shown (c.zyoGui));
     EXPECT_FALSE (shown (c.noiseOscUi));
 }
@@ -147,12 +152,15 @@ TEST (EditorPanels, FilterTypeShowsItsPanelOrNone)
     auto shown = [&c] (juce::Component& panel) { return panel.getParentComponent() == &c; };
 
     c.parameterChanged (ids::FILTER_TYPE, 3.0f);
+    c.applyRequestedTypes();
     EXPECT_TRUE (shown (c.polyvoksFilterGui));
     EXPECT_FALSE (shown (c.ladderGui));
     c.parameterChanged (ids::FILTER_TYPE, 4.0f);
+    c.applyRequestedTypes();
     for (auto* panel : std::initializer_list<juce::Component*> { &c.ladderGui, &c.xpanderFilterGui, &c.westCoastFilterGui, &c.polyvoksFilterGui })
         EXPECT_FALSE (shown (*panel));
     c.parameterChanged (ids::FILTER_TYPE, 1.0f);
+    c.applyRequestedTypes();
     EXPECT_TRUE (shown (c.xpanderFilterGui));
     EXPECT_EQ (c.xpanderFilterGui.getBounds(), Bounds (1080, 35, 300, 422));
     c.parameterChanged ("LADDER_FREQ", 0.0f);

@@ -27,6 +27,23 @@ struct EditorRig
         return true;
     }
 
+    // The settings the editor tests change go back as they were, with the desktop scale an editor
+    // applies from them, and an MPE notice still open (it belongs to no editor) is closed as a
+    // user would: a modal window or a scale left behind would take or shift every later test's
+    // clicks in this process.
+    ~EditorRig()
+    {
+        config().mpeMode = settingsBefore.mpeMode;
+        config().dontShowMpePopup = settingsBefore.dontShowMpePopup;
+        config().openGLEnabled = settingsBefore.openGLEnabled;
+        config().screenScale = settingsBefore.screenScale;
+        juce::Desktop::getInstance().setGlobalScaleFactor (settingsBefore.desktopScale);
+        auto* modal = juce::ModalComponentManager::getInstance();
+        for (int i = modal->getNumModalComponents(); --i >= 0;)
+            if (auto* notice = dynamic_cast<juce::AlertWindow*> (modal->getModalComponent (i)))
+                notice->exitModalState (0);
+    }
+
     ConfigFile& config() { return ZYOSingleton::getInstance()->config; }
     void setParameter (const juce::String& id, float plain)
     {
@@ -37,6 +54,13 @@ struct EditorRig
     bool installed = install();
     // The test main has prepared the display for windows when there is one.
     bool desktopReady = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+    struct Settings
+    {
+        bool mpeMode, dontShowMpePopup, openGLEnabled;
+        float screenScale, desktopScale;
+    };
+    const Settings settingsBefore { config().mpeMode.load(), config().dontShowMpePopup, config().openGLEnabled,
+                                    config().screenScale, juce::Desktop::getInstance().getGlobalScaleFactor() };
     ZYOAudioProcessor processor;
 };
 

@@ -263,6 +263,8 @@ TEST (ZYOSynth, DisablingASoundingVoiceStopsItWithoutTailAndMovesMonitoring)
     ASSERT_TRUE (rig.synth.getVoice (second)->isMonitored());
 
     rig.synth.parameterChanged ("VOICES_ENABLED_NUM_" + juce::String (second), 0.0f);
+    EXPECT_TRUE (rig.synth.getVoice (second)->isEnabled());   // stored: the next block switches it
+    rig.render (32);
     EXPECT_FALSE (rig.synth.getVoice (second)->hasValidNote());
     EXPECT_FALSE (rig.synth.getVoice (second)->isEnabled());
     EXPECT_FALSE (rig.synth.getVoice (second)->isMonitored());
@@ -270,11 +272,14 @@ TEST (ZYOSynth, DisablingASoundingVoiceStopsItWithoutTailAndMovesMonitoring)
     EXPECT_TRUE (rig.synth.getVoice (first)->isMonitored());
 
     rig.synth.parameterChanged ("VOICES_ENABLED_NUM_" + juce::String (second), 1.0f);
+    rig.render (32);
     EXPECT_TRUE (rig.synth.getVoice (second)->isMonitored());
     EXPECT_FALSE (rig.synth.getVoice (first)->isMonitored());
 
     rig.synth.parameterChanged ("VOICES_ENABLED_NUM_9", 1.0f);
     rig.synth.parameterChanged ("VOICES_ENABLED_NUM_x", 1.0f);
+    rig.render (32);
+    EXPECT_TRUE (rig.synth.getVoice (second)->isMonitored());
 }
 
 TEST (ZYOSynth, SampleRateChangeTurnsEveryVoiceOff)

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "host/PluginLoader.h"
+#include "host/HostedPlugin.h"
+
+// The built plug-in, loaded the way a host does.
+using zyo::test::loadPlugin;
 
 namespace
 {
-const juce::String kBundlePath = zyo::test::builtBundlePath();
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    return zyo::test::loadBuiltPlugin();
-}
+const juce::String kBundlePath = zyo::test::hostedBundlePath();
 } // namespace
 
 TEST (VST3Host, ScansTheBundleAsAnInstrument)

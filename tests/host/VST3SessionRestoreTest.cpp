@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "host/PluginLoader.h"
+#include "host/HostedPlugin.h"
 #include "support/MessageLoop.h"
 #include "support/TestDisplay.h"
 #include "visuals/support/ScreenGrab.h"
@@ -114,7 +114,7 @@ TEST (VST3HostSession, ARestoredSessionShowsThePresetUnmodifiedUntilSomethingCha
 
     juce::MemoryBlock session;
     {
-        auto plugin = loadBuiltPlugin();
+        auto plugin = zyo::test::loadPlugin();
         ASSERT_NE (plugin, nullptr);
         HostedEditor hosted (*plugin);
         ASSERT_NE (hosted.editor, nullptr);
@@ -131,7 +131,7 @@ TEST (VST3HostSession, ARestoredSessionShowsThePresetUnmodifiedUntilSomethingCha
         plugin->getStateInformation (session);
     }
 
-    auto plugin = loadBuiltPlugin();
+    auto plugin = zyo::test::loadPlugin();
     ASSERT_NE (plugin, nullptr);
     HostedEditor hosted (*plugin);
     ASSERT_NE (hosted.editor, nullptr);

@@ -113,12 +113,13 @@ TEST_F (NoiseFieldFixture, automationFromAnotherThreadOnlyMarksTheProbe)
     std::thread host ([this] { parameterOf (rig, "PIM2_POS3_Y").setValueNotifyingHost (0.9f); });
     host.join();
 
-    EXPECT_TRUE (panel->isProbeDirty (2));
-    EXPECT_EQ (pad().getProbe (2).y, before.y);  // nothing touched off the message thread
+    EXPECT_FALSE (panel->isProbeDirty (2));      // nothing touched off the message thread
+    EXPECT_EQ (pad().getProbe (2).y, before.y);
 
-    panel->onTick();
+    // The message thread learns of it at its next pickup and marks the probe; its tick moves it.
+    const auto moved = [this] { return std::abs (pad().getProbe (2).y - normalised ("PIM2_POS3_Y")) < 1.0e-6f; };
+    EXPECT_TRUE (pumpMessagesUntil (moved, 2000));
     EXPECT_FALSE (panel->isProbeDirty (2));
-    EXPECT_NEAR (pad().getProbe (2).y, normalised ("PIM2_POS3_Y"), 1.0e-6f);
     EXPECT_EQ (pad().getProbe (2).x, before.x);
 }
 

@@ -41,7 +41,7 @@ struct KnobPanel : juce::Component, IGUIModule
 
     juce::Component outer, inner;
     MyRotarySlider knobs[3];
-    std::unique_ptr<juce::SliderParameterAttachment> attachments[3];
+    std::unique_ptr<zyo::SliderParameterAttachment> attachments[3];
 };
 
 struct EmptyPanel : juce::Component, IGUIModule

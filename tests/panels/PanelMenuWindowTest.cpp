@@ -26,6 +26,7 @@ struct PanelWindowFixture : ::testing::Test
     {
         closeMenus();
         window.removeFromDesktop();
+        ZYOSingleton::getInstance()->config.openGLEnabled = openGLBefore;
     }
 
     void show (juce::Component& panel, int width, int height)
@@ -52,15 +53,7 @@ struct PanelWindowFixture : ::testing::Test
         pumpMessages (60);
     }
 
-    static std::vector<CustomPopupMenu*> openMenus()
-    {
-        std::vector<CustomPopupMenu*> menus;
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (auto* menu = dynamic_cast<CustomPopupMenu*> (juce::Desktop::getInstance().getComponent (i)))
-                if (menu->isVisible())
-                    menus.push_back (menu);
-        return menus;
-    }
+    static std::vector<CustomPopupMenu*> openMenus() { return openPopupMenus(); }
 
     static void key (CustomPopupMenu& menu, int code)
     {
@@ -68,33 +61,7 @@ struct PanelWindowFixture : ::testing::Test
         pumpMessages (20);
     }
 
-    // Clicks a row of an open menu the way a user does: pointer over it, press and release.
-    void chooseRow (CustomPopupMenu& menu, int row)
-    {
-        int y = 0;
-        while (y < menu.getHeight() && menu.getRowAt (y) != row)
-            ++y;
-        ASSERT_LT (y, menu.getHeight());
-        y += CustomPopupMenu::rowHeight / 2;
-
-        juce::Component::SafePointer<CustomPopupMenu> safe (&menu);
-        const juce::Point<int> local (menu.getWidth() / 2, y);
-        juce::Desktop::setMousePosition (menu.localPointToGlobal (local));
-        pumpMessages (60);
-
-        const auto now = juce::Time::currentTimeMillis();
-        for (auto mods : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
-        {
-            // The release goes to the window when the menu has already gone, so the mouse
-            // source does not keep a button held into the next press.
-            auto* peer = safe != nullptr ? safe->getPeer() : window.getPeer();
-            if (peer != nullptr)
-                peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, local.toFloat(), mods,
-                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                        now);
-        }
-        pumpMessages (60);
-    }
+    static void chooseRow (CustomPopupMenu& menu, int row) { clickMenuRow (menu, row); }
 
     static void closeMenus()
     {
@@ -125,6 +92,7 @@ struct PanelWindowFixture : ::testing::Test
 
     ScopedPointerLock pointerLock;
     PanelRig rig;
+    const bool openGLBefore = ZYOSingleton::getInstance()->config.openGLEnabled;
     juce::Component window;
     int presses = 0;
 };
@@ -147,6 +115,28 @@ TEST_F (PanelWindowFixture, aRightPressOnTheTitleOpensExactlyOneMenuWithTheModul
         // A left press on the title opens nothing.
         press (titleCentre (*panel), leftButton());
         EXPECT_TRUE (openMenus().empty());
+
+        window.removeChildComponent (panel.get());
+        window.removeFromDesktop();
+    }
+}
+
+TEST_F (PanelWindowFixture, aRightPressRightAfterAChoiceOpensTheMenuAgain)
+{
+    for (const auto& entry : panelEntries())
+    {
+        SCOPED_TRACE (entry.name);
+        auto panel = entry.make (rig);
+        show (*panel, entry.width, entry.height);
+
+        for (int round = 0; round < 2; ++round)
+        {
+            press (titleCentre (*panel), rightButton());
+            const auto menus = openMenus();
+            ASSERT_EQ (menus.size(), 1u) << "round " << round;
+            chooseRow (*menus.front(), 0);   // "Randomize ..."
+            EXPECT_TRUE (openMenus().empty());
+        }
 
         window.removeChildComponent (panel.get());
         window.removeFromDesktop();

@@ -2,6 +2,7 @@
 
 #include "dsp/oversampling/AudioBufferOverSamplerSampler.h"
 #include "processor/ProcessorTestRig.h"
+#include "services/ZYOSingleton.h"
 
 #include <atomic>
 #include <thread>
@@ -42,6 +43,11 @@ TEST (ProcessorAudioPath, ParametersReachTheEngine)
     setParameter (processor, "OUT_MAIN_LEVEL", -6.0f);
     EXPECT_EQ (processor.synth.getStealingMode(), 3);
     EXPECT_FALSE (processor.synth.isShuffleOn());
+    // A voice switch waits for the audio thread's next block.
+    processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
     EXPECT_TRUE (processor.synth.getVoice (5)->isEnabled());
     EXPECT_TRUE (processor.synth.getOutStage().isSoftClipOn());
     EXPECT_NEAR (processor.synth.getOutStage().getLevelDb(), -6.0f, 0.01f);
@@ -142,6 +148,45 @@ TEST (ProcessorAudioPath, ParameterChangesFromAnotherThreadWhileRendering)
     mover.join();
     EXPECT_TRUE (finite);
     EXPECT_EQ (processor.synth.getNumVoices(), 8);
+}
+
+// The settings panel writes the pitch-bend ranges on the message thread while the audio thread
+// reads them for every bend; both are atomic (the thread-sanitizer build checks it).
+TEST (ProcessorAudioPath, PitchBendRangesChangeWhileBendsPlay)
+{
+    ZYOAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 128);
+    auto& config = ZYOSingleton::getInstance()->config;
+    const int classic = config.classicMidiPitchBendRange, mpe = config.mpePitchBendRange;
+
+    std::atomic<bool> done { false };
+    bool finite = true;
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 128);
+        for (int block = 0; block < 200; ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, (block * 997) % 16384), 1);
+            processor.processBlock (buffer, midi);
+            finite = finite && zyo::test::isFinite (buffer);
+        }
+        done = true;
+    });
+
+    static constexpr int classicRanges[] = { 1, 2, 7, 12, 24 }, mpeRanges[] = { 12, 24, 48 };
+    for (int i = 0; ! done.load(); ++i)
+    {
+        config.classicMidiPitchBendRange = classicRanges[i % 5];
+        config.mpePitchBendRange = mpeRanges[i % 3];
+    }
+    audio.join();
+    EXPECT_TRUE (finite);
+
+    config.classicMidiPitchBendRange = classic;
+    config.mpePitchBendRange = mpe;
 }
 
 TEST (ProcessorAudioPath, QuaternionTravelsBetweenVoiceAndItsParameters)

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "modulation/editing/ModulationUIManager.h"
 #include "presets/PresetManager.h"
 #include "processor/LockableRangeAudioParameter.h"
 #include "processor/ProcessorTestRig.h"
+#include "support/MessageLoop.h"
 
 #include "ZYOBinaryData.h"
 
 #include <limits>
+#include <thread>
 
 using namespace zyo;
 
@@ -350,5 +353,69 @@ TEST (ProcessorState, ARestoredStateReadsAsUnmodifiedUntilSomethingChanges)
         setParameter (reopened, "LADDER_RES", 0.9f);
         reopened.parameters.copyState();
         EXPECT_TRUE (reopened.presetManager->checkModified()) << c.what;
+    }
+}
+
+// Hosts may restore from any thread but the audio thread. The editor side (the source list, the
+// muted-source marks, the open editor) is touched on the message thread only, after the restore.
+TEST (ProcessorState, ARestoreOnAnotherThreadLeavesTheEditorSideToTheMessageThread)
+{
+    ZYOAudioProcessor processor;
+    const auto state = stateTree (processor);
+    ASSERT_TRUE (state.getChildWithName ("MODULATION_SYSTEM").getChildWithName ("MODULATION_CONNECTIONS").isValid());
+
+    auto& ui = *processor.sharedData.modulationUIManager;
+    auto& muted = processor.modulationSystem->mutedSourceKeys;
+    ui.sourceIds.clear();
+    muted["MLFO1#0"] = true;
+
+    std::thread host ([&] { loadStateTree (processor, state); });
+    host.join();
+    EXPECT_TRUE (ui.sourceIds.empty()) << "the source list was rebuilt on the host's thread";
+    EXPECT_FALSE (muted.empty()) << "the muted marks were changed on the host's thread";
+
+    EXPECT_TRUE (zyo::test::pumpMessagesUntil ([&] { return ! ui.sourceIds.empty(); }, 2000));
+    EXPECT_TRUE (muted.empty());
+
+    // On the message thread itself the restore leaves nothing behind.
+    muted["MLFO1#0"] = true;
+    ui.sourceIds.clear();
+    loadStateTree (processor, state);
+    EXPECT_FALSE (ui.sourceIds.empty());
+    EXPECT_TRUE (muted.empty());
+}
+
+// A value that is not a number would reach the sound and the editor's sliders as it is: the
+// parameter takes its default instead. Values out of range are limited by the parameter.
+TEST (ProcessorState, ValuesThatAreNotNumbersTakeTheirDefaults)
+{
+    struct Case { const char* id; const char* stored; };
+    const Case cases[] = { { "LADDER_FREQ", "nan" }, { "OUT_MAIN_LEVEL", "-nan" }, { "VCA_AMOUNT", "NaN" }, { "ZYOSC_FREQ", "inf" } };
+
+    ZYOAudioProcessor processor;
+    auto tree = stateTree (processor);
+    for (const auto& c : cases)
+        for (auto child : tree)
+            if (child.getProperty ("id").toString() == c.id)
+                child.setProperty ("value", c.stored, nullptr);
+    loadStateTree (processor, tree);
+
+    for (const auto& c : cases)
+    {
+        auto* parameter = processor.parameters.getParameter (c.id);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_TRUE (std::isfinite (parameter->getValue())) << c.id;
+        if (juce::String (c.stored).containsIgnoreCase ("nan"))
+            EXPECT_EQ (parameter->getValue(), parameter->getDefaultValue()) << c.id;
+    }
+
+    processor.prepareToPlay (48000.0, 128);
+    juce::AudioBuffer<float> buffer (2, 128);
+    auto midi = zyo::test::chordOfEight();
+    for (int block = 0; block < 20; ++block)
+    {
+        processor.processBlock (buffer, midi);
+        midi.clear();
+        ASSERT_TRUE (zyo::test::isFinite (buffer)) << block;
     }
 }

@@ -25,6 +25,8 @@ inline void startFromLayoutDefaults (ZYOAudioProcessor& processor)
 {
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    // No audio runs here: the voice switches apply now instead of at the next block.
+    processor.synth.applyPendingVoiceSwitches();
 
     if (auto* system = processor.modulationSystem.get())
         for (int v = 0; v < system->getNumVoiceContexts(); ++v)

@@ -2,10 +2,9 @@
 
 #include "visuals/ChaosGraph.h"
 #include "visuals/support/DesktopHost.h"
+#include "visuals/support/FreshProcess.h"
 #include "visuals/support/StderrCapture.h"
 #include "visuals/support/ViewTestSupport.h"
-
-#include <cstdlib>
 
 namespace zyo
 {
@@ -220,7 +219,9 @@ TEST (ChaosGraph, ForcedCompileFailureShowsOnlyTheBackground)
     ZYO_REQUIRE_DISPLAY();
     // A context below 3.2 gets the 110 version line, under which the shaders' in/out syntax
     // does not compile.
-    ::setenv ("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
+    if (! test::inFreshProcess())
+        return test::expectPassesInFreshProcess ({ { "MESA_GL_VERSION_OVERRIDE", "3.1" } });
+
     test::StderrCapture log;
     LiveGraph live;
 
@@ -236,7 +237,6 @@ TEST (ChaosGraph, ForcedCompileFailureShowsOnlyTheBackground)
     };
     EXPECT_TRUE (test::waitForScreen (*live.graph, onlyBackground));
     test::saveScreenshot (test::grabScreenArea (*live.graph), "chaos_graph_gl_compile_failure");
-    ::unsetenv ("MESA_GL_VERSION_OVERRIDE");
 }
 } // namespace
 } // namespace zyo

@@ -3,6 +3,7 @@
 #include "common/ModuleTexts.h"
 #include "visuals/LissajouGraphOpenGL.h"
 #include "visuals/support/DesktopHost.h"
+#include "visuals/support/FreshProcess.h"
 #include "visuals/support/StderrCapture.h"
 #include "visuals/support/ViewTestSupport.h"
 
@@ -152,7 +153,10 @@ TEST (LissajouGraphOpenGL, ShowsTheFormulaThenTheTraceThroughThePostEffect)
 TEST (LissajouGraphOpenGL, FailedCompileLogsTheShaderSource)
 {
     ZYO_REQUIRE_DISPLAY();
-    ::setenv ("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
+    // A context below 3.2 gets the 110 version line, under which the shaders do not compile.
+    if (! test::inFreshProcess())
+        return test::expectPassesInFreshProcess ({ { "MESA_GL_VERSION_OVERRIDE", "3.1" } });
+
     test::StderrCapture log;
     SharedDataObject data (100);
     test::ViewColours colours;
@@ -170,7 +174,6 @@ TEST (LissajouGraphOpenGL, FailedCompileLogsTheShaderSource)
         return true;
     };
     EXPECT_TRUE (test::waitForScreen (graph, onlyBackground));
-    ::unsetenv ("MESA_GL_VERSION_OVERRIDE");
 }
 } // namespace
 } // namespace zyo

@@ -81,7 +81,6 @@ bool LissajouGenerator::settled (float modFrequency, float modRatio, float modPh
 
 void LissajouGenerator::advance (float modFrequency, float modRatio, float modPhase, float modKeyTrack, int numSamples) noexcept
 {
-    jassert (! displayEnabled);
     if (numSamples <= 0)
         return;
 
@@ -92,13 +91,20 @@ void LissajouGenerator::advance (float modFrequency, float modRatio, float modPh
 
     if (n < numSamples)
     {
-        // Nothing moves any more: every step adds the same increments.
-        phaseX = advancePhase (phaseX, xFrequency.getCurrentValue() / sampleRate, numSamples - n);
-        phaseY = advancePhase (phaseY, yFrequency.getCurrentValue() / sampleRate, numSamples - n);
-        yPhase = wrapPhase (phaseY + phaseOffset.getCurrentValue());
+        advanceSettledPhases (numSamples - n);
+        return;
     }
     output[0] = -0.5f * cycleCosine (phaseX);
     output[1] = -0.5f * cycleCosine (yPhase);
+}
+
+void LissajouGenerator::advanceSettledPhases (int numSamples) noexcept
+{
+    // Nothing moves but the phases: every step adds the same increments.
+    phaseX = advancePhase (phaseX, xFrequency.getCurrentValue() / sampleRate, numSamples);
+    phaseY = advancePhase (phaseY, yFrequency.getCurrentValue() / sampleRate, numSamples);
+    output[0] = -0.5f * cycleCosine (phaseX);
+    output[1] = -0.5f * cycleCosine (wrapPhase (phaseY + phaseOffset.getCurrentValue()));
 }
 
 bool LissajouGenerator::processSteady (float* x, float* y, int numSamples) noexcept

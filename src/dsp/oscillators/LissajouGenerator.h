@@ -49,10 +49,46 @@ public:
     // when a display record is due (getDisplayRecord holds it).
     bool process (float modFrequency, float modRatio, float modPhase, float modKeyTrack) noexcept;
 
-    // numSamples steps of process with the same inputs while no display is wanted, for a voice
-    // that only keeps moving: the same ramps, the phases as advancePhase moves them once nothing
-    // glides, and the cosines worked out once, at the end.
+    // numSamples steps of process with the same inputs, for a voice that only keeps moving: the
+    // same ramps, the phases as advancePhase moves them once nothing glides, and the cosines worked
+    // out once, at the end. Hands out no display record.
     void advance (float modFrequency, float modRatio, float modPhase, float modKeyTrack, int numSamples) noexcept;
+
+    // The same with the display on: record (displayRecord) where process would hand one out. Once
+    // nothing glides in LFO mode, the phases jump from one record to the next and the cosines are
+    // worked out there only; otherwise (a record every sample) the steps are process's own.
+    template <typename Record>
+    void advance (float modFrequency, float modRatio, float modPhase, float modKeyTrack, int numSamples, Record&& record) noexcept
+    {
+        if (! displayEnabled)
+        {
+            advance (modFrequency, modRatio, modPhase, modKeyTrack, numSamples);
+            return;
+        }
+
+        int n = 0;
+        for (; n < numSamples && ! (lfoMode && settled (modFrequency, modRatio, modPhase, modKeyTrack)); ++n)
+            if (process (modFrequency, modRatio, modPhase, modKeyTrack))
+                record (displayRecord);
+
+        for (;;)
+        {
+            const int due = juce::jmax (1, kLfoDisplayInterval - displayCounter);
+            if (due > numSamples - n)
+                break;
+            advanceSettledPhases (due);
+            displayCounter = 0;
+            displayRecord = { output[0], output[1], 1.0f, 0.0f };
+            record (displayRecord);
+            n += due;
+        }
+
+        if (n < numSamples)
+        {
+            displayCounter += numSamples - n;
+            advanceSettledPhases (numSamples - n);
+        }
+    }
 
     // A whole block while nothing moves (LFO mode, settled ramps): the phases step every sample as
     // in process, the cosines are worked out every few samples and joined by straight lines, which
@@ -92,6 +128,8 @@ private:
     float stepPhases (float modFrequency, float modRatio, float modPhase, float modKeyTrack) noexcept;
     // Whether a step with these inputs changes nothing but the phases, by constant increments.
     bool settled (float modFrequency, float modRatio, float modPhase, float modKeyTrack) const noexcept;
+    // numSamples steps of a settled generator (see settled), the output at the last one.
+    void advanceSettledPhases (int numSamples) noexcept;
 
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 

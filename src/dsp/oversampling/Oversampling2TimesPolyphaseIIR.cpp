@@ -1,5 +1,12 @@
 #include "dsp/oversampling/Oversampling2TimesPolyphaseIIR.h"
 
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
 namespace zyo
 {
 namespace
@@ -122,6 +129,94 @@ inline SampleType runAllpassCascade (SampleType x, const SampleType* coefficient
 
     return x;
 }
+
+// Both channels of a stereo block at once, for designs whose direct cascade has as many sections
+// as the delayed one or one more: one register holds the left and right direct and delayed
+// cascades ([left direct, right direct, left delayed, right delayed]), every lane the products and
+// sums of the one-channel loop in the same order, so the two agree to the bit. False (nothing
+// done) for other designs.
+bool downStereo (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples,
+                 const float* coefficients, int numDirect, int numDelayed, float* statesLeft, float* statesRight,
+                 float& delayedLeft, float& delayedRight) noexcept
+{
+    constexpr int kMaxSections = 16;
+    if (numDirect > kMaxSections || numDelayed > numDirect || numDirect > numDelayed + 1)
+        return false;
+
+    __m128 c[kMaxSections], s[kMaxSections];
+    for (int k = 0; k < numDirect; ++k)
+    {
+        const bool shared = k < numDelayed;
+        c[k] = _mm_setr_ps (coefficients[k], coefficients[k], shared ? coefficients[numDirect + k] : 0.0f,
+                            shared ? coefficients[numDirect + k] : 0.0f);
+        s[k] = _mm_setr_ps (statesLeft[k], statesRight[k], shared ? statesLeft[numDirect + k] : 0.0f,
+                            shared ? statesRight[numDirect + k] : 0.0f);
+    }
+    // The direct cascade's last section, when the delayed one has none to match: its delayed lanes
+    // pass their value on unchanged.
+    const auto directOnly = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+    const auto half = _mm_set1_ps (0.5f);
+    auto delayed = _mm_setr_ps (delayedLeft, delayedRight, 0.0f, 0.0f);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // [left even, right even, left odd, right odd]
+        auto x = _mm_unpacklo_ps (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (inLeft + 2 * i))),
+                                  _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (inRight + 2 * i))));
+        for (int k = 0; k < numDelayed; ++k)
+        {
+            const auto y = _mm_add_ps (_mm_mul_ps (c[k], x), s[k]);
+            s[k] = _mm_sub_ps (x, _mm_mul_ps (c[k], y));
+            x = y;
+        }
+        if (numDirect > numDelayed)
+        {
+            const auto k = numDelayed;
+            const auto y = _mm_add_ps (_mm_mul_ps (c[k], x), s[k]);
+            s[k] = _mm_sub_ps (x, _mm_mul_ps (c[k], y));
+            x = _mm_or_ps (_mm_and_ps (directOnly, y), _mm_andnot_ps (directOnly, x));
+        }
+
+        const auto out = _mm_mul_ps (_mm_add_ps (delayed, x), half);
+        _mm_store_ss (outLeft + i, out);
+        _mm_store_ss (outRight + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+        delayed = _mm_movehl_ps (x, x);
+    }
+
+    for (int k = 0; k < numDirect; ++k)
+    {
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, s[k]);
+        statesLeft[k] = lanes[0];
+        statesRight[k] = lanes[1];
+        if (k < numDelayed)
+        {
+            statesLeft[numDirect + k] = lanes[2];
+            statesRight[numDirect + k] = lanes[3];
+        }
+    }
+    delayedLeft = _mm_cvtss_f32 (delayed);
+    delayedRight = _mm_cvtss_f32 (_mm_shuffle_ps (delayed, delayed, _MM_SHUFFLE (1, 1, 1, 1)));
+    return true;
+}
+
+// Whether every value is +0 or -0, read from the bits (an integer OR that the compiler vectorises).
+template <typename SampleType>
+bool allZero (const SampleType* values, int count) noexcept
+{
+    using Bits = std::conditional_t<sizeof (SampleType) == 8, std::uint64_t, std::uint32_t>;
+    static_assert (sizeof (Bits) == sizeof (SampleType));
+    constexpr auto kMagnitude = std::numeric_limits<Bits>::max() >> 1;
+
+    Bits any = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        Bits bits;
+        std::memcpy (&bits, values + i, sizeof (bits));
+        any |= bits & kMagnitude;
+    }
+    return any == 0;
+}
 } // namespace
 
 template <typename SampleType>
@@ -157,8 +252,35 @@ void Oversampling2TimesPolyphaseIIR<SampleType>::processSamplesDown (juce::Audio
     const auto* coefficients = coefficientsDown.getRawDataPointer();
     const auto numDelayed = coefficientsDown.size() - numDirectDown;
 
+    // Silence into settled filters (their states flushed to 0) is silence out, states unchanged.
+    bool silent[2] = { false, false };
     for (int ch = 0; ch < channels; ++ch)
     {
+        const auto settledSilence = delayDown.getUnchecked (ch) == 0 && allZero (v1Down.getReadPointer (ch), coefficientsDown.size())
+                                    && allZero (this->buffer.getReadPointer (ch), numSamples * 2);
+        if (ch < 2)
+            silent[ch] = settledSilence;
+        if (settledSilence)
+            juce::FloatVectorOperations::clear (output.getWritePointer (ch), numSamples);
+    }
+
+    if constexpr (std::is_same_v<SampleType, float>)
+    {
+        if (channels == 2 && ! silent[0] && ! silent[1]
+            && downStereo (this->buffer.getReadPointer (0), this->buffer.getReadPointer (1), output.getWritePointer (0),
+                           output.getWritePointer (1), numSamples, coefficients, numDirectDown, numDelayed,
+                           v1Down.getWritePointer (0), v1Down.getWritePointer (1), delayDown.getReference (0), delayDown.getReference (1)))
+        {
+            flushSmallStates (v1Down);
+            return;
+        }
+    }
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        if (ch < 2 && silent[ch])
+            continue;
+
         const auto* in = this->buffer.getReadPointer (ch);
         auto* out = output.getWritePointer (ch);
         auto* states = v1Down.getWritePointer (ch);

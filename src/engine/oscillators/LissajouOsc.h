@@ -77,19 +77,17 @@ public:
             displayRing->push (generator.getDisplayRecord());
     }
 
-    // numSamples steps of process, for a voice that only keeps moving (its output is not used).
+    // numSamples steps of process, for a voice that only keeps moving (its output is not used),
+    // display records included.
     void advance (const Routing& routed, int numSamples) noexcept
     {
-        if (generator.isDisplayEnabled())
-        {
-            for (int n = 0; n < numSamples; ++n)
-                process (routed);
-            return;
-        }
-
         applyLfoMode();
         generator.advance (modulated (routed, freq), modulated (routed, ratio), modulated (routed, phase),
-                           modulated (routed, keyTrack), numSamples);
+                           modulated (routed, keyTrack), numSamples, [this] (const DisplayRecord& record)
+                           {
+                               if (displayRing != nullptr)
+                                   displayRing->push (record);
+                           });
     }
 
     // A block of steps, each sample's (x, y) into x and y; a steady slow curve takes the

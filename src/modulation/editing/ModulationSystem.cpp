@@ -260,6 +260,11 @@ void ModulationSystem::setSourceMuted (const juce::String& sourceKey, bool muted
 void ModulationSystem::clearAllSourceMutes()
 {
     mutedSourceKeys.clear();
+    clearSourceMuteBits();
+}
+
+void ModulationSystem::clearSourceMuteBits()
+{
     for (auto& context : voiceContexts)
     {
         auto* matrix = context != nullptr ? context->getMatrix() : nullptr;

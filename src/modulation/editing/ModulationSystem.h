@@ -93,8 +93,11 @@ public:
     std::pair<ModulationMatrix*, int> findSourceSlot (const juce::String& sourceKey) const;
 
     void setSourceMuted (const juce::String& sourceKey, bool muted);
-    // Empties mutedSourceKeys and clears the mute bit of every source slot of every voice.
+    // Empties mutedSourceKeys (message thread) and clears the mute bit of every source slot of
+    // every voice.
     void clearAllSourceMutes();
+    // The voices' part alone: clears the mute bit of every source slot of every voice. Any thread.
+    void clearSourceMuteBits();
 
     //==============================================================================
     // Edit operations

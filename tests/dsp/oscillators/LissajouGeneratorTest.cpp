@@ -3,6 +3,8 @@
 #include "dsp/oscillators/LissajouGenerator.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace zyo;
 
@@ -224,5 +226,75 @@ TEST (LissajouGenerator, AdvanceLandsWhereSingleStepsLand)
         EXPECT_NEAR (advanced.getOutput()[1], stepped.getOutput()[1], 4.0f * tolerance);
         EXPECT_EQ (advanced.getPhaseOffset(), stepped.getPhaseOffset());
         advanced = stepped;
+    }
+}
+
+// With the display on, a voice that only keeps moving hands out the records that single steps hand
+// out, at the same samples: in LFO mode with values within the single steps' rounding (the phases
+// jump from record to record once nothing glides), in audio mode (a record every sample) exactly.
+TEST (LissajouGenerator, AdvanceWithTheDisplayOnHandsOutTheRecordsOfSingleSteps)
+{
+    struct Block { float frequency, ratio, phase, keyTrack; int numSamples; bool glideOffset; };
+    const Block blocks[] = { { 440.0f, 1.0f, 0.0f, 0.0f, 1500, false },    // settled
+                             { 1234.0f, 1.5f, 0.0f, 0.5f, 2311, false },   // ramps glide, then settle
+                             { 1234.0f, 1.5f, 0.25f, 0.5f, 999, false },   // offset jumps
+                             { 1234.0f, 1.5f, 0.25f, 0.5f, 3001, true } }; // offset glides, then settles
+
+    for (const bool lfo : { true, false })
+    {
+        LissajouGenerator stepped, advanced;
+        for (auto* g : { &stepped, &advanced })
+        {
+            g->setLfoMode (lfo);
+            g->setSampleRate (48000.0f);
+            g->setRampLength (300);
+            g->setNote (60, 60.0f);
+            g->updateFrequencies();
+            g->setDisplayEnabled (true);
+        }
+
+        for (const auto& b : blocks)
+        {
+            if (b.glideOffset)
+                for (auto* g : { &stepped, &advanced })
+                    g->setPhaseOffsetTarget (0.75f);
+
+            std::vector<std::pair<int, LissajouGenerator::DisplayRecord>> expected;
+            for (int n = 0; n < b.numSamples; ++n)
+                if (stepped.process (b.frequency, b.ratio, b.phase, b.keyTrack))
+                    expected.emplace_back (n, stepped.getDisplayRecord());
+
+            const auto start = advanced;
+            const auto countRecords = [&b] (LissajouGenerator& g, int numSamples, std::vector<LissajouGenerator::DisplayRecord>* taken)
+            {
+                size_t count = 0;
+                g.advance (b.frequency, b.ratio, b.phase, b.keyTrack, numSamples, [&] (const LissajouGenerator::DisplayRecord& record)
+                           {
+                               ++count;
+                               if (taken != nullptr)
+                                   taken->push_back (record);
+                           });
+                return count;
+            };
+            std::vector<LissajouGenerator::DisplayRecord> taken;
+            ASSERT_EQ (countRecords (advanced, b.numSamples, &taken), expected.size()) << (lfo ? "lfo" : "audio") << ", block of " << b.numSamples;
+
+            for (size_t r = 0; r < expected.size(); ++r)
+            {
+                // Due at the same sample: the steps up to it hand out the ones before, and it adds one.
+                for (const int extra : { 0, 1 })
+                {
+                    auto upTo = start;
+                    EXPECT_EQ (countRecords (upTo, expected[r].first + extra, nullptr), r + (size_t) extra) << "record " << r;
+                }
+                // Measured against the single steps from the block's start, so the error does not add up.
+                const auto tolerance = lfo ? 4.0f * (float) (expected[r].first + 1) * 3.0e-8f : 0.0f;
+                for (size_t c = 0; c < 4; ++c)
+                    EXPECT_NEAR (taken[r][c], expected[r].second[c], tolerance) << "record " << r;
+            }
+            EXPECT_NEAR (advanced.getOutput()[0], stepped.getOutput()[0], 4.0f * (float) b.numSamples * 3.0e-8f);
+            EXPECT_NEAR (advanced.getPhaseX(), stepped.getPhaseX(), (float) b.numSamples * 3.0e-8f);
+            advanced = stepped;
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/EngineTestHelpers.h"
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 using namespace zyo;
@@ -432,4 +433,118 @@ TEST (OversamplerChain, ClearingStagesReturnsToFactorOne)
     EXPECT_EQ (chain->getNumStages(), 0);
     EXPECT_EQ (chain->getOversampledBuffer(), nullptr);
     EXPECT_FALSE (chain->isReadyForProcessing());
+}
+
+namespace
+{
+// The down path as its structure states it, one channel and one sample at a time: the even
+// samples through the direct cascade of first-order allpasses, the odd ones through the delayed
+// one, each output the mean of this direct result and the previous delayed one; after each block
+// the states at or below 1e-8 are flushed to 0.
+struct ReferenceDownStage
+{
+    explicit ReferenceDownStage (const IirStage& stage)
+        : coefficients (stage.getCoefficientsDown().begin(), stage.getCoefficientsDown().end()),
+          numDirect (stage.getNumDirectDown()),
+          states (2, std::vector<float> (coefficients.size(), 0.0f)),
+          delayed (2, 0.0f)
+    {
+    }
+
+    float cascade (float x, int channel, int first, int count)
+    {
+        for (int k = first; k < first + count; ++k)
+        {
+            auto& s = states[(size_t) channel][(size_t) k];
+            const auto c = coefficients[(size_t) k];
+            const auto y = c * x + s;
+            s = x - c * y;
+            x = y;
+        }
+        return x;
+    }
+
+    void process (const juce::AudioBuffer<float>& raised, juce::AudioBuffer<float>& output, int numSamples)
+    {
+        const auto numDelayed = (int) coefficients.size() - numDirect;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto direct = cascade (raised.getSample (ch, 2 * i), ch, 0, numDirect);
+                const auto next = cascade (raised.getSample (ch, 2 * i + 1), ch, numDirect, numDelayed);
+                output.setSample (ch, i, (delayed[(size_t) ch] + direct) * 0.5f);
+                delayed[(size_t) ch] = next;
+            }
+            for (auto& s : states[(size_t) ch])
+                s = std::abs (s) <= 1.0e-8f ? 0.0f : s;
+        }
+    }
+
+    std::vector<float> coefficients;
+    int numDirect;
+    std::vector<std::vector<float>> states;
+    std::vector<float> delayed;
+};
+} // namespace
+
+// Each stage design brings blocks down as the reference form does, to the bit: through sound,
+// through silence into settled filters and into ringing ones, a channel at a time, and values
+// small enough to be flushed.
+TEST (OversamplerChain, DownPathMatchesTheAllpassCascadesBitForBit)
+{
+    constexpr int kHostBlock = 64;
+    struct Case
+    {
+        const char* name;
+        std::function<float (int block, int channel, int i)> raised;
+    };
+    const auto sine = [] (int block, int channel, int i)
+    { return 0.7f * (float) std::sin (0.05 * (double) (block * 2 * kHostBlock + i) + (double) channel); };
+    const Case cases[] = {
+        { "sound throughout", sine },
+        { "sound, then silence", [&] (int block, int channel, int i) { return block < 2 ? sine (block, channel, i) : 0.0f; } },
+        { "silence throughout", [] (int, int, int) { return 0.0f; } },
+        { "one channel silent", [&] (int block, int channel, int i) { return channel == 1 ? sine (block, channel, i) : 0.0f; } },
+        { "silence, a click, silence", [] (int block, int, int i) { return block == 3 && i == 5 ? 1.0f : 0.0f; } },
+        { "values that are flushed", [] (int block, int channel, int i) { return block == 1 ? 1.0e-12f * (float) (i % 5 + channel) : 0.0f; } },
+    };
+
+    // The chain's two stage designs (two and three sections a cascade) and two whose direct cascade
+    // has one section more than the delayed one.
+    const auto first = Chain::getStageDesign (0), second = Chain::getStageDesign (1);
+    const std::pair<float, float> designs[] = { { first.downTransitionWidth, first.downStopbandDb },
+                                                { second.downTransitionWidth, second.downStopbandDb },
+                                                { 0.05f, -60.0f },
+                                                { 0.02f, -90.0f } };
+    for (const auto& [width, stopband] : designs)
+    {
+        for (const auto& c : cases)
+        {
+            const auto design = juce::String (width) + "/" + juce::String (stopband);
+            IirStage stage (2, 0.1f, -90.0f, width, stopband);
+            stage.initProcessing (kHostBlock);
+            ReferenceDownStage reference (stage);
+            juce::AudioBuffer<float> output (2, kHostBlock), expected (2, kHostBlock);
+
+            for (int block = 0; block < 8; ++block)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 2 * kHostBlock; ++i)
+                        stage.buffer.setSample (ch, i, c.raised (block, ch, i));
+                stage.processSamplesDown (output);
+                reference.process (stage.buffer, expected, kHostBlock);
+
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    for (int i = 0; i < kHostBlock; ++i)
+                        ASSERT_EQ (output.getSample (ch, i), expected.getSample (ch, i))
+                            << c.name << ", design " << design << ", block " << block << ", channel " << ch << ", sample " << i;
+                    for (int k = 0; k < stage.getStatesDown().getNumSamples(); ++k)
+                        ASSERT_EQ (stage.getStatesDown().getSample (ch, k), reference.states[(size_t) ch][(size_t) k]) << c.name;
+                    ASSERT_EQ (stage.getDelayDown()[ch], reference.delayed[(size_t) ch]) << c.name;
+                }
+            }
+        }
+    }
 }

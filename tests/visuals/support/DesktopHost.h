@@ -35,6 +35,8 @@ public:
 
     ~DesktopHost() override
     {
+        // Hidden first, so a view's OpenGL context goes while the view is still on the window.
+        setVisible (false);
         removeAllChildren();
         removeFromDesktop();
     }

@@ -25,7 +25,7 @@ const struct XErrorTolerance
 
 juce::Image grabScreenArea (const juce::Component& component)
 {
-    const auto area = component.getScreenBounds();
+    auto area = component.getScreenBounds();
     if (area.isEmpty())
         return {};
 
@@ -35,6 +35,15 @@ juce::Image grabScreenArea (const juce::Component& component)
 
     juce::Image result;
     const auto root = DefaultRootWindow (display);
+    // Only what lies on the screen can be read (a wide editor may pass its right edge).
+    const auto screen = DefaultScreen (display);
+    area = area.getIntersection ({ 0, 0, DisplayWidth (display, screen), DisplayHeight (display, screen) });
+    if (area.isEmpty())
+    {
+        XCloseDisplay (display);
+        return {};
+    }
+
     if (auto* xImage = XGetImage (display, root, area.getX(), area.getY(), (unsigned) area.getWidth(),
                                   (unsigned) area.getHeight(), AllPlanes, ZPixmap))
     {
@@ -55,5 +64,37 @@ juce::Image grabScreenArea (const juce::Component& component)
 
     XCloseDisplay (display);
     return result;
+}
+
+int countChildWindows (const juce::Component& desktopComponent)
+{
+    auto* peer = desktopComponent.getPeer();
+    if (peer == nullptr)
+        return -1;
+
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return -1;
+
+    int count = -1;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int numChildren = 0;
+    if (XQueryTree (display, (Window) peer->getNativeHandle(), &root, &parent, &children, &numChildren) != 0)
+    {
+        count = 0;
+        for (unsigned int i = 0; i < numChildren; ++i)
+        {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+                && attributes.width > 1 && attributes.height > 1)
+                ++count;
+        }
+        if (children != nullptr)
+            XFree (children);
+    }
+
+    XCloseDisplay (display);
+    return count;
 }
 } // namespace zyo::test

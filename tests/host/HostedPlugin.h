@@ -6,22 +6,22 @@
 namespace zyo::test
 {
 // The bundle folder ZYO.vst3, two levels above its binary's folder.
-inline juce::String builtBundlePath()
+inline juce::String hostedBundlePath()
 {
     return juce::File (ZYO_VST3_BINARY_DIR).getParentDirectory().getParentDirectory().getFullPathName();
 }
 
-// Loads the built plug-in the way a host does, through JUCE's own VST3 hosting.
-inline std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin()
+// The built plug-in, loaded the way a host does, through JUCE's own VST3 hosting.
+inline std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double sampleRate = 48000.0, int blockSize = 512)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, builtBundlePath());
+    format.findAllTypesForFile (found, hostedBundlePath());
     if (found.isEmpty())
         return nullptr;
 
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
+    auto instance = format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
 }

@@ -1,0 +1,155 @@
+#include "processor/ParameterChangeHub.h"
+
+#include <algorithm>
+
+namespace zyo
+{
+namespace
+{
+constexpr size_t kBitsPerWord = 64;
+
+// Every live hub of the process (message thread only).
+std::vector<ParameterChangeHub*>& liveHubs()
+{
+    static std::vector<ParameterChangeHub*> hubs;
+    return hubs;
+}
+} // namespace
+
+ParameterChangeHub::ParameterChangeHub (juce::AudioProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        indices[parameter] = parameters.size();
+        parameters.push_back (parameter);
+    }
+    followers.resize (parameters.size());
+
+    numWords = (parameters.size() + kBitsPerWord - 1) / kBitsPerWord;
+    changed = std::make_unique<std::atomic<std::uint64_t>[]> (numWords);
+    for (size_t w = 0; w < numWords; ++w)
+        changed[w].store (0, std::memory_order_relaxed);
+
+    for (auto* parameter : parameters)
+        parameter->addListener (this);
+    liveHubs().push_back (this);
+}
+
+ParameterChangeHub::~ParameterChangeHub()
+{
+    auto& hubs = liveHubs();
+    hubs.erase (std::remove (hubs.begin(), hubs.end(), this), hubs.end());
+    for (auto* parameter : parameters)
+        parameter->removeListener (this);
+}
+
+ParameterChangeHub* ParameterChangeHub::find (const juce::AudioProcessorParameter& parameter)
+{
+    for (auto* hub : liveHubs())
+        if (hub->indices.count (&parameter) != 0)
+            return hub;
+    return nullptr;
+}
+
+void ParameterChangeHub::follow (const juce::AudioProcessorParameter& parameter, ParameterFollower* follower)
+{
+    if (const auto found = indices.find (&parameter); found != indices.end())
+        followers[found->second].push_back (follower);
+}
+
+void ParameterChangeHub::unfollow (const juce::AudioProcessorParameter& parameter, ParameterFollower* follower)
+{
+    if (const auto found = indices.find (&parameter); found != indices.end())
+    {
+        auto& list = followers[found->second];
+        list.erase (std::remove (list.begin(), list.end(), follower), list.end());
+    }
+}
+
+void ParameterChangeHub::parameterValueChanged (int parameterIndex, float newValue)
+{
+    if (parameterIndex < 0 || (size_t) parameterIndex >= parameters.size())
+        return;
+
+    const auto index = (size_t) parameterIndex;
+    if (isMessageThread())
+    {
+        tellFollowers (index, newValue);
+        return;
+    }
+
+    changed[index / kBitsPerWord].fetch_or (std::uint64_t { 1 } << (index % kBitsPerWord), std::memory_order_acq_rel);
+    trigger();
+}
+
+void ParameterChangeHub::handlePickup()
+{
+    for (size_t w = 0; w < numWords; ++w)
+    {
+        auto bits = changed[w].exchange (0, std::memory_order_acq_rel);
+        while (bits != 0)
+        {
+            const auto bit = (size_t) __builtin_ctzll (bits);
+            bits &= bits - 1;
+            const auto index = w * kBitsPerWord + bit;
+            tellFollowers (index, parameters[index]->getValue());
+        }
+    }
+}
+
+void ParameterChangeHub::tellFollowers (size_t index, float newValue)
+{
+    if (followers[index].empty())
+        return;
+
+    // A follower's callback may add or remove followers.
+    const auto toTell = followers[index];
+    for (auto* follower : toTell)
+        if (std::find (followers[index].begin(), followers[index].end(), follower) != followers[index].end())
+            follower->changed (newValue);
+}
+
+//==============================================================================
+ParameterFollower::ParameterFollower (juce::AudioProcessorParameter& parameterToFollow, std::function<void (float)> callback)
+    : parameter (parameterToFollow), onChange (std::move (callback)), hub (ParameterChangeHub::find (parameterToFollow))
+{
+    if (hub != nullptr)
+        hub->follow (parameter, this);
+    else
+        parameter.addListener (this);
+}
+
+ParameterFollower::~ParameterFollower()
+{
+    if (hub != nullptr)
+        hub->unfollow (parameter, this);
+    else
+        parameter.removeListener (this);
+    cancelPickup();
+}
+
+void ParameterFollower::changed (float newValue)
+{
+    if (onChange != nullptr)
+        onChange (newValue);
+}
+
+void ParameterFollower::parameterValueChanged (int, float newValue)
+{
+    lastValue.store (newValue, std::memory_order_release);
+    if (isMessageThread())
+    {
+        cancelPickup();
+        changed (newValue);
+    }
+    else
+    {
+        trigger();
+    }
+}
+
+void ParameterFollower::handlePickup()
+{
+    changed (lastValue.load (std::memory_order_acquire));
+}
+} // namespace zyo
