@@ -156,9 +156,18 @@ set(ZYO_TOP_LAYER zyo_processor)
 set(ZYO_TOP_VIEW common dsp services modulation engine presets processor)
 if(ZYO_PRESENT_UI_FOLDERS)
     set(ui_sources)
-    foreach(folder IN LISTS ZYO_PRESENT_UI_FOLDERS)
-        list(APPEND ui_sources ${ZYO_SRC}/${folder}/*.cpp ${ZYO_SRC}/${folder}/*.h)
-    endforeach()
+    if(ZYO_THREAD_TESTS_ONLY)
+        # The threaded tests draw the views' scenes from the display rings, nothing more: the
+        # ThreadSanitizer build compiles those, and the theme they draw with, not the editor.
+        list(APPEND ui_sources ${ZYO_SRC}/themes/*.cpp ${ZYO_SRC}/themes/*.h)
+        foreach(file IN ITEMS ChaosScenes CrtViewFrame LissajousTrace TextMask DotStamper ViewTheme)
+            list(APPEND ui_sources ${ZYO_SRC}/visuals/${file}.cpp ${ZYO_SRC}/visuals/${file}.h)
+        endforeach()
+    else()
+        foreach(folder IN LISTS ZYO_PRESENT_UI_FOLDERS)
+            list(APPEND ui_sources ${ZYO_SRC}/${folder}/*.cpp ${ZYO_SRC}/${folder}/*.h)
+        endforeach()
+    endif()
     list(APPEND ZYO_TOP_VIEW ${ZYO_PRESENT_UI_FOLDERS})
     zyo_add_layer(zyo_ui
         SOURCES ${ui_sources}

@@ -423,7 +423,13 @@ void CustomPopupMenu::mouseMove (const juce::MouseEvent& e)
     if (dismissed)
         return;
 
-    getRoot()->keyboardNavigating = false;
+    // A move that arrives late (queued before an arrow key) while the pointer still rests where
+    // it was at the key is no move: the keys keep their highlight.
+    auto* root = getRoot();
+    if (root->keyboardNavigating && juce::Desktop::getMousePosition() == root->lastMousePosition)
+        return;
+
+    root->keyboardNavigating = false;
     updateHover (getRowAt ((int) e.position.y), e.getScreenPosition());
 }
 

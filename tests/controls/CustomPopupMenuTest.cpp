@@ -166,6 +166,23 @@ TEST_F (MenuFixture, AKeyRightAfterThePointerMovedKeepsItsHighlight)
     EXPECT_EQ (results, std::vector<int> { 1 });
 }
 
+TEST_F (MenuFixture, AMoveEventArrivingLateAfterAKeyKeepsItsHighlight)
+{
+    // The move of the pointer over the menu as it opened is still queued when the key comes (a
+    // busy machine): the pointer rests elsewhere, so that event is no move.
+    auto* menu = makeMenu();
+    host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    ASSERT_EQ (menu->getHighlightedIndex(), 0);
+
+    menu->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, {}, juce::ModifierKeys(),
+                                       juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                       juce::Time::currentTimeMillis());
+    EXPECT_EQ (menu->getHighlightedIndex(), 0);
+
+    key (juce::KeyPress::returnKey);
+    EXPECT_EQ (results, std::vector<int> { 1 });
+}
+
 TEST_F (MenuFixture, SubmenuIdsReachTheRootCallback)
 {
     auto* menu = makeMenu();
