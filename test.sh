@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (library, standalone, VST3,
-# tests, benchmarks) and runs every test.
+# tests, benchmarks) and runs every test. With --clang it builds with Clang
+# instead of GCC, in build-clang/.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
+build_dir=build
+if [ "${1:-}" = "--clang" ]; then
+    ZYO_PACKAGES+=(clang)
+    export CC=clang CXX=clang++
+    build_dir=build-clang
+fi
+
 zyo_install_packages
 scripts/check-layers.sh
-zyo_configure build
-cmake --build build --parallel "$(zyo_jobs)"
+zyo_configure "$build_dir"
+cmake --build "$build_dir" --parallel "$(zyo_jobs)"
 
-# Many tests open windows; give them a virtual display when there is none. They share that
-# display, so another test's new window can take the keyboard focus and close an open menu:
-# a failed test runs again (up to three times in all), and its failure stays in the log.
-cd build
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-    xvfb-run -a ctest --output-on-failure --repeat until-pass:3 --parallel "$(zyo_jobs)"
-else
-    ctest --output-on-failure --repeat until-pass:3 --parallel "$(zyo_jobs)"
-fi
+# Every test runs in a process of its own with its own virtual X server (tests/support/TestDisplay.h),
+# so windows, focus and the pointer of one test never reach another. A failure fails the run.
+cd "$build_dir"
+ctest --output-on-failure --no-tests=error --parallel "$(zyo_jobs)"

@@ -35,8 +35,9 @@ endforeach()
 
 # JUCE's headers and definitions as the ZYO target compiles them, and its
 # objects at link time, without compiling a JUCE source again.
+# The headers come in as system headers: their warnings are JUCE's, not the project's.
 add_library(zyo_juce INTERFACE)
-target_include_directories(zyo_juce INTERFACE $<TARGET_PROPERTY:ZYO,INCLUDE_DIRECTORIES>)
+target_include_directories(zyo_juce SYSTEM INTERFACE $<TARGET_PROPERTY:ZYO,INCLUDE_DIRECTORIES>)
 target_compile_definitions(zyo_juce INTERFACE $<TARGET_PROPERTY:ZYO,COMPILE_DEFINITIONS>)
 target_link_libraries(zyo_juce INTERFACE
     $<LINK_ONLY:ZYO>
@@ -66,9 +67,11 @@ function(zyo_make_view view)
 endfunction()
 
 # name: the library; sources: the glob patterns; view: the folders it may include;
-# the previous layer's library is linked.
+# the previous layer's library is linked; the precompiled header is built once, by the first
+# layer, and reused by the audio-side layers after it (PCH_FROM), or built from a list of
+# headers of the layer's own (PCH).
 function(zyo_add_layer name)
-    cmake_parse_arguments(LAYER "" "LINKS" "SOURCES;EXCLUDE;VIEW" ${ARGN})
+    cmake_parse_arguments(LAYER "" "LINKS;PCH_FROM" "SOURCES;EXCLUDE;VIEW;PCH" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${LAYER_SOURCES})
     foreach(pattern IN LISTS LAYER_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX ${pattern})
@@ -81,66 +84,96 @@ function(zyo_add_layer name)
         POSITION_INDEPENDENT_CODE ON
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
+    zyo_strict_warnings(${name})
+    if(LAYER_PCH_FROM)
+        target_precompile_headers(${name} REUSE_FROM ${LAYER_PCH_FROM})
+    elseif(LAYER_PCH)
+        target_precompile_headers(${name} PRIVATE ${LAYER_PCH})
+    endif()
 endfunction()
 
 zyo_add_layer(zyo_common
     SOURCES ${ZYO_SRC}/common/*.cpp ${ZYO_SRC}/common/*.h
     VIEW common
-    LINKS zyo_juce)
+    LINKS zyo_juce
+    PCH ${ZYO_PCH_AUDIO})
 target_include_directories(zyo_common PUBLIC ${ZYO_GENERATED})
 
 zyo_add_layer(zyo_dsp
     SOURCES ${ZYO_SRC}/dsp/*.cpp ${ZYO_SRC}/dsp/*.h
     VIEW common dsp
-    LINKS zyo_common)
+    LINKS zyo_common
+    PCH_FROM zyo_common)
+
 # The VPS pack fuses its multiply-adds by hand where it may; the Ladder steps it runs alongside
 # must round exactly as the Ladder's own loop does, so the compiler fuses nothing there.
 set_source_files_properties(${ZYO_SRC}/dsp/oscillators/VPSPack.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+# GCC takes the optimisation options stored in a precompiled header over the command line's, and
+# a header parsed before a file's own "#pragma GCC optimize" misses that pragma: files that set
+# their own optimisation options do without the precompiled header.
+set_source_files_properties(${ZYO_SRC}/dsp/oscillators/VPSPack.cpp ${ZYO_SRC}/dsp/oscillators/VPSLaneBank.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 
 zyo_add_layer(zyo_services
     SOURCES ${ZYO_SRC}/services/*.cpp ${ZYO_SRC}/services/*.h
     VIEW common dsp services
-    LINKS zyo_dsp)
+    LINKS zyo_dsp
+    PCH_FROM zyo_common)
 
 zyo_add_layer(zyo_modulation
     SOURCES ${ZYO_SRC}/modulation/*.cpp ${ZYO_SRC}/modulation/*.h
     EXCLUDE "/modulation/editing/"
     VIEW common dsp services modulation-audio
-    LINKS zyo_services)
+    LINKS zyo_services
+    PCH_FROM zyo_common)
 
 zyo_add_layer(zyo_modulation_editing
     SOURCES ${ZYO_SRC}/modulation/editing/*.cpp ${ZYO_SRC}/modulation/editing/*.h
     VIEW common dsp services modulation
-    LINKS zyo_modulation)
+    LINKS zyo_modulation
+    PCH_FROM zyo_common)
 
 zyo_add_layer(zyo_engine
     SOURCES ${ZYO_SRC}/engine/*.cpp ${ZYO_SRC}/engine/*.h
     VIEW common dsp services modulation engine
-    LINKS zyo_modulation_editing)
+    LINKS zyo_modulation_editing
+    PCH_FROM zyo_common)
 
 zyo_add_layer(zyo_presets
     SOURCES ${ZYO_SRC}/presets/*.cpp ${ZYO_SRC}/presets/*.h
     VIEW common dsp services modulation engine presets
-    LINKS zyo_engine)
+    LINKS zyo_engine
+    PCH_FROM zyo_common)
 
 zyo_add_layer(zyo_processor
     SOURCES ${ZYO_SRC}/processor/*.cpp ${ZYO_SRC}/processor/*.h
     VIEW common dsp services modulation engine presets processor
-    LINKS zyo_presets)
+    LINKS zyo_presets
+    PCH_FROM zyo_common)
 target_link_libraries(zyo_processor PRIVATE ZYOBinaryData)
 
 set(ZYO_TOP_LAYER zyo_processor)
 set(ZYO_TOP_VIEW common dsp services modulation engine presets processor)
 if(ZYO_PRESENT_UI_FOLDERS)
     set(ui_sources)
-    foreach(folder IN LISTS ZYO_PRESENT_UI_FOLDERS)
-        list(APPEND ui_sources ${ZYO_SRC}/${folder}/*.cpp ${ZYO_SRC}/${folder}/*.h)
-    endforeach()
+    if(ZYO_THREAD_TESTS_ONLY)
+        # The threaded tests draw the views' scenes from the display rings, nothing more: the
+        # ThreadSanitizer build compiles those, and the theme they draw with, not the editor.
+        list(APPEND ui_sources ${ZYO_SRC}/themes/*.cpp ${ZYO_SRC}/themes/*.h)
+        foreach(file IN ITEMS ChaosScenes CrtViewFrame LissajousTrace TextMask DotStamper ViewTheme)
+            list(APPEND ui_sources ${ZYO_SRC}/visuals/${file}.cpp ${ZYO_SRC}/visuals/${file}.h)
+        endforeach()
+    else()
+        foreach(folder IN LISTS ZYO_PRESENT_UI_FOLDERS)
+            list(APPEND ui_sources ${ZYO_SRC}/${folder}/*.cpp ${ZYO_SRC}/${folder}/*.h)
+        endforeach()
+    endif()
     list(APPEND ZYO_TOP_VIEW ${ZYO_PRESENT_UI_FOLDERS})
     zyo_add_layer(zyo_ui
         SOURCES ${ui_sources}
         VIEW ${ZYO_TOP_VIEW}
-        LINKS zyo_processor)
+        LINKS zyo_processor
+        PCH ${ZYO_PCH_EDITOR})
     target_link_libraries(zyo_ui PRIVATE ZYOBinaryData)
     set(ZYO_TOP_LAYER zyo_ui)
 endif()
@@ -152,6 +185,10 @@ if(NOT ZYO_THREAD_TESTS_ONLY)
     target_sources(ZYO PRIVATE ${ZYO_APP_SOURCES})
     set_source_files_properties(${ZYO_APP_SOURCES} TARGET_DIRECTORY ZYO PROPERTIES
         INCLUDE_DIRECTORIES "${ZYO_VIEWS}/app;${ZYO_GENERATED}")
+    # The JUCE sources of this target keep their warnings; the entry point has none, and sees
+    # JUCE's headers as system headers.
+    set_property(SOURCE ${ZYO_APP_SOURCES} TARGET_DIRECTORY ZYO APPEND PROPERTY
+        COMPILE_OPTIONS -isystem ${JUCE_MODULES_DIR} $<$<BOOL:${ZYO_WARNINGS_AS_ERRORS}>:-Werror>)
 endif()
 
 # Everything, for the deliverables, the tests and the benchmarks (the last two

@@ -7,7 +7,6 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 zyo_install_packages
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 if [ ! -f build-asan/build.ninja ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYO_SANITIZE=address,undefined \
         -DZYO_ALLOCATION_TESTS=OFF -DZYO_BUILD_BENCH=OFF > /dev/null
@@ -18,8 +17,5 @@ cd build-asan
 # The framework keeps some singletons until exit; leaks are not what this run looks for.
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-    xvfb-run -a ctest --output-on-failure --parallel "$(zyo_jobs)"
-else
-    ctest --output-on-failure --parallel "$(zyo_jobs)"
-fi
+# Each test starts its own virtual X server (tests/support/TestDisplay.h).
+ctest --output-on-failure --parallel "$(zyo_jobs)"

@@ -25,16 +25,16 @@ zyo_install_packages()
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
 }
 
+# Parallel build and test jobs: ZYO_JOBS when set, else one per processor this process may use.
 zyo_jobs()
 {
-    nproc 2> /dev/null || echo 2
+    echo "${ZYO_JOBS:-$(nproc 2> /dev/null || echo 2)}"
 }
 
 zyo_configure()
 {
     local dir="$1"
-    export CCACHE_BASEDIR="$PWD"
-    export CCACHE_NOHASHDIR=1
+    # ccache's settings come with the build (CMakeLists.txt).
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
     fi

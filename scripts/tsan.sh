@@ -6,7 +6,6 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 zyo_install_packages
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 if [ ! -f build-tsan/build.ninja ]; then
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYO_SANITIZE=thread \
         -DZYO_THREAD_TESTS_ONLY=ON -DZYO_ALLOCATION_TESTS=OFF -DZYO_BUILD_BENCH=OFF > /dev/null

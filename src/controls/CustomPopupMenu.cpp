@@ -42,9 +42,9 @@ bool insideTriangle (juce::Point<float> p, juce::Point<float> a, juce::Point<flo
     return ! (hasNegative && hasPositive);
 }
 
-juce::Colour colourOr (const juce::LookAndFeel& lookAndFeel, int id, juce::Colour fallback)
+juce::Colour colourOr (const juce::LookAndFeel& lf, int id, juce::Colour fallback)
 {
-    return lookAndFeel.isColourSpecified (id) ? lookAndFeel.findColour (id) : fallback;
+    return lf.isColourSpecified (id) ? lf.findColour (id) : fallback;
 }
 } // namespace
 
@@ -96,22 +96,22 @@ void CustomPopupMenu::addSubMenu (const juce::String& name, std::unique_ptr<Cust
     items.push_back (std::move (item));
 }
 
-void CustomPopupMenu::setMenuLookAndFeel (juce::LookAndFeel* lookAndFeel)
+void CustomPopupMenu::setMenuLookAndFeel (juce::LookAndFeel* lookAndFeelToUse)
 {
-    menuLookAndFeel = lookAndFeel;
-    setLookAndFeel (lookAndFeel);
+    menuLookAndFeel = lookAndFeelToUse;
+    setLookAndFeel (lookAndFeelToUse);
 
     for (auto& item : items)
         if (item.subMenu != nullptr)
-            item.subMenu->setMenuLookAndFeel (lookAndFeel);
+            item.subMenu->setMenuLookAndFeel (lookAndFeelToUse);
 }
 
 //==============================================================================
 juce::Font CustomPopupMenu::getMenuFont() const
 {
     // Held weakly: a theme change deletes the look-and-feels while a menu may still be open.
-    if (auto* lookAndFeel = menuLookAndFeel.get())
-        return lookAndFeel->getPopupMenuFont();
+    if (auto* lf = menuLookAndFeel.get())
+        return lf->getPopupMenuFont();
 
     return FontResolver::makeFont ("default", 14.0f);
 }
@@ -423,7 +423,13 @@ void CustomPopupMenu::mouseMove (const juce::MouseEvent& e)
     if (dismissed)
         return;
 
-    getRoot()->keyboardNavigating = false;
+    // A move that arrives late (queued before an arrow key) while the pointer still rests where
+    // it was at the key is no move: the keys keep their highlight.
+    auto* root = getRoot();
+    if (root->keyboardNavigating && juce::Desktop::getMousePosition() == root->lastMousePosition)
+        return;
+
+    root->keyboardNavigating = false;
     updateHover (getRowAt ((int) e.position.y), e.getScreenPosition());
 }
 
@@ -447,16 +453,16 @@ void CustomPopupMenu::timerCallback()
         else
         {
             bool headingForSubmenu = false;
-            for (auto* menu = this; menu != nullptr && ! headingForSubmenu; menu = menu->activeSubmenu)
-                headingForSubmenu = menu->activeSubmenu != nullptr && menu->activeSubmenu->isVisible()
-                                    && menu->isMovingTowardsSubmenu (mouse);
+            for (auto* level = this; level != nullptr && ! headingForSubmenu; level = level->activeSubmenu)
+                headingForSubmenu = level->activeSubmenu != nullptr && level->activeSubmenu->isVisible()
+                                    && level->isMovingTowardsSubmenu (mouse);
 
             if (! headingForSubmenu)
-                for (auto* menu = this; menu != nullptr; menu = menu->activeSubmenu)
-                    if (menu->highlightedIndex != -1)
+                for (auto* level = this; level != nullptr; level = level->activeSubmenu)
+                    if (level->highlightedIndex != -1)
                     {
-                        menu->highlightedIndex = -1;
-                        menu->repaint();
+                        level->highlightedIndex = -1;
+                        level->repaint();
                     }
         }
 
@@ -595,7 +601,10 @@ bool CustomPopupMenu::handleNavigationKey (const juce::KeyPress& key)
 
     if (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey)
     {
-        getRoot()->keyboardNavigating = true;
+        // The highlight stays until the pointer moves after this key, not since the last poll.
+        auto* root = getRoot();
+        root->keyboardNavigating = true;
+        root->lastMousePosition = juce::Desktop::getMousePosition();
 
         const int count = (int) items.size();
         const int step = key == juce::KeyPress::downKey ? 1 : -1;
@@ -632,15 +641,15 @@ bool CustomPopupMenu::handleNavigationKey (const juce::KeyPress& key)
 //==============================================================================
 void CustomPopupMenu::paint (juce::Graphics& g)
 {
-    auto& lookAndFeel = getLookAndFeel();
+    auto& lf = getLookAndFeel();
     const auto width = getWidth();
     const auto height = getHeight();
 
-    g.fillAll (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId));
-    g.setColour (colourOr (lookAndFeel, CustomLookAndFeel::popUpOutline, juce::Colours::white).withAlpha ((juce::uint8) 0x99));
+    g.fillAll (lf.findColour (juce::PopupMenu::backgroundColourId));
+    g.setColour (colourOr (lf, CustomLookAndFeel::popUpOutline, juce::Colours::white).withAlpha ((juce::uint8) 0x99));
     g.drawRect (0, 0, width, height, 1);
 
-    const auto textColour = lookAndFeel.findColour (juce::PopupMenu::textColourId);
+    const auto textColour = lf.findColour (juce::PopupMenu::textColourId);
     const auto font = getMenuFont();
     g.setFont (font);
 
@@ -665,11 +674,11 @@ void CustomPopupMenu::paint (juce::Graphics& g)
 
         if (lit)
         {
-            g.setColour (lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId));
+            g.setColour (lf.findColour (juce::PopupMenu::highlightedBackgroundColourId));
             g.fillRect (1, y + 1, juce::jmax (width - 2, 0), 20);
         }
 
-        const auto colour = lit ? lookAndFeel.findColour (juce::PopupMenu::highlightedTextColourId)
+        const auto colour = lit ? lf.findColour (juce::PopupMenu::highlightedTextColourId)
                                 : item.enabled ? textColour
                                                : textColour.withAlpha ((juce::uint8) 0x66);
         g.setColour (colour);

@@ -44,14 +44,14 @@ void MyRotarySlider::CustomGlowSlider::MyRotarySliderFilledTracks::paint (juce::
     if (laf == nullptr)
         return;
 
-    auto* slider = findParentComponentOfClass<CustomGlowSlider>();
-    const auto lighten = slider != nullptr && slider->isMouseOverRingFlag();
-    auto* shared = slider != nullptr ? slider->getSharedData() : nullptr;
+    auto* glowSlider = findParentComponentOfClass<CustomGlowSlider>();
+    const auto lighten = glowSlider != nullptr && glowSlider->isMouseOverRingFlag();
+    auto* shared = glowSlider != nullptr ? glowSlider->getSharedData() : nullptr;
     auto* system = getModulationSystem (shared);
-    const bool nonModulatable = slider != nullptr && (bool) slider->getProperties()["isNonModulatable"];
+    const bool nonModulatable = glowSlider != nullptr && (bool) glowSlider->getProperties()["isNonModulatable"];
 
-    const auto modulated = slider != nullptr && slider->isParameterModulated();
-    const auto markerProportion = modulated ? slider->getModulatedMarkerProportion() : 0.0f;
+    const auto modulated = glowSlider != nullptr && glowSlider->isParameterModulated();
+    const auto markerProportion = modulated ? glowSlider->getModulatedMarkerProportion() : 0.0f;
     drawnMarkerProportion = modulated ? markerProportion : -1.0f;
 
     const auto bodyRel = laf->getFloatValue (CustomLookAndFeel::knobRelativeDiameterId).value_or (1.0f);
@@ -78,7 +78,7 @@ void MyRotarySlider::CustomGlowSlider::MyRotarySliderFilledTracks::paint (juce::
 
     if (showBand)
     {
-        if (! glowSetting && slider != nullptr && ! nonModulatable)
+        if (! glowSetting && glowSlider != nullptr && ! nonModulatable)
             arc (rotaryStartAngle, rotaryEndAngle, w + 2.0f, bandColour.withAlpha ((juce::uint8) 0xbf));
 
         auto background = laf->findColour (juce::Slider::backgroundColourId);

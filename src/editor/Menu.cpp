@@ -37,11 +37,11 @@ juce::Colour darkenForPress (juce::Colour c)
 Menu::Menu (PresetManager& presetManager) : presetManagerUi (presetManager)
 {
     if (auto* singleton = ZYOSingleton::getInstance())
-        if (auto* lookAndFeel = singleton->getLookAndFeel (LookAndFeelSlot::menuBarLookAndFeel))
-            setLookAndFeel (lookAndFeel);
+        if (auto* lf = singleton->getLookAndFeel (LookAndFeelSlot::menuBarLookAndFeel))
+            setLookAndFeel (lf);
 
-    auto& lookAndFeel = getLookAndFeel();
-    const auto background = lookAndFeel.findColour (juce::ResizableWindow::backgroundColourId);
+    auto& lf = getLookAndFeel();
+    const auto background = lf.findColour (juce::ResizableWindow::backgroundColourId);
 
     addAndMakeVisible (presetManagerUi);
     addAndMakeVisible (settingsButton);
@@ -57,7 +57,7 @@ Menu::Menu (PresetManager& presetManager) : presetManagerUi (presetManager)
     };
     if (auto* icon = settingsButton.getIcon())
     {
-        const auto text = lookAndFeel.findColour (juce::TextButton::textColourOffId);
+        const auto text = lf.findColour (juce::TextButton::textColourOffId);
         settingsButton.normalColour = background;
         settingsButton.borderColour = text;
         icon->setAllStrokes (text);
@@ -144,14 +144,14 @@ void Menu::paint (juce::Graphics& g)
 {
     paintThemedBackground (g, *this);
 
-    auto& lookAndFeel = getLookAndFeel();
+    auto& lf = getLookAndFeel();
     const auto w = (float) getWidth(), h = (float) getHeight();
-    g.setColour (lookAndFeel.findColour (CustomLookAndFeel::moduleBorderColor));
+    g.setColour (lf.findColour (CustomLookAndFeel::moduleBorderColor));
     g.drawLine (0.0f, h - 1.0f, w, h - 1.0f, 1.0f);
 
     const auto updateAvailable = isUpdateAvailable();
-    g.setColour (updateAvailable && versionLabelHovered ? lookAndFeel.findColour (juce::TextButton::buttonOnColourId)
-                                                        : lookAndFeel.findColour (CustomLookAndFeel::panelAnnotationColour));
+    g.setColour (updateAvailable && versionLabelHovered ? lf.findColour (juce::TextButton::buttonOnColourId)
+                                                        : lf.findColour (CustomLookAndFeel::panelAnnotationColour));
     const auto area = logo != nullptr ? juce::Rectangle<int> (getVersionLabelX(), logo->getY(), kVersionLabelWidth, logo->getHeight())
                                       : juce::Rectangle<int> (5, 0, kVersionLabelWidth, getHeight());
     g.drawText (getVersionText(), area, juce::Justification (49), true);

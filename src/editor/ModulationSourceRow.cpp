@@ -25,8 +25,8 @@ ModulationSourceRow::ModulationSourceRow (juce::AudioProcessorValueTreeState& ap
     addAndMakeVisible (dualSlopeGui);
 
     if (auto* singleton = ZYOSingleton::getInstance())
-        if (auto* lookAndFeel = singleton->getLookAndFeel (LookAndFeelSlot::pim2LookAndFeel))
-            setLookAndFeel (lookAndFeel);
+        if (auto* lf = singleton->getLookAndFeel (LookAndFeelSlot::pim2LookAndFeel))
+            setLookAndFeel (lf);
 
     sourceModules = { &mpeInputGui, &lfo1Gui, &lfo2Gui, &pim2Gui, &dualSlopeGui };
 }

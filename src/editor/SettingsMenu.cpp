@@ -40,8 +40,8 @@ void addItems (juce::ComboBox& box, const juce::StringArray& items)
 SettingsMenu::SettingsMenu (ConfigFile& configToUse) : config (configToUse)
 {
     if (auto* singleton = ZYOSingleton::getInstance())
-        if (auto* lookAndFeel = singleton->getLookAndFeel (LookAndFeelSlot::settingsLookAndFeel))
-            setLookAndFeel (lookAndFeel);
+        if (auto* lf = singleton->getLookAndFeel (LookAndFeelSlot::settingsLookAndFeel))
+            setLookAndFeel (lf);
 
     addAndMakeVisible (viewport);
     viewport.setViewedComponent (&content, false);
@@ -315,11 +315,11 @@ void SettingsMenu::applySlideNoteRule()
 void SettingsMenu::paint (juce::Graphics& g)
 {
     paintThemedBackground (g, *this);
-    auto& lookAndFeel = getLookAndFeel();
+    auto& lf = getLookAndFeel();
     const auto T = juce::jmin (getHeight(), kHeaderHeight);
-    g.setColour (lookAndFeel.findColour (CustomLookAndFeel::headerBackground));
+    g.setColour (lf.findColour (CustomLookAndFeel::headerBackground));
     g.fillRect (0, 0, getWidth(), T);
-    g.setColour (lookAndFeel.findColour (juce::Label::textColourId));
+    g.setColour (lf.findColour (juce::Label::textColourId));
     g.setFont (FontResolver::makeFont ("default", 18.0f, juce::Font::bold));
     g.drawText ("Settings", 20, 0, juce::jmax (getWidth() - 40, 0), juce::jmax (T, 0), juce::Justification::centredLeft, true);
 }

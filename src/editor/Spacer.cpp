@@ -10,8 +10,8 @@ namespace zyo
 spacer::spacer()
 {
     if (auto* singleton = ZYOSingleton::getInstance())
-        if (auto* lookAndFeel = singleton->getLookAndFeel (LookAndFeelSlot::spacerLookAndFeel))
-            setLookAndFeel (lookAndFeel);
+        if (auto* lf = singleton->getLookAndFeel (LookAndFeelSlot::spacerLookAndFeel))
+            setLookAndFeel (lf);
 
     logo = std::make_unique<SVGEngraver> (artwork::logo());
     const auto colour = getLookAndFeel().findColour (CustomLookAndFeel::panelAnnotationColour);

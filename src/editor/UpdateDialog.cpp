@@ -64,8 +64,8 @@ UpdateComponent::UpdateComponent (const version::VersionInfo& info) : versionInf
     };
 
     if (auto* singleton = ZYOSingleton::getInstance())
-        if (auto* lookAndFeel = singleton->getLookAndFeel (LookAndFeelSlot::settingsLookAndFeel))
-            setLookAndFeel (lookAndFeel);
+        if (auto* lf = singleton->getLookAndFeel (LookAndFeelSlot::settingsLookAndFeel))
+            setLookAndFeel (lf);
 }
 
 UpdateComponent::~UpdateComponent()
@@ -83,12 +83,12 @@ void UpdateComponent::paint (juce::Graphics& g)
 {
     paintThemedBackground (g, *this);
 
-    auto& lookAndFeel = getLookAndFeel();
+    auto& lf = getLookAndFeel();
     const auto band = juce::jmin (getHeight(), kHeaderHeight);
-    g.setColour (lookAndFeel.findColour (CustomLookAndFeel::headerBackground));
+    g.setColour (lf.findColour (CustomLookAndFeel::headerBackground));
     g.fillRect (0, 0, getWidth(), band);
 
-    g.setColour (lookAndFeel.findColour (juce::Label::textColourId));
+    g.setColour (lf.findColour (juce::Label::textColourId));
     g.setFont (FontResolver::makeFont ("default", 18.0f, juce::Font::bold));
     g.drawText ("Software Update Available", kMargin, 0, juce::jmax (getWidth() - 2 * kMargin, 0), band,
                 juce::Justification::centredLeft, true);

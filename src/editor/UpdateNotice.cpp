@@ -12,7 +12,7 @@ constexpr juce::int64 kStampSettleMilliseconds = 2000;
 
 bool UpdateNotice::isUpdateAvailable()
 {
-    const juce::File cache (juce::String (version::getVersionFilePath()));
+    const juce::File cache { juce::String (version::getVersionFilePath()) };
     const auto exists = cache.existsAsFile();
     const auto modified = exists ? cache.getLastModificationTime() : juce::Time();
     const auto size = exists ? cache.getSize() : (juce::int64) -1;

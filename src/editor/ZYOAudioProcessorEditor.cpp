@@ -38,8 +38,8 @@ void installEditor()
     };
 }
 
-ZYOAudioProcessorEditor::ZYOAudioProcessorEditor (ZYOAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor), audioProcessor (processor)
+ZYOAudioProcessorEditor::ZYOAudioProcessorEditor (ZYOAudioProcessor& processorToUse)
+    : juce::AudioProcessorEditor (processorToUse), audioProcessor (processorToUse)
 {
     ThemeManager::getInstance().addChangeListener (this);
     addKeyListener (this);

@@ -26,7 +26,7 @@ public:
 
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    using juce::KeyListener::keyPressed;
+    using juce::AudioProcessorEditor::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     // The height that matches the processor's expanded flag.

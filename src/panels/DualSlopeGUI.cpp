@@ -49,8 +49,8 @@ DualSlopeGUI::DualSlopeGUI (juce::AudioProcessorValueTreeState& apvtsToUse, Shar
         button.setButtonText ("SYNC");
     }
 
-    auto* lookAndFeel = getPanelLookAndFeel (LookAndFeelSlot::dualSlopeLookAndFeel);
-    setLookAndFeel (lookAndFeel);
+    auto* lf = getPanelLookAndFeel (LookAndFeelSlot::dualSlopeLookAndFeel);
+    setLookAndFeel (lf);
     setUpPanelTitle (titleLabel, *this, texts::dualSlopeName);
 
     EnvelopeGroupConfig config1;
@@ -85,7 +85,7 @@ DualSlopeGUI::DualSlopeGUI (juce::AudioProcessorValueTreeState& apvtsToUse, Shar
         addAndMakeVisible (syncButtons[(size_t) n]);
     }
 
-    createSyncDrawers (apvts, lookAndFeel);
+    createSyncDrawers (apvts, lf);
 
     addControl (&quadToggle);
 }
@@ -95,7 +95,7 @@ DualSlopeGUI::~DualSlopeGUI()
     setLookAndFeel (nullptr);
 }
 
-void DualSlopeGUI::createSyncDrawers (juce::AudioProcessorValueTreeState& state, juce::LookAndFeel* lookAndFeel)
+void DualSlopeGUI::createSyncDrawers (juce::AudioProcessorValueTreeState& state, juce::LookAndFeel* lf)
 {
     auto* undoManager = sharedData != nullptr ? sharedData->undoManager : nullptr;
 
@@ -108,7 +108,7 @@ void DualSlopeGUI::createSyncDrawers (juce::AudioProcessorValueTreeState& state,
         config.defaultSyncModeIndex = 0;
 
         auto& drawer = drawers[(size_t) n];
-        drawer = std::make_unique<GenericSyncDrawer> (config, state, undoManager, lookAndFeel);
+        drawer = std::make_unique<GenericSyncDrawer> (config, state, undoManager, lf);
         addChildComponent (*drawer);
         drawer->onSyncStateChanged = [this, n] { updateSyncButton (n); };
     }

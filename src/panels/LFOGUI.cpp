@@ -49,8 +49,8 @@ constexpr int kGridOrder[8] { 0, 2, 3, 4, 5, kBipolarCell, 1, 6 };
 LFOGUI::LFOGUI (juce::AudioProcessorValueTreeState& apvtsToUse, SharedDataObject* sharedDataToUse, LFOType type)
     : sharedData (sharedDataToUse), lfoType (type), apvts (apvtsToUse)
 {
-    auto* lookAndFeel = getPanelLookAndFeel (LookAndFeelSlot::lfoLookAndFeel);
-    setLookAndFeel (lookAndFeel);
+    auto* lf = getPanelLookAndFeel (LookAndFeelSlot::lfoLookAndFeel);
+    setLookAndFeel (lf);
     setUpPanelTitle (titleLabel, *this, lfoType == LFOType::lfo1 ? texts::lfo1Title : texts::lfo2Title);
 
     auto* undoManager = sharedData != nullptr ? sharedData->undoManager : nullptr;
@@ -87,7 +87,7 @@ LFOGUI::LFOGUI (juce::AudioProcessorValueTreeState& apvtsToUse, SharedDataObject
     config.keyboardLabel = "Keyboard";
     config.defaultDivisionIndex = 6;
     config.defaultSyncModeIndex = 0;
-    syncDrawer = std::make_unique<GenericSyncDrawer> (config, apvts, undoManager, lookAndFeel);
+    syncDrawer = std::make_unique<GenericSyncDrawer> (config, apvts, undoManager, lf);
     addChildComponent (*syncDrawer);
     syncDrawer->onSyncStateChanged = [this] { updateSyncButton(); };
     updateSyncButton();

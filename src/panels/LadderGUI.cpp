@@ -11,7 +11,6 @@
 namespace zyo
 {
 LadderGUI::LadderGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
-    : sharedData (shared), parameters (state)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::ladderLookAndFeel));
 

@@ -38,8 +38,6 @@ public:
 private:
     void showPopupMenuCustom();
 
-    SharedDataObject* sharedData;
-    juce::AudioProcessorValueTreeState& parameters;
 
     MyRotarySlider cutoff, emphasis, drive, tracking, contourAmount, attack, decay, sustain;
     LockableToggleButton active { "Active", 10 };

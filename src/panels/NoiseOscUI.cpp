@@ -14,7 +14,7 @@ namespace
 MenuPressFilter pressFilter;
 } // namespace
 
-NoiseOscUI::NoiseOscUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared) : sharedData (shared)
+NoiseOscUI::NoiseOscUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::vpsLookAndFeel));
 

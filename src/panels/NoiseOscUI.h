@@ -35,7 +35,6 @@ public:
 private:
     void showPopupMenuCustom();
 
-    SharedDataObject* sharedData;
     MyRotarySlider level;
     juce::Label title;
     std::unique_ptr<SliderParameterAttachment> levelAttachment;

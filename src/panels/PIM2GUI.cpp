@@ -44,7 +44,7 @@ PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDat
         flag.store (false);
 
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::pim2LookAndFeel));
-    auto& lookAndFeel = getLookAndFeel();
+    auto& lf = getLookAndFeel();
 
     titleLabel.setText (texts::noiseFieldName + " " + texts::noiseFieldTitleRest, juce::dontSendNotification);
     titleLabel.setFont (getPanelFont (16.0f));
@@ -73,7 +73,7 @@ PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDat
     addAndMakeVisible (*texturePad);
 
     auto* undoManager = sharedData != nullptr ? sharedData->undoManager : nullptr;
-    const auto thumb = lookAndFeel.findColour (juce::Slider::trackColourId);
+    const auto thumb = lf.findColour (juce::Slider::trackColourId);
 
     for (auto* knob : { &speedKnob, &scaleKnob, &octavesKnob })
         knob->getSlider().setColour (juce::Slider::thumbColourId, thumb);
@@ -100,7 +100,7 @@ PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDat
     bindKnob (contrastKnob, ids::PIM2_CONTRAST);
     contrastKnob.addTickMark (1.0f, true, 0.1);
 
-    const auto labelColour = lookAndFeel.findColour (juce::TextButton::buttonOnColourId);
+    const auto labelColour = lf.findColour (juce::TextButton::buttonOnColourId);
     const auto toggleShape = makeRoundedShape (55.0f, 25.0f, 3.0f);
 
     for (int n = 0; n < kNumProbes; ++n)
@@ -117,7 +117,7 @@ PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDat
 
         auto& toggle = bipolarToggles[(size_t) n];
         toggle = std::make_unique<LockableToggleButton> ("Bipolar", 4);
-        styleSwitch (*toggle, lookAndFeel, 2.2f, toggleShape);
+        styleSwitch (*toggle, lf, 2.2f, toggleShape);
         bindSwitch (*toggle, "Bipolar", buttonAttachments[(size_t) n], "PIM2_BIPOLAR" + juce::String (n + 1), parameters,
                                  undoManager);
         addAndMakeVisible (*toggle);

@@ -27,7 +27,7 @@ void setUpPad (XyPad& pad, const char* xId, const char* yId, const juce::String&
 }
 } // namespace
 
-VPSUI::VPSUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared) : sharedData (shared)
+VPSUI::VPSUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::vpsLookAndFeel));
 

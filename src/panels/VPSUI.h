@@ -46,7 +46,6 @@ public:
 private:
     void showPopupMenuCustom();
 
-    SharedDataObject* sharedData;
     MyComboBox retrigger;
     XyPad vectorPad, modulationPad;
     MyRotarySlider tuning, spread, mix, size, subMode;

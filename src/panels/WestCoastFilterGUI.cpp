@@ -15,7 +15,6 @@
 namespace zyo
 {
 WestCoastFilterGUI::WestCoastFilterGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
-    : sharedData (shared), parameters (state)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::westCoastFilterLookAndFeel));
 

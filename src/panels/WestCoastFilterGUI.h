@@ -50,8 +50,6 @@ private:
     void buildFlowOutline();
     void showPopupMenuCustom();
 
-    SharedDataObject* sharedData;
-    juce::AudioProcessorValueTreeState& parameters;
 
     MyRotarySlider fold, symmetry;
     MyComboBox tone, gateMode, poles;

@@ -12,7 +12,6 @@
 namespace zyo
 {
 XpanderFilterGUI::XpanderFilterGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
-    : sharedData (shared), parameters (state)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::xpanderFilterLookAndFeel));
 

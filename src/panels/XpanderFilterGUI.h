@@ -42,8 +42,6 @@ public:
 private:
     void showPopupMenuCustom();
 
-    SharedDataObject* sharedData;
-    juce::AudioProcessorValueTreeState& parameters;
 
     MyRotarySlider cutoff, resonance, drive, tracking, leftFreqOffset, rightFreqOffset, leftResOffset, rightResOffset;
     MyComboBox mode;

@@ -20,16 +20,16 @@ MenuPressFilter pressFilter;
 constexpr int kGraphSize = 360;
 } // namespace
 
-ZYOGUI::ZYOGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared) : sharedData (shared)
+ZYOGUI::ZYOGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
 {
     if (shared != nullptr)
         chaosGraph = std::make_unique<ChaosGraph> (*shared);
 
-    auto* lookAndFeel = getPanelLookAndFeel (LookAndFeelSlot::zyoscLookAndFeel);
-    setLookAndFeel (lookAndFeel);
+    auto* lf = getPanelLookAndFeel (LookAndFeelSlot::zyoscLookAndFeel);
+    setLookAndFeel (lf);
     if (chaosGraph != nullptr)
     {
-        chaosGraph->setLookAndFeel (lookAndFeel);
+        chaosGraph->setLookAndFeel (lf);
         addAndMakeVisible (*chaosGraph);
     }
 

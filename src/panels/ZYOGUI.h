@@ -49,7 +49,6 @@ private:
     void showPopupMenuCustom();
     void applyTitleColour();
 
-    SharedDataObject* sharedData;
     std::unique_ptr<ChaosGraph> chaosGraph;
     MyComboBox retrigger, bucket;
     XyPad iPad, jPad, kPad;

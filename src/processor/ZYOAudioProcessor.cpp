@@ -387,9 +387,9 @@ void ZYOAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     if (tempoSyncManager != nullptr)
     {
-        auto* playHead = getPlayHead();
+        auto* hostPlayHead = getPlayHead();
         tempoSyncManager->updateFromHost (getSampleRate(), buffer.getNumSamples(),
-                                          playHead != nullptr ? playHead->getPosition() : juce::nullopt);
+                                          hostPlayHead != nullptr ? hostPlayHead->getPosition() : juce::nullopt);
     }
 
     if (hostBlockSize <= 0)

@@ -24,6 +24,11 @@ ZYOSingleton* ZYOSingleton::getInstance()
     return holder().get ([] { return new ZYOSingleton(); });
 }
 
+ZYOSingleton* ZYOSingleton::getInstanceWithoutCreating() noexcept
+{
+    return holder().peek();
+}
+
 ZYOSingleton::ZYOSingleton()
 {
     openLogs();

@@ -22,6 +22,8 @@ class ZYOSingleton : public juce::DeletedAtShutdown,
 public:
     // Any thread. Null only for a call made from inside the singleton's own construction.
     static ZYOSingleton* getInstance();
+    // Any thread. The singleton when it exists, else null; never builds one.
+    static ZYOSingleton* getInstanceWithoutCreating() noexcept;
 
     ~ZYOSingleton() override;
 

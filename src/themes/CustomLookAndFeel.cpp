@@ -128,9 +128,9 @@ void CustomLookAndFeel::clearBackgroundGradient()
 }
 
 //==============================================================================
-void CustomLookAndFeel::applyColourMap (const std::map<int, juce::Colour>& colours, const juce::String& logPrefix, bool log)
+void CustomLookAndFeel::applyColourMap (const std::map<int, juce::Colour>& colourMap, const juce::String& logPrefix, bool log)
 {
-    for (const auto& [id, colour] : colours)
+    for (const auto& [id, colour] : colourMap)
     {
         if (id == nonModulatableRotarySliderFillColourId)
             nonModulatableOverrides |= 1;

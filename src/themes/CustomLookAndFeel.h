@@ -101,7 +101,7 @@ protected:
     static void drawCallOutShadow (const juce::CallOutBox& box, juce::Graphics& g, const juce::Path& shape, juce::Image& cachedImage);
 
 private:
-    void applyColourMap (const std::map<int, juce::Colour>& colours, const juce::String& logPrefix, bool log);
+    void applyColourMap (const std::map<int, juce::Colour>& colourMap, const juce::String& logPrefix, bool log);
     void applyFloatMap (const std::map<int, float>& values);
     float floatOrOne (int id) const;
 

@@ -7,7 +7,7 @@ using namespace zyo;
 using namespace zyo::test;
 
 // Pictures of the bar, the open browser with its filter panel and the delete
-// prompt, painted with the built-in theme (written when ZYO_SCREENSHOT_DIR is set).
+// prompt, painted with the built-in theme (written into the build folder's screenshots folder).
 class BrowserScreenshotTest : public BrowserTest
 {
 protected:

@@ -6,6 +6,7 @@
 #include "presets/PresetTestSupport.h"
 #include "services/ZYOSingleton.h"
 #include "support/MessageLoop.h"
+#include "support/Screenshot.h"
 #include "themes/LookAndFeelSet.h"
 #include "themes/ThemeManager.h"
 
@@ -131,18 +132,4 @@ struct ThemedLookAndFeels
 
     ~ThemedLookAndFeels() { ZYOSingleton::getInstance()->deleteLookAndFeels(); }
 };
-
-// Where screenshots go when ZYO_SCREENSHOT_DIR names a folder; nothing is written otherwise.
-inline void saveScreenshot (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("ZYO_SCREENSHOT_DIR", {});
-
-    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
-        return;
-
-    const auto file = juce::File (folder).getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
 } // namespace zyo::test

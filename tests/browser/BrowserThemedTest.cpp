@@ -61,7 +61,7 @@ TEST_F (BrowserThemedTest, FunnelIsDrawnInTheHeaderTextColourOrLitWhenFiltering)
 }
 
 // Whether some pixel of area lies within a small distance of colour.
-bool showsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+static bool showsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
 {
     const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 24; };
 

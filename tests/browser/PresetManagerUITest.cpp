@@ -266,7 +266,9 @@ TEST (UserPresetFiles, NameRules)
         const auto problem = UserPresetFiles::problemWithName (c.name);
         EXPECT_EQ (problem.isEmpty(), c.ok) << c.name.length();
         if (! c.ok)
+        {
             EXPECT_TRUE (problem.startsWith ("the name is too long")) << problem;
+        }
     }
 
     EXPECT_EQ (UserPresetFiles::presetNameFromChosenFile (juce::File ("/x/Pad.NOODLE")), "Pad");

@@ -150,6 +150,39 @@ TEST_F (MenuFixture, KeysChooseEscapeGivesZeroAndTheMenuDeletesItself)
     EXPECT_EQ (results, (std::vector<int> { 3, 0 }));
 }
 
+TEST_F (MenuFixture, AKeyRightAfterThePointerMovedKeepsItsHighlight)
+{
+    // The pointer moves (away from every window) and a key comes before the next poll of the
+    // pointer: that poll must not count the earlier move against the key's highlight.
+    auto* menu = makeMenu();
+    juce::Desktop::setMousePosition ({ 6, 6 });
+
+    host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (menu->getHighlightedIndex(), 0);
+    zyo::test::pumpMessages (200);
+    EXPECT_EQ (menu->getHighlightedIndex(), 0);
+
+    key (juce::KeyPress::returnKey);
+    EXPECT_EQ (results, std::vector<int> { 1 });
+}
+
+TEST_F (MenuFixture, AMoveEventArrivingLateAfterAKeyKeepsItsHighlight)
+{
+    // The move of the pointer over the menu as it opened is still queued when the key comes (a
+    // busy machine): the pointer rests elsewhere, so that event is no move.
+    auto* menu = makeMenu();
+    host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    ASSERT_EQ (menu->getHighlightedIndex(), 0);
+
+    menu->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, {}, juce::ModifierKeys(),
+                                       juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                       juce::Time::currentTimeMillis());
+    EXPECT_EQ (menu->getHighlightedIndex(), 0);
+
+    key (juce::KeyPress::returnKey);
+    EXPECT_EQ (results, std::vector<int> { 1 });
+}
+
 TEST_F (MenuFixture, SubmenuIdsReachTheRootCallback)
 {
     auto* menu = makeMenu();

@@ -335,7 +335,7 @@ TEST (SelectorRow, TickRepaintsOnlyTheScopeAndOnlyWhenItsRingChanged)
     ASSERT_TRUE (area.has_value());
     EXPECT_EQ (*area, b.getScopeArea()->getSmallestIntegerContainer().expanded (2));
     EXPECT_LT (area->getHeight(), b.getHeight());
-    EXPECT_GE (area->getY(), (int) (b.getHeight() * 0.4f));
+    EXPECT_GE (area->getY(), (int) ((float) b.getHeight() * 0.4f));
 
     {
         juce::Graphics g (image);

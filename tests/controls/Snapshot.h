@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/Screenshot.h"
+
 namespace zyo::test
 {
 // The component painted with its children and effects into an opaque image on a background.
@@ -12,18 +14,6 @@ inline juce::Image paintToImage (juce::Component& component, juce::Colour backgr
     g.fillAll (background);
     component.paintEntireComponent (g, true);
     return image;
-}
-
-// Writes a PNG into "screenshots" under the test's working folder (the build tree) for a look.
-inline void saveScreenshot (const juce::Image& image, const juce::String& name)
-{
-    auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
-    folder.createDirectory();
-    auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    if (stream.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, stream);
 }
 
 // Images side by side, for one screenshot of several controls.

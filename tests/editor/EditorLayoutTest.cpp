@@ -103,7 +103,7 @@ TEST (EditorLayout, SpacerTurnsTheLogoToFitItsHeight)
         EXPECT_EQ (logo.getBounds(), c.beforeTurn) << c.w;
         const auto onScreen = logo.getBoundsInParent().toFloat();   // after the quarter turn
         EXPECT_NEAR (onScreen.getWidth(), (float) c.beforeTurn.getHeight(), 1.0f) << c.w;
-        EXPECT_NEAR (onScreen.getCentreY(), c.h / 2.0f, 1.0f) << c.w;
+        EXPECT_NEAR (onScreen.getCentreY(), (float) c.h / 2.0f, 1.0f) << c.w;
     }
     spacer tall;
     tall.setSize (400, 422);

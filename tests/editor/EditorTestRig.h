@@ -97,7 +97,7 @@ inline void writeUpdateCache (const std::string& latest, const std::string& url,
     root->setProperty ("server_response", juce::var (response.get()));
     root->setProperty ("last_check", juce::Time::currentTimeMillis());
 
-    const juce::File file (juce::String (version::getVersionFilePath()));
+    const juce::File file { juce::String (version::getVersionFilePath()) };
     file.getParentDirectory().createDirectory();
     file.replaceWithText (juce::JSON::toString (juce::var (root.get())));
 }

@@ -86,7 +86,9 @@ TEST (HeldStepReading, StepsReadLikeFullRateBuffers)
             full.context.processModulators (n, c.sampleRate);
             steps.context.processModulators (n, c.sampleRate);
             if (c.handsOverSteps)
+            {
                 ASSERT_NE (steps.context.getMatrix()->getHeldSteps (steps.source->matrixRows[1]), nullptr);
+            }
             EXPECT_EQ (full.context.getMatrix()->getHeldSteps (full.source->matrixRows[1]), nullptr);
 
             for (auto target : { full.target, full.linearTarget })

@@ -164,12 +164,12 @@ TEST (ZYOSynth, GlideMovesLinearlyInHertzOverTheGlideTime)
         voice.parameterChanged ("PORTAMENTO_TIME", c.seconds);
 
         rig.noteOn (c.from);
-        const auto f0 = 440.0f * std::exp2 ((c.from - 69) / 12.0f);
+        const auto f0 = 440.0f * std::exp2 ((float) (c.from - 69) / 12.0f);
         EXPECT_FLOAT_EQ (voice.getCurrentFrequency(), f0) << "the first note never glides";
         rig.noteOff (c.from);
 
         rig.noteOn (c.to); // renders 32 samples of glide
-        const auto f1 = 440.0f * std::exp2 ((c.to - 69) / 12.0f);
+        const auto f1 = 440.0f * std::exp2 ((float) (c.to - 69) / 12.0f);
         const auto total = (int) std::floor (c.seconds * (float) c.rate);
         int done = 32;
         const auto halfway = total / 2;

@@ -154,10 +154,10 @@ TEST_F (DualSlopeFixture, diagramIsDrawnInTheAnnotationColour)
             EXPECT_EQ (e.getStringAttribute ("stroke"), expected);
             EXPECT_EQ (e.getStringAttribute ("stroke-width"), "5");
         }
-        if (e.getTagName() == "polygon")
+        if (e.getTagName() == "polygon" || e.getTagName() == "text")
+        {
             EXPECT_EQ (e.getStringAttribute ("fill"), expected);
-        if (e.getTagName() == "text")
-            EXPECT_EQ (e.getStringAttribute ("fill"), expected);
+        }
         for (auto* child : e.getChildIterator())
             visit (*child);
     };

@@ -86,8 +86,8 @@ TEST_P (ModulePanels, randomizeLeavesLockedControlsAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P (Each, ModulePanels, ::testing::Range<size_t> (0, panelEntries().size()),
-                          [] (const auto& info)
+                          [] (const auto& testInfo)
                           {
-                              auto name = juce::String (panelEntries()[info.param].name).removeCharacters (" ");
+                              auto name = juce::String (panelEntries()[testInfo.param].name).removeCharacters (" ");
                               return name.toStdString();
                           });

@@ -66,7 +66,9 @@ TEST (NoiseOscUI, MenuOffersBothOtherOscillatorsAndRandomisesOnlyTheLevel)
     EXPECT_TRUE (levelMoved);
     for (auto& [id, value] : before)
         if (id != "NOISE_LEVEL_")
+        {
             EXPECT_EQ (state.getParameter (id)->getValue(), value) << id;
+        }
 
     panel.handleMenuResult (2);
     const auto locked = state.getParameter ("NOISE_LEVEL_")->getValue();

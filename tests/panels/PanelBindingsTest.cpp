@@ -51,7 +51,9 @@ TEST (PanelBindings, polyvoksModeSelectorShowsTwoModesWithoutArrowOrCaption)
     EXPECT_TRUE ((bool) box.getProperties()["HIDE_ARROW"]);
     for (auto* child : panel.getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
+        {
             EXPECT_NE (label->getText(), "Mode");
+        }
 
     EXPECT_EQ (panel.getCutoffKnob().getMaxDiameter(), 95.0f);
     EXPECT_EQ (panel.getCutoffKnob().getCaption().getFont().getHeight(), 16.0f);

@@ -143,4 +143,4 @@ TEST_P (PanelStress, RandomAndExtremeValuesLocksAndMenusWhileAudioRenders)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryPanel, PanelStress, ::testing::ValuesIn (panelFactories()),
-                          [] (const ::testing::TestParamInfo<PanelFactory>& info) { return info.param.name.toStdString(); });
+                          [] (const ::testing::TestParamInfo<PanelFactory>& testInfo) { return testInfo.param.name.toStdString(); });

@@ -49,7 +49,9 @@ TEST (XpanderFilterGUI, ModeBoxListsTheModeTableWithoutCaptionOrArrow)
     // The only label left on the panel is its title.
     for (auto* child : panel.getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
+        {
             EXPECT_EQ (label, &panel.getTitleLabel());
+        }
 
     // Without a mode table the built-in sixteen modes are listed.
     auto saved = std::move (singleton->filterModes);

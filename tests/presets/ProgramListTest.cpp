@@ -73,11 +73,15 @@ TEST (ProgramList, OrderIsStrictAndTotal)
         for (const auto& b : entries)
         {
             if (&a != &b)
+            {
                 EXPECT_NE (comesBeforeInProgramList (a, b), comesBeforeInProgramList (b, a)) << a.path << " " << b.path;
+            }
 
             for (const auto& c : entries)
                 if (comesBeforeInProgramList (a, b) && comesBeforeInProgramList (b, c))
+                {
                     EXPECT_TRUE (comesBeforeInProgramList (a, c));
+                }
         }
     }
 

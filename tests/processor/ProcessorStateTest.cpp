@@ -406,7 +406,9 @@ TEST (ProcessorState, ValuesThatAreNotNumbersTakeTheirDefaults)
         ASSERT_NE (parameter, nullptr);
         EXPECT_TRUE (std::isfinite (parameter->getValue())) << c.id;
         if (juce::String (c.stored).containsIgnoreCase ("nan"))
+        {
             EXPECT_EQ (parameter->getValue(), parameter->getDefaultValue()) << c.id;
+        }
     }
 
     processor.prepareToPlay (48000.0, 128);

@@ -243,7 +243,7 @@ struct ClampCase
     std::function<double (const ConfigFile&)> field;
 };
 
-void PrintTo (const ClampCase& c, std::ostream* os)
+static void PrintTo (const ClampCase& c, std::ostream* os)
 {
     *os << c.key << " = " << (c.stored != nullptr ? c.stored : "(no value)") << (c.manualQuality ? " (manual quality)" : "");
 }

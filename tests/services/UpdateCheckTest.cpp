@@ -33,6 +33,8 @@ void writeCachedVersion (const juce::String& latest, const juce::String& url = "
 
 struct FakeEndpoint
 {
+    explicit FakeEndpoint (std::optional<std::string> answer) : body (std::move (answer)) {}
+
     std::optional<std::string> body;
     juce::String requestedUrl;
     juce::String requestedHeaders;

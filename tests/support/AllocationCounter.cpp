@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <malloc.h>
 #include <pthread.h>
 
 // The C allocator is interposed for the whole test binary; it counts only on a thread that has a

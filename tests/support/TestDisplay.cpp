@@ -1,17 +1,129 @@
 #include "support/TestDisplay.h"
 
-#include <cstdlib>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zyo::test
 {
+namespace
+{
+constexpr int kServerStartTimeoutMs = 30000;
+
+bool privateDisplayWanted()
+{
+    const char* wanted = std::getenv ("ZYO_TEST_XVFB");
+    return wanted != nullptr && std::strcmp (wanted, "1") == 0;
+}
+
+// The child side: Xvfb writes its display number to the pipe once it accepts connections.
+[[noreturn]] void execServer (int readyFd, pid_t parent)
+{
+    // Dies with the test process, even when that is killed (a timeout) or crashes.
+    ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        ::_exit (1);
+
+    ::fcntl (readyFd, F_SETFD, 0);
+    if (const int quiet = ::open ("/dev/null", O_WRONLY); quiet >= 0)
+    {
+        ::dup2 (quiet, STDOUT_FILENO);
+        ::dup2 (quiet, STDERR_FILENO);
+    }
+
+    const auto fd = std::to_string (readyFd);
+    ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+              static_cast<char*> (nullptr));
+    ::_exit (127);
+}
+
+// The display number the server wrote, or an empty string when it ended or took too long.
+std::string readDisplayNumber (int readyFd)
+{
+    std::string number;
+    for (;;)
+    {
+        pollfd ready { readyFd, POLLIN, 0 };
+        const int polled = ::poll (&ready, 1, kServerStartTimeoutMs);
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            return {};
+
+        char c = 0;
+        const auto n = ::read (readyFd, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {};
+        if (c == '\n')
+            return number;
+        if (! std::isdigit ((unsigned char) c))
+            return {};
+        number += c;
+    }
+}
+} // namespace
+
+PrivateDisplay::PrivateDisplay()
+{
+    if (! privateDisplayWanted())
+        return;
+
+    int pipeFds[2] = { -1, -1 };
+    if (::pipe2 (pipeFds, O_CLOEXEC) != 0)
+    {
+        std::perror ("PrivateDisplay: pipe");
+        usable = false;
+        return;
+    }
+
+    const auto parent = ::getpid();
+    server = ::fork();
+    if (server == 0)
+        execServer (pipeFds[1], parent);
+
+    ::close (pipeFds[1]);
+    const auto number = server > 0 ? readDisplayNumber (pipeFds[0]) : std::string();
+    ::close (pipeFds[0]);
+
+    if (number.empty())
+    {
+        if (server > 0)
+        {
+            ::kill (server, SIGTERM);
+            while (::waitpid (server, nullptr, 0) < 0 && errno == EINTR) {}
+            server = -1;
+        }
+        std::fprintf (stderr, "No private X server: could not start Xvfb (install the xvfb package; scripts/common.sh does).\n");
+        usable = false;
+        return;
+    }
+
+    ::setenv ("DISPLAY", (":" + number).c_str(), 1);
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    if (server <= 0)
+        return;
+
+    ::kill (server, SIGTERM);
+    while (::waitpid (server, nullptr, 0) < 0 && errno == EINTR) {}
+}
+
 void prepareDisplayForWindows()
 {
     const char* displayName = std::getenv ("DISPLAY");

@@ -199,7 +199,7 @@ TEST (CrtPostEffect, ShaderMatchesTheReferenceAtChosenPoints)
     // Content: middle (with glow), off-centre points near each corner of the screen.
     for (auto [x, y] : { std::pair { 200, 150 }, { 60, 80 }, { 340, 240 }, { 80, 250 }, { 320, 40 } })
     {
-        ASSERT_EQ (CrtReference::region ((x + 0.5f) / kWidth, (y + 0.5f) / kHeight), CrtReference::Region::screen);
+        ASSERT_EQ (CrtReference::region (((float) x + 0.5f) / kWidth, ((float) y + 0.5f) / kHeight), CrtReference::Region::screen);
         expectPixelMatchesReference (harness, reference, x, y);
     }
 
@@ -211,7 +211,7 @@ TEST (CrtPostEffect, ShaderMatchesTheReferenceAtChosenPoints)
     // The four corners of the view lie outside the curved screen: plain background.
     for (auto [x, y] : { std::pair { 0, 0 }, { kWidth - 1, 0 }, { 0, kHeight - 1 }, { kWidth - 1, kHeight - 1 } })
     {
-        EXPECT_EQ (CrtReference::region ((x + 0.5f) / kWidth, (y + 0.5f) / kHeight), CrtReference::Region::background);
+        EXPECT_EQ (CrtReference::region (((float) x + 0.5f) / kWidth, ((float) y + 0.5f) / kHeight), CrtReference::Region::background);
         EXPECT_EQ (harness.pixelFromBottom (x, y).withAlpha ((juce::uint8) 255), frame.background);
     }
 

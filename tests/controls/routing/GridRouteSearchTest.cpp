@@ -100,7 +100,7 @@ TEST_P (GridRouteSketches, FindsASimplifiedPathThatKeepsOffNoGoCells)
             {
                 if (sketch.at ({ c, r }) == '#')
                 {
-                    EXPECT_FALSE (test::segmentEntersArea (points[i - 1], points[i], { c * 5.0f, r * 5.0f, 5.0f, 5.0f }))
+                    EXPECT_FALSE (test::segmentEntersArea (points[i - 1], points[i], { (float) c * 5.0f, (float) r * 5.0f, 5.0f, 5.0f }))
                         << "segment " << i << " crosses no-go cell " << c << "," << r;
                 }
             }

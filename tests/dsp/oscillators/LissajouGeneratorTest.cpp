@@ -100,9 +100,13 @@ TEST (LissajouGenerator, LfoModeMakesOneCycleOfOneHertzInASecond)
     {
         g.process (1000.0f, 1.0f, 0.0f, 0.0f);
         if (n == 12000)
+        {
             EXPECT_NEAR (g.getOutput()[0], 0.0f, 1.0e-3f);
+        }
         if (n == 24000)
+        {
             EXPECT_NEAR (g.getOutput()[0], 0.5f, 1.0e-3f);
+        }
     }
     EXPECT_NEAR (g.getOutput()[0], -0.5f, 1.0e-3f);
 }
@@ -215,7 +219,7 @@ TEST (LissajouGenerator, AdvanceLandsWhereSingleStepsLand)
         advanced.advance (b.frequency, b.ratio, b.phase, b.keyTrack, b.numSamples);
 
         // Measured against the single steps from the same start, so the error does not add up.
-        const auto tolerance = b.numSamples * 3.0e-8f;
+        const auto tolerance = (float) b.numSamples * 3.0e-8f;
         EXPECT_NEAR (advanced.getPhaseX(), stepped.getPhaseX(), tolerance);
         EXPECT_NEAR (advanced.getPhaseY(), stepped.getPhaseY(), tolerance);
         EXPECT_NEAR (advanced.getOutput()[0], stepped.getOutput()[0], 4.0f * tolerance);

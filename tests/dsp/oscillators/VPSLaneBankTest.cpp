@@ -295,7 +295,7 @@ TEST (VPSLaneBank, AdvanceOfManyStepsFollowsSingleSteps)
         if (c.exact)
             EXPECT_EQ (many, single) << c.phase << " + " << c.increment;
         else
-            EXPECT_NEAR (many, single, c.numSamples * 3.0e-8f + 1.0e-7f) << c.phase << " + " << c.increment;
+            EXPECT_NEAR (many, single, (float) c.numSamples * 3.0e-8f + 1.0e-7f) << c.phase << " + " << c.increment;
     }
 
     VPSLaneBank stepped, advanced;

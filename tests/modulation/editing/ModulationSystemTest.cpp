@@ -9,7 +9,7 @@ using zyo::test::ModulationRig;
 
 namespace
 {
-constexpr int kMpe = 0, kLfo1 = 1, kLfo2 = 2, kPim2 = 3, kDslope = 4;
+constexpr int kLfo1 = 1; // the sources in order: MPE, LFO 1, LFO 2, PIM2, dual slope
 
 struct ChangeCounter : juce::ChangeListener
 {

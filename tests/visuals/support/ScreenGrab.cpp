@@ -97,22 +97,4 @@ int countChildWindows (const juce::Component& desktopComponent)
     XCloseDisplay (display);
     return count;
 }
-
-juce::File saveScreenshot (const juce::Image& image, const juce::String& name)
-{
-    if (! image.isValid())
-        return {};
-
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory()
-                            .getChildFile ("screenshots");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::PNGImageFormat png;
-    if (juce::FileOutputStream stream (file); stream.openedOk())
-        png.writeImageToStream (image, stream);
-    return file;
-}
 } // namespace zyo::test

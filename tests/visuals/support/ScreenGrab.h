@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/Screenshot.h"
+
 namespace zyo::test
 {
 // What the X server shows in a component's screen area (OpenGL child windows included), as an
@@ -13,7 +15,4 @@ juce::Image grabScreenArea (const juce::Component& component);
 // window: the OpenGL views' child windows (the framework's one-pixel key proxy is left out).
 // -1 when the component has no window or there is no display.
 int countChildWindows (const juce::Component& desktopComponent);
-
-// Writes the image as a PNG into the build folder's "screenshots" folder; returns the file.
-juce::File saveScreenshot (const juce::Image& image, const juce::String& name);
 } // namespace zyo::test
