@@ -17,22 +17,17 @@ constexpr float kMaxOffsetDraw = 0.9999999f;
 }
 
 PolyvoksFilter::PolyvoksFilter()
-    : params (new PolyvoksParams<float>()),
+    : HandOverFilter (kListenedParameters),
+      params (new PolyvoksParams<float>()),
       channels (params)
 {
-    parameterHandOver.setParameters (juce::StringArray (kListenedParameters.data(), (int) kListenedParameters.size()),
-                                     [] (const juce::String&) { return false; });
 }
 
 PolyvoksFilter::~PolyvoksFilter() = default;
 
 void PolyvoksFilter::updateModulationIndices()
 {
-    findDestinationIndex (ids::POLYVOKS_FREQ, destinations[freqDest]);
-    findDestinationIndex (ids::POLYVOKS_RES, destinations[resDest]);
-    findDestinationIndex (ids::POLYVOKS_CHAOS, destinations[chaosDest]);
-    findDestinationIndex (ids::POLYVOKS_DRIVE, destinations[driveDest]);
-    findDestinationIndex (ids::POLYVOKS_KEYTRACK, destinations[keyTrackDest]);
+    findDestinationIndices (kDestinationIds, destinations);
 }
 
 void PolyvoksFilter::prepare (const juce::dsp::ProcessSpec& spec)
@@ -166,16 +161,6 @@ void PolyvoksFilter::drawVoiceOffsets (int voiceIndex) noexcept
     };
 
     setOffsets (draw (kLeftOffsetSeed), draw (kRightOffsetSeed));
-}
-
-void PolyvoksFilter::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    parameterHandOver.post (parameterID, newValue);
-}
-
-void PolyvoksFilter::applyPendingParameters()
-{
-    parameterHandOver.take ([this] (const juce::String& id, float value) { applyParameter (id, value); });
 }
 
 void PolyvoksFilter::applyParameter (const juce::String& parameterID, float newValue)

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include "dsp/filters/PolyvoksChannel.h"
 #include "dsp/filters/StereoChannels.h"
-#include "common/ParameterHandOver.h"
 #include "common/ParameterIds.h"
-#include "engine/filters/FilterBase.h"
+#include "engine/filters/HandOverFilter.h"
 
 #include <array>
 #include <atomic>
@@ -16,7 +14,7 @@ namespace zyo
 {
 // Saturating two-integrator state-variable filter (low-pass or band-pass)
 // with a driven input and per-voice "chaos" clipping.
-class PolyvoksFilter : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
+class PolyvoksFilter : public HandOverFilter
 {
 public:
     // The parameters its listener takes, in the processor's registration order.
@@ -52,11 +50,6 @@ public:
     juce::String getName() const override { return "Polyvoks Filter"; }
     bool hasResonance() const override { return true; }
 
-    // A hand-over: the change is applied at the start of the next processed block.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-    // Audio thread (tests): applies the changes handed over since the last block.
-    void applyPendingParameters();
-
     // The voice's per-voice chaos offsets (left, right), each in [-0.1, 0.1).
     void setOffsets (float left, float right) noexcept;
 
@@ -68,9 +61,7 @@ public:
     const PolyvoksParams<float>& getParams() const noexcept { return *params; }
 
 private:
-    void applyParameter (const juce::String& parameterID, float newValue);
-
-    ParameterHandOver parameterHandOver;
+    void applyParameter (const juce::String& parameterID, float newValue) override;
     void renderControls (int startSample, int numSamples);
 
     PolyvoksParams<float>::Ptr params;
@@ -93,6 +84,9 @@ private:
         driveDest,
         keyTrackDest,
         numDestinations
+    };
+    static constexpr std::array<const char*, numDestinations> kDestinationIds {
+        ids::POLYVOKS_FREQ, ids::POLYVOKS_RES, ids::POLYVOKS_CHAOS, ids::POLYVOKS_DRIVE, ids::POLYVOKS_KEYTRACK
     };
     int destinations[numDestinations] { -1, -1, -1, -1, -1 };
 

@@ -42,26 +42,18 @@ XpanderFilter::XpanderFilter()
 }
 
 XpanderFilter::XpanderFilter (const juce::Array<XpanderFilterMode>* modeTable)
-    : modes (usableTable (modeTable)),
+    : HandOverFilter (kListenedParameters),
+      modes (usableTable (modeTable)),
       params (new XpanderParams<float> (modes)),
       channels (params)
 {
-    parameterHandOver.setParameters (juce::StringArray (kListenedParameters.data(), (int) kListenedParameters.size()),
-                                     [] (const juce::String&) { return false; });
 }
 
 XpanderFilter::~XpanderFilter() = default;
 
 void XpanderFilter::updateModulationIndices()
 {
-    findDestinationIndex (ids::XPANDER_FREQ, destinations[freqDest]);
-    findDestinationIndex (ids::XPANDER_RES, destinations[resDest]);
-    findDestinationIndex (ids::XPANDER_DRIVE, destinations[driveDest]);
-    findDestinationIndex (ids::XPANDER_KEYTRACK, destinations[keyTrackDest]);
-    findDestinationIndex (ids::XPANDER_FREQ_L_OFFSET, destinations[freqOffsetLDest]);
-    findDestinationIndex (ids::XPANDER_FREQ_R_OFFSET, destinations[freqOffsetRDest]);
-    findDestinationIndex (ids::XPANDER_RES_L_OFFSET, destinations[resOffsetLDest]);
-    findDestinationIndex (ids::XPANDER_RES_R_OFFSET, destinations[resOffsetRDest]);
+    findDestinationIndices (kDestinationIds, destinations);
 }
 
 void XpanderFilter::prepare (const juce::dsp::ProcessSpec& spec)
@@ -236,16 +228,6 @@ void XpanderFilter::updateCutoffTarget()
     // NaN (from a broken setter input) keeps the previous target.
     if (! std::isnan (tracked))
         setTargetIfChanged (cutoffSmoothed, juce::jlimit (kMinCutoff, kMaxCutoff, tracked));
-}
-
-void XpanderFilter::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    parameterHandOver.post (parameterID, newValue);
-}
-
-void XpanderFilter::applyPendingParameters()
-{
-    parameterHandOver.take ([this] (const juce::String& id, float value) { applyParameter (id, value); });
 }
 
 void XpanderFilter::applyParameter (const juce::String& parameterID, float newValue)
