@@ -17,9 +17,7 @@ constexpr float kMaxOffsetDraw = 0.9999999f;
 }
 
 PolyvoksFilter::PolyvoksFilter()
-    : HandOverFilter (kListenedParameters),
-      params (new PolyvoksParams<float>()),
-      channels (params)
+    : PairedChannelFilter (kListenedParameters, new PolyvoksParams<float>())
 {
 }
 
@@ -39,9 +37,7 @@ void PolyvoksFilter::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto* smoother : { &cutoff, &resonance, &chaos, &drive })
         smoother->reset (rampLength);
 
-    channels.prepare (spec);
-    numChannels = (int) spec.numChannels;
-    params->resize (spec.maximumBlockSize);
+    prepareChannels (spec);
     reset();
 }
 
@@ -67,8 +63,7 @@ void PolyvoksFilter::process (const juce::dsp::ProcessContextReplacing<float>& p
         return;
     }
 
-    processInPreparedPieces (block, (int) params->capacity(), numChannels,
-                             [this] (int start, int count) { renderControls (start, count); }, channels);
+    processChannels (block, [this] (int start, int count) { renderControls (start, count); });
 }
 
 void PolyvoksFilter::renderControls (int startSample, int numSamples)
@@ -136,14 +131,8 @@ void PolyvoksFilter::setPitchBend (float semitones)
 
 void PolyvoksFilter::setNotePitch (float fractionalNote)
 {
-    if (! std::isfinite (fractionalNote))
-        return;
-
-    const auto whole = std::trunc (fractionalNote);
-    note = (int) whole;
-    noteOffset = note - kCentreNote;
-    finePitch = fractionalNote - whole;
-    trackPitch = finePitch;
+    if (splitNotePitch (fractionalNote, kCentreNote))
+        trackPitch = finePitch;
 }
 
 void PolyvoksFilter::setOffsets (float left, float right) noexcept

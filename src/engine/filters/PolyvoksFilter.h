@@ -3,9 +3,8 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "dsp/filters/PolyvoksChannel.h"
-#include "dsp/filters/StereoChannels.h"
 #include "common/ParameterIds.h"
-#include "engine/filters/HandOverFilter.h"
+#include "engine/filters/PairedChannelFilter.h"
 
 #include <array>
 #include <atomic>
@@ -14,7 +13,7 @@ namespace zyo
 {
 // Saturating two-integrator state-variable filter (low-pass or band-pass)
 // with a driven input and per-voice "chaos" clipping.
-class PolyvoksFilter : public HandOverFilter
+class PolyvoksFilter : public PairedChannelFilter<PolyvoksChannel, PolyvoksParams<float>>
 {
 public:
     // The parameters its listener takes, in the processor's registration order.
@@ -64,8 +63,6 @@ private:
     void applyParameter (const juce::String& parameterID, float newValue) override;
     void renderControls (int startSample, int numSamples);
 
-    PolyvoksParams<float>::Ptr params;
-    StereoChannels<PolyvoksChannel, PolyvoksParams<float>> channels;
     juce::SmoothedValue<float> cutoff { 1000.0f };
     juce::SmoothedValue<float> resonance { 0.1f };
     juce::SmoothedValue<float> chaos { 0.0f };
@@ -73,7 +70,6 @@ private:
     float sampleRate = 44100.0f;
     std::atomic<int> bandPass { 0 };
     float keyTrack = 0.0f;
-    int noteOffset = 0;
     float trackPitch = 0.0f;
 
     enum Destination
@@ -89,8 +85,6 @@ private:
         ids::POLYVOKS_FREQ, ids::POLYVOKS_RES, ids::POLYVOKS_CHAOS, ids::POLYVOKS_DRIVE, ids::POLYVOKS_KEYTRACK
     };
     int destinations[numDestinations] { -1, -1, -1, -1, -1 };
-
-    int numChannels = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PolyvoksFilter)
 };

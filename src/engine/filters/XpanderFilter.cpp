@@ -42,10 +42,8 @@ XpanderFilter::XpanderFilter()
 }
 
 XpanderFilter::XpanderFilter (const juce::Array<XpanderFilterMode>* modeTable)
-    : HandOverFilter (kListenedParameters),
-      modes (usableTable (modeTable)),
-      params (new XpanderParams<float> (modes)),
-      channels (params)
+    : PairedChannelFilter (kListenedParameters, new XpanderParams<float> (usableTable (modeTable))),
+      modes (params->modes)
 {
 }
 
@@ -66,9 +64,7 @@ void XpanderFilter::prepare (const juce::dsp::ProcessSpec& spec)
     resonance.reset (rampLength);
     drive.reset (rampLength);
 
-    channels.prepare (spec);
-    numChannels = (int) spec.numChannels;
-    params->resize (spec.maximumBlockSize);
+    prepareChannels (spec);
     reset();
 }
 
@@ -95,8 +91,7 @@ void XpanderFilter::process (const juce::dsp::ProcessContextReplacing<float>& pr
         return;
     }
 
-    processInPreparedPieces (block, (int) params->capacity(), numChannels,
-                             [this] (int start, int count) { renderControls (start, count); }, channels);
+    processChannels (block, [this] (int start, int count) { renderControls (start, count); });
 }
 
 void XpanderFilter::renderControls (int startSample, int numSamples)
@@ -195,14 +190,8 @@ void XpanderFilter::setPitchBend (float semitones)
 
 void XpanderFilter::setNotePitch (float fractionalNote)
 {
-    if (! std::isfinite (fractionalNote))
-        return;
-
-    const auto whole = std::trunc (fractionalNote);
-    note = (int) whole;
-    noteOffset = note - kCentreNote;
-    finePitch = fractionalNote - whole;
-    updateCutoffTarget();
+    if (splitNotePitch (fractionalNote, kCentreNote))
+        updateCutoffTarget();
 }
 
 void XpanderFilter::setKeyTrack (float amount)

@@ -2,10 +2,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include "dsp/filters/StereoChannels.h"
 #include "dsp/filters/XpanderChannel.h"
 #include "common/ParameterIds.h"
-#include "engine/filters/HandOverFilter.h"
+#include "engine/filters/PairedChannelFilter.h"
 
 #include <array>
 #include <atomic>
@@ -15,7 +14,7 @@ namespace zyo
 // Four-pole zero-delay cascade whose output mixes the input and the four
 // stage outputs by the weights of a mode from the process-wide mode table.
 // The two channels take separate cutoff and resonance offsets.
-class XpanderFilter : public HandOverFilter
+class XpanderFilter : public PairedChannelFilter<XpanderChannel, XpanderParams<float>>
 {
 public:
     // The parameters its listener takes, in the processor's registration order.
@@ -75,15 +74,12 @@ private:
     void renderControls (int startSample, int numSamples);
 
     const juce::Array<XpanderFilterMode>* modes;
-    XpanderParams<float>::Ptr params;
-    StereoChannels<XpanderChannel, XpanderParams<float>> channels;
     juce::SmoothedValue<float> cutoffSmoothed { 1000.0f };
     juce::SmoothedValue<float> resonance { 0.1f };
     juce::SmoothedValue<float> drive { 1.0f };
     float sampleRate = 44100.0f;
     float cutoff = 1000.0f;
     float keyTrack = 0.0f;
-    int noteOffset = 0;
     std::atomic<int> modeIndex { 0 };
     float freqOffsetL = 0.0f, freqOffsetR = 0.0f;
     float resOffsetL = 0.0f, resOffsetR = 0.0f;
@@ -105,8 +101,6 @@ private:
         ids::XPANDER_FREQ_L_OFFSET, ids::XPANDER_FREQ_R_OFFSET, ids::XPANDER_RES_L_OFFSET, ids::XPANDER_RES_R_OFFSET
     };
     int destinations[numDestinations] { -1, -1, -1, -1, -1, -1, -1, -1 };
-
-    int numChannels = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XpanderFilter)
 };
