@@ -2,14 +2,7 @@
 
 namespace zyo
 {
-CustomSliderPopup::CustomSliderPopup()
-{
-    setAlwaysOnTop (true);
-    setOpaque (false);
-    setInterceptsMouseClicks (false, false);
-    shadow.setShadowProperties (juce::DropShadow (juce::Colour (0x59000000), 5, { 0, 2 }));
-    setComponentEffect (&shadow);
-}
+CustomSliderPopup::CustomSliderPopup() : ValueBubble (80.0f, 24.0f) {}
 
 void CustomSliderPopup::paintBubble (juce::Graphics& g, juce::Component& bubble, juce::Rectangle<float> body,
                                      juce::Rectangle<float> maximumArea, juce::Point<float> tip, float arrowBaseWidth)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "controls/ValueBubble.h"
 
 namespace zyo
 {
 // A knob's value bubble: a speech bubble on the desktop above (placement 1) or below (2) the
 // knob, pointing at it. The knob sets every field; the bubble only draws.
-class CustomSliderPopup : public juce::Component
+class CustomSliderPopup : public ValueBubble
 {
 public:
     CustomSliderPopup();
@@ -17,18 +17,9 @@ public:
     static void paintBubble (juce::Graphics& g, juce::Component& bubble, juce::Rectangle<float> body,
                              juce::Rectangle<float> maximumArea, juce::Point<float> tip, float arrowBaseWidth);
 
-    juce::String text;
-    juce::Font font;
-    juce::Rectangle<int> targetArea;
-    int placement = 1;
-    float contentWidth = 80.0f;
-    float contentHeight = 24.0f;
     float tailLength = 8.0f;
-    float gap = 5.0f;
 
 private:
-    juce::DropShadowEffect shadow;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomSliderPopup)
 };
 } // namespace zyo

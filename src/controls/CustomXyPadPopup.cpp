@@ -6,14 +6,7 @@
 
 namespace zyo
 {
-CustomXyPadPopup::CustomXyPadPopup()
-{
-    setAlwaysOnTop (true);
-    setOpaque (false);
-    setInterceptsMouseClicks (false, false);
-    shadow.setShadowProperties (juce::DropShadow (juce::Colour (0x59000000), 5, { 0, 2 }));
-    setComponentEffect (&shadow);
-}
+CustomXyPadPopup::CustomXyPadPopup() : ValueBubble (160.0f, 28.0f) {}
 
 void CustomXyPadPopup::setText (const juce::String& newText)
 {

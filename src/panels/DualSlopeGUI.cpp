@@ -51,7 +51,7 @@ DualSlopeGUI::DualSlopeGUI (juce::AudioProcessorValueTreeState& apvtsToUse, Shar
 
     auto* lf = getPanelLookAndFeel (LookAndFeelSlot::dualSlopeLookAndFeel);
     setLookAndFeel (lf);
-    setUpPanelTitle (titleLabel, *this, texts::dualSlopeName);
+    setUpTitle (texts::dualSlopeName);
 
     EnvelopeGroupConfig config1;
     config1.prefix = "DSLOPE1_ENV1_";
@@ -221,11 +221,8 @@ std::vector<juce::Rectangle<float>> DualSlopeGUI::getAvoidanceAreas() const
 //==============================================================================
 void DualSlopeGUI::mouseDown (const juce::MouseEvent& event)
 {
-    if (isRightPressOnTitleArea (event, titleLabel))
-    {
-        showPopupMenuCustom();
+    if (openMenuOnTitlePress (event))
         return;
-    }
 
     forgetClosedDrawers();
     const auto position = event.getEventRelativeTo (this).position;
@@ -295,8 +292,7 @@ void DualSlopeGUI::paint (juce::Graphics& g)
 
 void DualSlopeGUI::resized()
 {
-    const auto band = PanelTitleLayout::compute (getWidth(), getHeight(), titleLabel.getFont().getHeight());
-    titleLabel.setBounds (band.title);
+    const auto band = layOutTitle();
 
     const auto w = band.innerWidth;
     const auto titleBottom = band.titleBottom;
@@ -348,7 +344,7 @@ juce::Path DualSlopeGUI::buildEnvelopeFrame (EnvelopeGroup& group, bool mirrored
     const auto level = edgesOf (group, group.getLevelKnob());
     const auto curve = edgesOf (group, group.getCurveKnob());
 
-    const auto T = (float) titleLabel.getBottom();
+    const auto T = (float) getTitleLabel().getBottom();
     const auto H = (float) getHeight();
     const auto b = release.bottom;
     const auto c = b + 10.0f;
@@ -428,8 +424,4 @@ void DualSlopeGUI::handleMenuResult (int result)
     }
 }
 
-void DualSlopeGUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

@@ -7,7 +7,7 @@
 #include "controls/LockableToggleButton.h"
 #include "controls/SyncButton.h"
 #include "panels/EnvelopeGroup.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 #include "panels/TriggerPulse.h"
 
 #include <array>
@@ -21,8 +21,7 @@ class SVGEngraver;
 // The dual-slope modulator's panel: two envelope groups (the second mirrored) in frames that
 // follow their knobs, the "Quad" switch between them wired to a drawing of the coupled
 // envelopes, a "SYNC" button and tempo-sync drawer per envelope, and retrigger menu items.
-class DualSlopeGUI : public juce::Component,
-                     public IGUIModule
+class DualSlopeGUI : public ModulePanel
 {
 public:
     enum MenuIds { retrigSlope1Id = 4, retrigSlope2Id = 5, retrigAllId = 6 };
@@ -51,8 +50,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
+    ControlMenu buildPopupMenu() const override;
+    void handleMenuResult (int result) override;
 
     // The frame around a group, in panel coordinates; the first group's frame is mirrored.
     juce::Path buildEnvelopeFrame (EnvelopeGroup& group, bool mirrored, FrameMeasures& measures) const;
@@ -66,11 +65,9 @@ public:
     const FrameMeasures& getFrameMeasures (int index) const { return measures[(size_t) index]; }
     const juce::Path& getFramePath (int index) const { return framePaths[(size_t) index]; }
     float getDiagramTop() const noexcept { return diagramTop; }
-    juce::Label& getTitleLabel() noexcept { return titleLabel; }
 
 private:
     void createSyncDrawers (juce::AudioProcessorValueTreeState& apvts, juce::LookAndFeel* lookAndFeel);
-    void showPopupMenuCustom();
     void toggleDrawer (int index);
     void forgetClosedDrawers();
     void updateSyncButton (int index);
@@ -81,7 +78,6 @@ private:
     std::array<juce::Path, 2> framePaths;
     std::array<FrameMeasures, 2> measures;
     float diagramTop = 0.0f;
-    juce::Label titleLabel;
     std::unique_ptr<EnvelopeGroup> group1, group2;
     LockableToggleButton quadToggle { "Quad", kQuadInset };
     std::unique_ptr<SVGEngraver> diagram;

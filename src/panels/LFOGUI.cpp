@@ -51,7 +51,7 @@ LFOGUI::LFOGUI (juce::AudioProcessorValueTreeState& apvtsToUse, SharedDataObject
 {
     auto* lf = getPanelLookAndFeel (LookAndFeelSlot::lfoLookAndFeel);
     setLookAndFeel (lf);
-    setUpPanelTitle (titleLabel, *this, lfoType == LFOType::lfo1 ? texts::lfo1Title : texts::lfo2Title);
+    setUpTitle (lfoType == LFOType::lfo1 ? texts::lfo1Title : texts::lfo2Title);
 
     auto* undoManager = sharedData != nullptr ? sharedData->undoManager : nullptr;
     const auto prefix = getPrefix();
@@ -168,12 +168,6 @@ void LFOGUI::buttonClicked (juce::Button* button)
     }
 }
 
-void LFOGUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (isRightPressOnTitleArea (event, titleLabel))
-        showPopupMenuCustom();
-}
-
 void LFOGUI::paint (juce::Graphics& g)
 {
     paintThemedBackground (g, *this);
@@ -181,8 +175,7 @@ void LFOGUI::paint (juce::Graphics& g)
 
 void LFOGUI::resized()
 {
-    const auto band = PanelTitleLayout::compute (getWidth(), getHeight(), titleLabel.getFont().getHeight());
-    titleLabel.setBounds (band.title);
+    const auto band = layOutTitle();
 
     const auto rest = band.content.getHeight();
     const auto strip = juce::jmin (rest, 40);
@@ -231,8 +224,4 @@ void LFOGUI::lfoMenuCallback (int result, LFOGUI* panel)
         panel->retrigger.press (panel->apvts.getParameter (panel->getPrefix() + "RETRIG_TRIGGER"));
 }
 
-void LFOGUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

@@ -7,7 +7,7 @@
 #include "controls/LockableToggleButton.h"
 #include "controls/MyRotarySlider.h"
 #include "controls/SyncButton.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 #include "panels/TriggerPulse.h"
 
 #include <array>
@@ -27,9 +27,8 @@ enum class LFOType : int
 // One morphing LFO's panel: rate, depth, morph, symmetry, spices, the second output's phase and
 // depth, "Bipolar", and a "SYNC" button that opens the tempo-sync drawer. Its title menu adds
 // "Retrigger".
-class LFOGUI : public juce::Component,
-               public juce::Button::Listener,
-               public IGUIModule
+class LFOGUI : public ModulePanel,
+               public juce::Button::Listener
 {
 public:
     static constexpr int kNumKnobs = 7;
@@ -44,13 +43,12 @@ public:
     bool isAnyControlLocked() const override;
     std::vector<juce::Rectangle<float>> getAvoidanceAreas() const override;
 
-    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
 
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
+    ControlMenu buildPopupMenu() const override;
+    void handleMenuResult (int result) override;
 
     // "LFO1_" for type 0, "LFO2_" otherwise.
     juce::String getPrefix() const;
@@ -59,10 +57,8 @@ public:
     LockableToggleButton& getBipolarButton() noexcept { return bipolarButton; }
     SyncButton& getSyncButton() noexcept { return syncButton; }
     GenericSyncDrawer* getSyncDrawer() noexcept { return syncDrawer.get(); }
-    juce::Label& getTitleLabel() noexcept { return titleLabel; }
 
 private:
-    void showPopupMenuCustom();
     static void lfoMenuCallback (int result, LFOGUI* panel);
     void updateSyncButton();
 
@@ -71,7 +67,6 @@ private:
     juce::AudioProcessorValueTreeState& apvts;
     std::array<MyRotarySlider, kNumKnobs> knobs;
     LockableToggleButton bipolarButton { "Bipolar", 4 };
-    juce::Label titleLabel;
     SyncButton syncButton;
     std::unique_ptr<GenericSyncDrawer> syncDrawer;
     std::array<std::unique_ptr<SliderParameterAttachment>, kNumKnobs> attachments;

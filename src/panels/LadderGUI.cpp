@@ -11,11 +11,12 @@
 namespace zyo
 {
 LadderGUI::LadderGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
+    : ModulePanel (TitlePress::onLabel)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::ladderLookAndFeel));
 
-    setUpPanelTitle (title, *this, texts::ladderTitle);
-    title.toFront (false);
+    setUpTitle (texts::ladderTitle);
+    getTitleLabel().toFront (false);
 
     styleSwitch (active, getLookAndFeel());
     active.bindToParameter (activeAttachment, "LADDER_ENABLED", state, getUndoManager (shared));
@@ -38,7 +39,7 @@ LadderGUI::LadderGUI (juce::AudioProcessorValueTreeState& state, SharedDataObjec
     setUpKnob (decay, decayAttachment, "CONTOUR_ADSR_DECAY", state, shared, 65.0f, *this);
     setUpKnob (sustain, sustainAttachment, "CONTOUR_ADSR_SUSTAIN", state, shared, 65.0f, *this);
 
-    filterType = state.getParameter ("FILTER_TYPE");
+    setTypeMenu (TypeMenu::filter, state.getParameter ("FILTER_TYPE"), kFilterType);
 
     for (auto* control : std::initializer_list<IParameterControl*> { &cutoff, &emphasis, &drive, &tracking,
                                                                       &contourAmount, &attack, &decay, &sustain, &active })
@@ -57,8 +58,7 @@ void LadderGUI::paint (juce::Graphics& g)
 
 void LadderGUI::resized()
 {
-    const auto layout = PanelTitleLayout::compute (getWidth(), getHeight(), title.getFont().getHeight());
-    title.setBounds (layout.title);
+    const auto layout = layOutTitle();
 
     auto grid = makeEvenGrid (3, 3);
     grid.items = { sideMarginItem (active),        sideMarginItem (drive),         sideMarginItem (tracking),
@@ -71,28 +71,4 @@ void LadderGUI::resized()
         placeExtended (*control, control->getExtendedComponent()->getBounds(), layout.titleBottom + 10);
 }
 
-void LadderGUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (event.originalComponent == &title && event.mods.isRightButtonDown())
-        showPopupMenuCustom();
-}
-
-ControlMenu LadderGUI::buildPopupMenu() const
-{
-    auto menu = buildModuleMenu (*this);
-    menu.addSeparator();
-    buildFilterTypeMenu (menu, kFilterType);
-    return menu;
-}
-
-void LadderGUI::handleMenuResult (int result)
-{
-    if (! handleModuleMenuResult (*this, result))
-        applyFilterTypeResult (filterType, result, kFilterType);
-}
-
-void LadderGUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

@@ -4,7 +4,7 @@
 
 #include "controls/LockableToggleButton.h"
 #include "controls/MyRotarySlider.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 
 #include <memory>
 
@@ -16,8 +16,7 @@ class SharedDataObject;
 // The ladder filter's panel: cutoff, emphasis, drive and tracking, the contour envelope's
 // amount, attack, decay and sustain, and the filter's on/off switch in a 3 x 3 grid under the
 // title. A right-click on the title opens the module menu with the filter-type submenu.
-class LadderGUI : public juce::Component,
-                  public IGUIModule
+class LadderGUI : public ModulePanel
 {
 public:
     static constexpr int kFilterType = 0;
@@ -27,27 +26,14 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
-
-    // The panel menu's rows and the handler of a chosen id.
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
-
-    juce::Label& getTitleLabel() noexcept { return title; }
 
 private:
-    void showPopupMenuCustom();
-
-
     MyRotarySlider cutoff, emphasis, drive, tracking, contourAmount, attack, decay, sustain;
     LockableToggleButton active { "Active", 10 };
-    juce::Label title;
 
     std::unique_ptr<SliderParameterAttachment> cutoffAttachment, emphasisAttachment, driveAttachment,
         trackingAttachment, contourAmountAttachment, attackAttachment, decayAttachment, sustainAttachment;
     std::unique_ptr<ButtonParameterAttachment> activeAttachment;
-
-    juce::RangedAudioParameter* filterType = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LadderGUI)
 };

@@ -68,7 +68,7 @@ LissajouModUI::LissajouModUI (juce::AudioProcessorValueTreeState& state, SharedD
     for (auto* knob : { &frequency, &ratio, &phase, &tracking })
         knob->getCaption().setFont (juce::Font (16.0f, juce::Font::plain));
 
-    setUpPanelTitle (title, *this, texts::lissajouTitle);
+    setUpTitle (texts::lissajouTitle);
 
     const struct { LockableToggleButton& toggle; std::unique_ptr<ButtonParameterAttachment>& attachment; const char* id; } toggles[] {
         { lfo, lfoAttachment, "LISSAJOU_LFO_" }, { retrig, retrigAttachment, "LISSAJOU_RETRIG_" }
@@ -173,8 +173,7 @@ void LissajouModUI::paint (juce::Graphics& g)
 
 void LissajouModUI::resized()
 {
-    const auto layout = PanelTitleLayout::compute (getWidth(), getHeight(), title.getFont().getHeight());
-    title.setBounds (layout.title);
+    const auto layout = layOutTitle();
 
     const auto w = layout.innerWidth;
     const auto rowTop = layout.titleBottom;
@@ -192,22 +191,6 @@ void LissajouModUI::resized()
     const auto side = juce::jmin (w, rest - s);
     liveView->setBounds (10 + w / 2 - side / 2 + 5, rowTop + s / 2 - side / 2 + 5, juce::jmax (side - 10, 0),
                          juce::jmax (side - 10, 0));
-}
-
-void LissajouModUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (isRightPressOnTitleArea (event, title))
-        showPopupMenuCustom();
-}
-
-ControlMenu LissajouModUI::buildPopupMenu() const
-{
-    return buildModuleMenu (*this);
-}
-
-void LissajouModUI::handleMenuResult (int result)
-{
-    handleModuleMenuResult (*this, result);
 }
 
 void LissajouModUI::showPopupMenuCustom()

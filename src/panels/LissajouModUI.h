@@ -4,7 +4,7 @@
 
 #include "controls/LockableToggleButton.h"
 #include "controls/MyRotarySlider.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 
 #include <memory>
 
@@ -18,9 +18,8 @@ class SharedDataObject;
 // The Lissajous modulator's panel: frequency φ, ratio ρ, phase δ and tracking knobs, the "LFO"
 // and "Retrig" switches, and a live picture of the figure (the OpenGL view, or the software plot
 // when OpenGL is off). The picture can be frozen into a still while something covers it.
-class LissajouModUI : public juce::Component,
-                      public juce::Button::Listener,
-                      public IGUIModule
+class LissajouModUI : public ModulePanel,
+                      public juce::Button::Listener
 {
 public:
     LissajouModUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared);
@@ -38,12 +37,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
 
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
-
-    juce::Label& getTitleLabel() noexcept { return title; }
     juce::Component* getLiveView() noexcept { return liveView.get(); }
     LissajouGraph* getSoftwarePlot() noexcept { return softwarePlot; }
     juce::Component* getStaticPicture() noexcept;
@@ -52,7 +46,7 @@ public:
 private:
     class StaticImageComponent;
 
-    void showPopupMenuCustom();
+    void showPopupMenuCustom() override;
 
     bool frozen = false;
     juce::Image snapshot;
@@ -63,7 +57,6 @@ private:
 
     MyRotarySlider frequency, ratio, phase, tracking;
     LockableToggleButton lfo { "LFO", 10 }, retrig { "Retrig", 10 };
-    juce::Label title;
 
     std::unique_ptr<SliderParameterAttachment> frequencyAttachment, ratioAttachment, phaseAttachment,
         trackingAttachment;

@@ -23,7 +23,7 @@ MPEInputGUI::MPEInputGUI (juce::AudioProcessorValueTreeState& apvts, SharedDataO
     : sharedData (sharedDataToUse)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::mpeInputLookAndFeel));
-    setUpPanelTitle (titleLabel, *this, "Inputs");
+    setUpTitle ("Inputs");
 
     auto* undoManager = sharedData != nullptr ? sharedData->undoManager : nullptr;
 
@@ -73,12 +73,6 @@ MyRotarySlider& MPEInputGUI::getKnob (int index)
     return inputKnobs[(size_t) juce::jlimit (0, 5, index)];
 }
 
-void MPEInputGUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (isRightPressOnTitleArea (event, titleLabel))
-        showPopupMenuCustom();
-}
-
 void MPEInputGUI::paint (juce::Graphics& g)
 {
     paintThemedBackground (g, *this);
@@ -86,8 +80,7 @@ void MPEInputGUI::paint (juce::Graphics& g)
 
 void MPEInputGUI::resized()
 {
-    const auto band = PanelTitleLayout::compute (getWidth(), getHeight(), titleLabel.getFont().getHeight());
-    titleLabel.setBounds (band.title);
+    const auto band = layOutTitle();
 
     auto rest = band.content.getHeight();
     const auto spacing = juce::jmin (rest, 15);
@@ -111,19 +104,4 @@ void MPEInputGUI::resized()
         placeExtended (getKnob (i), getKnob (i).getBounds(), band.titleBottom + 10);
 }
 
-ControlMenu MPEInputGUI::buildPopupMenu() const
-{
-    auto menu = buildModuleMenu (*this);
-    return menu;
-}
-
-void MPEInputGUI::handleMenuResult (int result)
-{
-    handleModuleMenuResult (*this, result);
-}
-
-void MPEInputGUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

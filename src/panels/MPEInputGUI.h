@@ -5,7 +5,7 @@
 #include "controls/ControlMenu.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyRotarySlider.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 
 #include <array>
 #include <memory>
@@ -16,8 +16,7 @@ class SharedDataObject;
 
 // The "Inputs" panel: the MPE envelope's attack and release, the smoothing of pressure, bend,
 // slide and mod wheel, portamento, the voice octave switch and the voice-stealing mode.
-class MPEInputGUI : public juce::Component,
-                    public IGUIModule
+class MPEInputGUI : public ModulePanel
 {
 public:
     static constexpr int kNumKnobs = 8;
@@ -25,28 +24,20 @@ public:
     MPEInputGUI (juce::AudioProcessorValueTreeState& apvts, SharedDataObject* sharedData);
     ~MPEInputGUI() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
-
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
 
     // Knobs 0 to 7 in the order attack, release, pressure, bend, slide, mod wheel, portamento, octave.
     MyRotarySlider& getKnob (int index);
     MyComboBox& getVoiceStealingBox() noexcept { return voiceStealingBox; }
     juce::Label& getVoiceStealingCaption() noexcept { return voiceStealingCaption; }
-    juce::Label& getTitleLabel() noexcept { return titleLabel; }
 
 private:
-    void showPopupMenuCustom();
-
     SharedDataObject* sharedData;
     std::array<MyRotarySlider, 6> inputKnobs;
     MyComboBox voiceStealingBox;
     juce::Label voiceStealingCaption;
     MyRotarySlider portamentoKnob, octaveKnob;
-    juce::Label titleLabel;
     std::array<std::unique_ptr<SliderParameterAttachment>, kNumKnobs> attachments;
     std::unique_ptr<ComboBoxChoiceAttachment> voiceStealingAttachment;
 

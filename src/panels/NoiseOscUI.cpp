@@ -15,15 +15,16 @@ MenuPressFilter pressFilter;
 } // namespace
 
 NoiseOscUI::NoiseOscUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
+    : ModulePanel (TitlePress::inTitleArea, &pressFilter)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::vpsLookAndFeel));
 
     setUpKnob (level, levelAttachment, "NOISE_LEVEL_", state, shared, 120.0f, *this);
     level.getCaption().setFont (juce::Font (16.0f, juce::Font::plain));
 
-    setUpPanelTitle (title, *this, texts::noiseOscillatorTitle);
+    setUpTitle (texts::noiseOscillatorTitle);
 
-    oscillatorType = state.getParameter ("OSC_TYPE_");
+    setTypeMenu (TypeMenu::oscillator, state.getParameter ("OSC_TYPE_"), kOscillatorType);
     addControl (&level);
 }
 
@@ -39,33 +40,8 @@ void NoiseOscUI::paint (juce::Graphics& g)
 
 void NoiseOscUI::resized()
 {
-    const auto layout = PanelTitleLayout::compute (getWidth(), getHeight(), title.getFont().getHeight());
-    title.setBounds (layout.title);
+    const auto layout = layOutTitle();
     level.setExtendedBounds (layout.content.reduced (5));
 }
 
-void NoiseOscUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (pressFilter.accept() && isRightPressOnTitleArea (event, title))
-        showPopupMenuCustom();
-}
-
-ControlMenu NoiseOscUI::buildPopupMenu() const
-{
-    auto menu = buildModuleMenu (*this);
-    menu.addSeparator();
-    buildOscTypeMenu (menu, kOscillatorType);
-    return menu;
-}
-
-void NoiseOscUI::handleMenuResult (int result)
-{
-    if (! handleModuleMenuResult (*this, result))
-        applyOscTypeResult (oscillatorType, result, kOscillatorType);
-}
-
-void NoiseOscUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

@@ -15,7 +15,7 @@ OutGUI::OutGUI (juce::AudioProcessorValueTreeState& apvts, SharedDataObject* sha
     : sharedData (sharedDataToUse)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::outLookAndFeel));
-    setUpPanelTitle (titleLabel, *this, texts::outTitle);
+    setUpTitle (texts::outTitle);
 
     auto* undoManager = sharedData != nullptr ? sharedData->undoManager : nullptr;
 
@@ -74,12 +74,6 @@ void OutGUI::randomizeModule()
     }
 }
 
-void OutGUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (isRightPressOnTitleArea (event, titleLabel))
-        showPopupMenuCustom();
-}
-
 void OutGUI::paint (juce::Graphics& g)
 {
     paintThemedBackground (g, *this);
@@ -87,8 +81,7 @@ void OutGUI::paint (juce::Graphics& g)
 
 void OutGUI::resized()
 {
-    const auto band = PanelTitleLayout::compute (getWidth(), getHeight(), titleLabel.getFont().getHeight());
-    titleLabel.setBounds (band.title);
+    const auto band = layOutTitle();
 
     // The level knob's row is a little taller.
     auto grid = makeEvenGrid (1, 4);
@@ -107,22 +100,6 @@ void OutGUI::resized()
     placeExtended (balanceKnob, balanceKnob.getBounds(), floorY);
     placeExtended (levelKnob, levelKnob.getBounds(), floorY);
     placeExtended (softClipToggle, softClipToggle.getBounds(), floorY);
-}
-
-ControlMenu OutGUI::buildPopupMenu() const
-{
-    auto menu = buildModuleMenu (*this);
-    return menu;
-}
-
-void OutGUI::handleMenuResult (int result)
-{
-    handleModuleMenuResult (*this, result);
-}
-
-void OutGUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
 }
 
 void updateUnityProportion (GainSlider& knob)

@@ -5,7 +5,7 @@
 #include "controls/ControlMenu.h"
 #include "controls/GainSlider.h"
 #include "controls/LockableToggleButton.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 
 #include <memory>
 
@@ -16,8 +16,7 @@ class SharedDataObject;
 // The output stage's panel, titled "Out": drive, balance, the soft-clip switch and the main
 // level. The level knob takes no part in modulation, and randomising the module leaves both
 // gain knobs alone.
-class OutGUI : public juce::Component,
-               public IGUIModule
+class OutGUI : public ModulePanel
 {
 public:
     OutGUI (juce::AudioProcessorValueTreeState& apvts, SharedDataObject* sharedData);
@@ -25,28 +24,20 @@ public:
 
     void randomizeModule() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
-
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
 
     GainSlider& getDriveKnob() noexcept { return driveKnob; }
     MyRotarySlider& getBalanceKnob() noexcept { return balanceKnob; }
     GainSlider& getLevelKnob() noexcept { return levelKnob; }
     LockableToggleButton& getSoftClipToggle() noexcept { return softClipToggle; }
-    juce::Label& getTitleLabel() noexcept { return titleLabel; }
 
 private:
-    void showPopupMenuCustom();
-
     SharedDataObject* sharedData;
     GainSlider driveKnob;
     MyRotarySlider balanceKnob;
     GainSlider levelKnob;
     LockableToggleButton softClipToggle { "Soft Clip", 10 };
-    juce::Label titleLabel;
     std::unique_ptr<SliderParameterAttachment> driveAttachment, balanceAttachment, levelAttachment;
     std::unique_ptr<ButtonParameterAttachment> softClipAttachment;
 

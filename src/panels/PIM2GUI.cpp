@@ -38,7 +38,7 @@ juce::String PIM2GUI::positionID (int probe, bool isX)
 }
 
 PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDataObject* sharedDataToUse)
-    : sharedData (sharedDataToUse), parameters (parametersToUse)
+    : ModulePanel (TitlePress::inTitleBounds), sharedData (sharedDataToUse), parameters (parametersToUse)
 {
     for (auto& flag : probeDirty)
         flag.store (false);
@@ -46,12 +46,13 @@ PIM2GUI::PIM2GUI (juce::AudioProcessorValueTreeState& parametersToUse, SharedDat
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::pim2LookAndFeel));
     auto& lf = getLookAndFeel();
 
-    titleLabel.setText (texts::noiseFieldName + " " + texts::noiseFieldTitleRest, juce::dontSendNotification);
-    titleLabel.setFont (getPanelFont (16.0f));
-    titleLabel.setJustificationType (juce::Justification::centredBottom);
-    titleLabel.setBorderSize ({});
-    titleLabel.addMouseListener (this, false);
-    addAndMakeVisible (titleLabel);
+    auto& title = getTitleLabel();
+    title.setText (texts::noiseFieldName + " " + texts::noiseFieldTitleRest, juce::dontSendNotification);
+    title.setFont (getPanelFont (16.0f));
+    title.setJustificationType (juce::Justification::centredBottom);
+    title.setBorderSize ({});
+    title.addMouseListener (this, false);
+    addAndMakeVisible (title);
 
     if (openGLWanted())
     {
@@ -250,14 +251,11 @@ std::vector<juce::Rectangle<float>> PIM2GUI::getNoGoAreas() const
 //==============================================================================
 void PIM2GUI::mouseDown (const juce::MouseEvent& event)
 {
+    if (openMenuOnTitlePress (event))
+        return;
+
     const auto position = event.getEventRelativeTo (this).position;
     const juce::Point<int> at ((int) position.x, (int) position.y);
-
-    if (event.mods.isRightButtonDown() && titleLabel.getBounds().contains (at))
-    {
-        showPopupMenuCustom();
-        return;
-    }
 
     for (int n = 0; n < kNumProbes; ++n)
     {
@@ -279,12 +277,12 @@ void PIM2GUI::resized()
     const auto W = juce::jmax (getWidth() - 20, 0);
     const auto H = juce::jmax (getHeight() - 20, 0);
 
-    const auto font = titleLabel.getFont();
+    const auto font = getTitleLabel().getFont();
     const auto gap = juce::jmin (H, (int) ((float) H * 0.03f));
     const auto fh = (int) font.getHeight();
-    const auto tw = (int) std::ceil (font.getStringWidthFloat (titleLabel.getText())) + 8;
+    const auto tw = (int) std::ceil (font.getStringWidthFloat (getTitleLabel().getText())) + 8;
     const auto titleH = juce::jmin (H - gap, fh);
-    titleLabel.setBounds (10 + (W - tw) / 2, 10 + gap + (titleH - fh) / 2, tw, fh);
+    getTitleLabel().setBounds (10 + (W - tw) / 2, 10 + gap + (titleH - fh) / 2, tw, fh);
 
     const auto top = 10 + gap + titleH;
     const auto R = H - gap - titleH;
@@ -401,8 +399,4 @@ void PIM2GUI::handleMenuResult (int result)
         pressReseed();
 }
 
-void PIM2GUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

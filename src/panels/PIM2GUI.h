@@ -7,7 +7,7 @@
 #include "controls/MyRotarySlider.h"
 #include "controls/StaggeredTimer.h"
 #include "controls/XyPad.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 #include "processor/ParameterChangeHub.h"
 
 #include <array>
@@ -30,8 +30,7 @@ class StaticImageComponent;
 // undo step per grab, and a change from elsewhere (automation, presets, undo) moves the probe.
 // Such a change only marks the probe (its follower is told on the message thread, whichever
 // thread changed it); the 33 ms tick moves it.
-class PIM2GUI : public juce::Component,
-               public IGUIModule,
+class PIM2GUI : public ModulePanel,
                public StaggeredTimer
 {
 public:
@@ -53,8 +52,8 @@ public:
     // Swaps the live map for a still placeholder while the editor is covered, and back.
     void showStaticImage (bool shown);
 
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
+    ControlMenu buildPopupMenu() const override;
+    void handleMenuResult (int result) override;
 
     // Pad callbacks.
     void probeMoved (int probe, juce::Point<float> position);
@@ -77,18 +76,15 @@ public:
     LockableToggleButton& getBipolarToggle (int probe) { return *bipolarToggles[(size_t) probe]; }
     juce::Label& getProbeLabel (int probe) { return probeLabels[(size_t) probe]; }
     juce::Rectangle<int> getProbeSectionArea (int probe) const { return probeSectionAreas[(size_t) probe]; }
-    juce::Label& getTitleLabel() noexcept { return titleLabel; }
 
     static juce::String positionID (int probe, bool isX);
 
 private:
-    void showPopupMenuCustom();
     void pressReseed();
     void applyProbePosition (int probe);
 
     SharedDataObject* sharedData;
     juce::AudioProcessorValueTreeState& parameters;
-    juce::Label titleLabel;
     std::unique_ptr<juce::Component> texturePad;
     OpenGLTexturePad* glPad = nullptr;
     PerlinTexturePad* softPad = nullptr;

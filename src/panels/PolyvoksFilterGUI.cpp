@@ -12,10 +12,10 @@
 namespace zyo
 {
 PolyvoksFilterGUI::PolyvoksFilterGUI (juce::AudioProcessorValueTreeState& apvtsToUse, SharedDataObject* sharedDataToUse)
-    : sharedData (sharedDataToUse), apvts (apvtsToUse)
+    : ModulePanel (TitlePress::onLabel), sharedData (sharedDataToUse), apvts (apvtsToUse)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::ladderLookAndFeel));
-    setUpPanelTitle (titleLabel, *this, "Polyvoks Filter");
+    setUpTitle ("Polyvoks Filter");
 
     auto* undoManager = sharedData != nullptr ? sharedData->undoManager : nullptr;
 
@@ -58,8 +58,8 @@ PolyvoksFilterGUI::PolyvoksFilterGUI (juce::AudioProcessorValueTreeState& apvtsT
     modeSelector.getProperties().set ("HIDE_ARROW", true);
     addAndMakeVisible (modeSelector);
 
-    filterTypeParam = apvts.getParameter (ids::FILTER_TYPE);
-    titleLabel.toFront (false);
+    setTypeMenu (TypeMenu::filter, apvts.getParameter (ids::FILTER_TYPE), kOwnFilterType);
+    getTitleLabel().toFront (false);
 
     for (auto* knob : { &cutoffKnob, &resonanceKnob, &chaosKnob, &driveKnob, &keyTrackKnob })
         addControl (knob);
@@ -71,13 +71,6 @@ PolyvoksFilterGUI::~PolyvoksFilterGUI()
     setLookAndFeel (nullptr);
 }
 
-void PolyvoksFilterGUI::mouseDown (const juce::MouseEvent& event)
-{
-    // Only the title opens the menu; the panel's background never does.
-    if (event.originalComponent == &titleLabel && event.mods.isRightButtonDown())
-        showPopupMenuCustom();
-}
-
 void PolyvoksFilterGUI::paint (juce::Graphics& g)
 {
     paintThemedBackground (g, *this);
@@ -85,8 +78,7 @@ void PolyvoksFilterGUI::paint (juce::Graphics& g)
 
 void PolyvoksFilterGUI::resized()
 {
-    const auto band = PanelTitleLayout::compute (getWidth(), getHeight(), titleLabel.getFont().getHeight());
-    titleLabel.setBounds (band.title);
+    const auto band = layOutTitle();
 
     auto grid = makeEvenGrid (3, 3);
     const juce::GridItem::Margin sides (0.0f, 13.0f, 0.0f, 13.0f);
@@ -105,22 +97,4 @@ void PolyvoksFilterGUI::resized()
         placeExtended (*knob, knob->getBounds(), band.titleBottom + 10);
 }
 
-ControlMenu PolyvoksFilterGUI::buildPopupMenu() const
-{
-    auto menu = buildModuleMenu (*this);
-    menu.addSeparator();
-    buildFilterTypeMenu (menu, kOwnFilterType);
-    return menu;
-}
-
-void PolyvoksFilterGUI::handleMenuResult (int result)
-{
-    if (! handleModuleMenuResult (*this, result))
-        applyFilterTypeResult (filterTypeParam, result, kOwnFilterType);
-}
-
-void PolyvoksFilterGUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

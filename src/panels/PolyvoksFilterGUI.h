@@ -5,7 +5,7 @@
 #include "controls/ControlMenu.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyRotarySlider.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 
 #include <array>
 #include <memory>
@@ -16,8 +16,7 @@ class SharedDataObject;
 
 // The Polyvoks filter's panel: cutoff, resonance, chaos, drive and key tracking, and the
 // low-pass / band-pass selector. Its title menu switches to another filter model.
-class PolyvoksFilterGUI : public juce::Component,
-                          public IGUIModule
+class PolyvoksFilterGUI : public ModulePanel
 {
 public:
     static constexpr int kOwnFilterType = 3;
@@ -25,12 +24,8 @@ public:
     PolyvoksFilterGUI (juce::AudioProcessorValueTreeState& apvts, SharedDataObject* sharedData);
     ~PolyvoksFilterGUI() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
-
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
 
     MyRotarySlider& getCutoffKnob() noexcept { return cutoffKnob; }
     MyRotarySlider& getResonanceKnob() noexcept { return resonanceKnob; }
@@ -38,19 +33,14 @@ public:
     MyRotarySlider& getDriveKnob() noexcept { return driveKnob; }
     MyRotarySlider& getKeyTrackKnob() noexcept { return keyTrackKnob; }
     MyComboBox& getModeSelector() noexcept { return modeSelector; }
-    juce::Label& getTitleLabel() noexcept { return titleLabel; }
 
 private:
-    void showPopupMenuCustom();
-
     SharedDataObject* sharedData;
     juce::AudioProcessorValueTreeState& apvts;
     MyRotarySlider cutoffKnob, resonanceKnob, chaosKnob, driveKnob, keyTrackKnob;
     MyComboBox modeSelector;
-    juce::Label titleLabel;
     std::array<std::unique_ptr<SliderParameterAttachment>, 5> attachments;
     std::unique_ptr<ComboBoxChoiceAttachment> modeAttachment;
-    juce::RangedAudioParameter* filterTypeParam = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PolyvoksFilterGUI)
 };

@@ -26,7 +26,7 @@ VCAGUI::VCAGUI (juce::AudioProcessorValueTreeState& apvts, SharedDataObject* sha
     : sharedData (sharedDataToUse)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::vcaLookAndFeel));
-    setUpPanelTitle (titleLabel, *this, texts::envelopeTitle);
+    setUpTitle (texts::envelopeTitle);
 
     auto* undoManager = sharedData != nullptr ? sharedData->undoManager : nullptr;
 
@@ -52,12 +52,6 @@ VCAGUI::~VCAGUI()
     setLookAndFeel (nullptr);
 }
 
-void VCAGUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (isRightPressOnTitleArea (event, titleLabel))
-        showPopupMenuCustom();
-}
-
 void VCAGUI::paint (juce::Graphics& g)
 {
     paintThemedBackground (g, *this);
@@ -65,8 +59,7 @@ void VCAGUI::paint (juce::Graphics& g)
 
 void VCAGUI::resized()
 {
-    const auto band = PanelTitleLayout::compute (getWidth(), getHeight(), titleLabel.getFont().getHeight());
-    titleLabel.setBounds (band.title);
+    const auto band = layOutTitle();
 
     auto grid = makeEvenGrid (2, 4);
     for (auto index : kGridOrder)
@@ -77,19 +70,4 @@ void VCAGUI::resized()
         placeExtended (knob, knob.getBounds(), band.titleBottom + 10);
 }
 
-ControlMenu VCAGUI::buildPopupMenu() const
-{
-    auto menu = buildModuleMenu (*this);
-    return menu;
-}
-
-void VCAGUI::handleMenuResult (int result)
-{
-    handleModuleMenuResult (*this, result);
-}
-
-void VCAGUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

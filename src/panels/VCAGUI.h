@@ -4,7 +4,7 @@
 
 #include "controls/ControlMenu.h"
 #include "controls/MyRotarySlider.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 
 #include <array>
 #include <memory>
@@ -15,8 +15,7 @@ class SharedDataObject;
 
 // The voice amplifier's panel, titled "Envelope": offset, velocity amount, envelope amount and
 // curve, and the attack, decay, sustain and release times, on a 2 x 4 grid.
-class VCAGUI : public juce::Component,
-               public IGUIModule
+class VCAGUI : public ModulePanel
 {
 public:
     static constexpr int kNumKnobs = 8;
@@ -24,23 +23,16 @@ public:
     VCAGUI (juce::AudioProcessorValueTreeState& apvts, SharedDataObject* sharedData);
     ~VCAGUI() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
     // The title menu's rows and the handler of a chosen id.
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
 
     MyRotarySlider& getKnob (int index) { return knobs[(size_t) index]; }
-    juce::Label& getTitleLabel() noexcept { return titleLabel; }
 
 private:
-    void showPopupMenuCustom();
-
     SharedDataObject* sharedData;
     std::array<MyRotarySlider, kNumKnobs> knobs;
-    juce::Label titleLabel;
     std::array<std::unique_ptr<SliderParameterAttachment>, kNumKnobs> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VCAGUI)

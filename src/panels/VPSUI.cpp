@@ -28,6 +28,7 @@ void setUpPad (XyPad& pad, const char* xId, const char* yId, const juce::String&
 } // namespace
 
 VPSUI::VPSUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
+    : ModulePanel (TitlePress::inTitleArea, &pressFilter)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::vpsLookAndFeel));
 
@@ -59,14 +60,14 @@ VPSUI::VPSUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* share
                                  "VPS_RETRIG_MODE_", state, getUndoManager (shared));
     addAndMakeVisible (retrigger);
 
-    setUpPanelTitle (title, *this, texts::vpsOscillatorTitle);
+    setUpTitle (texts::vpsOscillatorTitle);
 
     styleSwitch (antiAliasing, getLookAndFeel());
     antiAliasing.bindToParameter (antiAliasingAttachment, "VPS_AA_ENABLED_", state, getUndoManager (shared));
     antiAliasing.setMaxShapeSize (50.0f);
     addAndMakeVisible (antiAliasing);
 
-    oscillatorType = state.getParameter ("OSC_TYPE_");
+    setTypeMenu (TypeMenu::oscillator, state.getParameter ("OSC_TYPE_"), kOscillatorType);
 
     for (auto* control : std::initializer_list<IParameterControl*> {
              &retrigger, &tuning, &spread, &mix, &size, &subMode, &antiAliasing, &vectorPad.xControl,
@@ -97,8 +98,7 @@ void VPSUI::paint (juce::Graphics& g)
 
 void VPSUI::resized()
 {
-    const auto layout = PanelTitleLayout::compute (getWidth(), getHeight(), title.getFont().getHeight());
-    title.setBounds (layout.title);
+    const auto layout = layOutTitle();
 
     const auto w = layout.innerWidth;
     const auto rowTop = layout.titleBottom;
@@ -142,28 +142,4 @@ void VPSUI::resized()
                                 juce::jmax (upper - 10, 0) });
 }
 
-void VPSUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (pressFilter.accept() && isRightPressOnTitleArea (event, title))
-        showPopupMenuCustom();
-}
-
-ControlMenu VPSUI::buildPopupMenu() const
-{
-    auto menu = buildModuleMenu (*this);
-    menu.addSeparator();
-    buildOscTypeMenu (menu, kOscillatorType);
-    return menu;
-}
-
-void VPSUI::handleMenuResult (int result)
-{
-    if (! handleModuleMenuResult (*this, result))
-        applyOscTypeResult (oscillatorType, result, kOscillatorType);
-}
-
-void VPSUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

@@ -7,7 +7,7 @@
 #include "controls/MyComboBox.h"
 #include "controls/MyRotarySlider.h"
 #include "controls/XyPad.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 
 #include <memory>
 
@@ -20,8 +20,7 @@ class SharedDataObject;
 // two XY pads, tuning, spread, mix, size and sub-mode knobs, the retrigger box and the
 // anti-aliasing switch. A right-click on the title opens the module menu with the
 // oscillator-type submenu.
-class VPSUI : public juce::Component,
-              public IGUIModule
+class VPSUI : public ModulePanel
 {
 public:
     static constexpr int kOscillatorType = 1;
@@ -34,31 +33,21 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
 
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
-
-    juce::Label& getTitleLabel() noexcept { return title; }
     XyPad& getVectorPad() noexcept { return vectorPad; }
     XyPad& getModulationPad() noexcept { return modulationPad; }
 
 private:
-    void showPopupMenuCustom();
-
     MyComboBox retrigger;
     XyPad vectorPad, modulationPad;
     MyRotarySlider tuning, spread, mix, size, subMode;
     LockableToggleButton antiAliasing { "AA", 10 };
     juce::Label retriggerCaption;
-    juce::Label title;
 
     std::unique_ptr<ComboBoxChoiceAttachment> retriggerAttachment;
     std::unique_ptr<SliderParameterAttachment> tuningAttachment, spreadAttachment, mixAttachment, sizeAttachment,
         subModeAttachment;
     std::unique_ptr<ButtonParameterAttachment> antiAliasingAttachment;
-
-    juce::RangedAudioParameter* oscillatorType = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VPSUI)
 };

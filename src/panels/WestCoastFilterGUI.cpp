@@ -15,11 +15,12 @@
 namespace zyo
 {
 WestCoastFilterGUI::WestCoastFilterGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
+    : ModulePanel (TitlePress::onLabel)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::westCoastFilterLookAndFeel));
 
-    setUpPanelTitle (title, *this, texts::westCoastTitle);
-    title.toFront (false);
+    setUpTitle (texts::westCoastTitle);
+    getTitleLabel().toFront (false);
 
     setUpKnob (fold, foldAttachment, "WESTCOAST_DRIVE", state, shared, 65.0f, *this);
     setUpKnob (symmetry, symmetryAttachment, "WESTCOAST_SYMMETRY", state, shared, 65.0f, *this);
@@ -46,7 +47,8 @@ WestCoastFilterGUI::WestCoastFilterGUI (juce::AudioProcessorValueTreeState& stat
     mirror.setMaxShapeSize (40.0f);
     addAndMakeVisible (mirror);
 
-    filterType = state.getParameter ("FILTER_TYPE");
+    setTypeMenu (TypeMenu::filter, state.getParameter ("FILTER_TYPE"), kFilterType);
+    setMenuTexts (ModuleMenuTexts::all());
 
     for (auto* item : std::initializer_list<IParameterControl*> { &fold, &symmetry, &tone, &gateMode, &poles, &control,
                                                                    &vactrol, &span, &strike, &mirror })
@@ -69,15 +71,14 @@ juce::String WestCoastFilterGUI::vactrolText (double value)
 
 WestCoastFilterGUI::Bands WestCoastFilterGUI::computeBands() const
 {
-    const auto layout = PanelTitleLayout::compute (getWidth(), getHeight(), title.getFont().getHeight());
+    const auto layout = getTitleBands();
     const auto rest = layout.innerHeight - layout.gap - layout.titleHeight;
     return { layout.innerWidth, layout.titleBottom, rest, juce::jmin (rest, truncatedProduct (rest, 0.25f)) };
 }
 
 void WestCoastFilterGUI::resized()
 {
-    const auto layout = PanelTitleLayout::compute (getWidth(), getHeight(), title.getFont().getHeight());
-    title.setBounds (layout.title);
+    layOutTitle();
 
     const auto bands = computeBands();
     const auto R = bands.rest, B = bands.titleBottom, Wi = bands.innerWidth;
@@ -193,28 +194,4 @@ void WestCoastFilterGUI::paint (juce::Graphics& g)
     g.fillPath (arrow);
 }
 
-void WestCoastFilterGUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (event.originalComponent == &title && event.mods.isRightButtonDown())
-        showPopupMenuCustom();
-}
-
-ControlMenu WestCoastFilterGUI::buildPopupMenu() const
-{
-    auto menu = buildModuleMenu (*this, ModuleMenuTexts::all());
-    menu.addSeparator();
-    buildFilterTypeMenu (menu, kFilterType);
-    return menu;
-}
-
-void WestCoastFilterGUI::handleMenuResult (int result)
-{
-    if (! handleModuleMenuResult (*this, result))
-        applyFilterTypeResult (filterType, result, kFilterType);
-}
-
-void WestCoastFilterGUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

@@ -6,7 +6,7 @@
 #include "controls/LockableToggleButton.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyRotarySlider.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 
 #include <memory>
 
@@ -18,8 +18,7 @@ class SharedDataObject;
 // The West Coast channel's panel: the wavefolder's fold, symmetry, tone and mirror in a framed
 // left column; the low-pass gate's mode, poles and strike boxes and its control, vactrol and
 // span knobs inside one outline; captions joined by an arrow for the signal flow.
-class WestCoastFilterGUI : public juce::Component,
-                           public IGUIModule
+class WestCoastFilterGUI : public ModulePanel
 {
 public:
     static constexpr int kFilterType = 2;
@@ -32,12 +31,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
 
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
-
-    juce::Label& getTitleLabel() noexcept { return title; }
     juce::Rectangle<float> getSectionFrame() const noexcept { return sectionFrame; }
     const juce::Path& getFlowOutline() const noexcept { return flowOutline; }
 
@@ -48,15 +42,12 @@ private:
     };
     Bands computeBands() const;
     void buildFlowOutline();
-    void showPopupMenuCustom();
-
 
     MyRotarySlider fold, symmetry;
     MyComboBox tone, gateMode, poles;
     MyRotarySlider control, vactrol, span;
     MyComboBox strike;
     LockableToggleButton mirror { {}, 0 };
-    juce::Label title;
 
     std::unique_ptr<SliderParameterAttachment> foldAttachment, symmetryAttachment;
     std::unique_ptr<ComboBoxChoiceAttachment> toneAttachment, gateModeAttachment, polesAttachment;
@@ -64,7 +55,6 @@ private:
     std::unique_ptr<ComboBoxChoiceAttachment> strikeAttachment;
     std::unique_ptr<ButtonParameterAttachment> mirrorAttachment;
 
-    juce::RangedAudioParameter* filterType = nullptr;
     juce::Path flowOutline;
     juce::Rectangle<float> sectionFrame;
 

@@ -12,11 +12,12 @@
 namespace zyo
 {
 XpanderFilterGUI::XpanderFilterGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
+    : ModulePanel (TitlePress::onLabel)
 {
     setLookAndFeel (getPanelLookAndFeel (LookAndFeelSlot::xpanderFilterLookAndFeel));
 
-    setUpPanelTitle (title, *this, texts::xpanderTitle);
-    title.toFront (false);
+    setUpTitle (texts::xpanderTitle);
+    getTitleLabel().toFront (false);
 
     setUpKnob (cutoff, cutoffAttachment, "XPANDER_FREQ", state, shared, 95.0f, *this);
     cutoff.getSlider().setTextValueSuffix ("Hz");
@@ -43,7 +44,8 @@ XpanderFilterGUI::XpanderFilterGUI (juce::AudioProcessorValueTreeState& state, S
 
     setUpCaptionlessBox (mode, getModeItems(), modeAttachment, "XPANDER_MODE", state, shared, *this);
 
-    filterType = state.getParameter ("FILTER_TYPE");
+    setTypeMenu (TypeMenu::filter, state.getParameter ("FILTER_TYPE"), kFilterType);
+    setMenuTexts (ModuleMenuTexts::all());
 
     for (auto* control : std::initializer_list<IParameterControl*> { &cutoff, &resonance, &drive, &tracking, &leftFreqOffset,
                                                                       &rightFreqOffset, &leftResOffset, &rightResOffset, &mode })
@@ -75,8 +77,7 @@ void XpanderFilterGUI::paint (juce::Graphics& g)
 
 void XpanderFilterGUI::resized()
 {
-    const auto layout = PanelTitleLayout::compute (getWidth(), getHeight(), title.getFont().getHeight());
-    title.setBounds (layout.title);
+    const auto layout = layOutTitle();
 
     auto grid = makeEvenGrid (3, 3);
     grid.items = { sideMarginItem (drive),          sideMarginItem (mode),          sideMarginItem (tracking),
@@ -90,28 +91,4 @@ void XpanderFilterGUI::resized()
         placeExtended (*knob, knob->getBounds(), layout.titleBottom + 10);
 }
 
-void XpanderFilterGUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (event.originalComponent == &title && event.mods.isRightButtonDown())
-        showPopupMenuCustom();
-}
-
-ControlMenu XpanderFilterGUI::buildPopupMenu() const
-{
-    auto menu = buildModuleMenu (*this, ModuleMenuTexts::all());
-    menu.addSeparator();
-    buildFilterTypeMenu (menu, kFilterType);
-    return menu;
-}
-
-void XpanderFilterGUI::handleMenuResult (int result)
-{
-    if (! handleModuleMenuResult (*this, result))
-        applyFilterTypeResult (filterType, result, kFilterType);
-}
-
-void XpanderFilterGUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

@@ -5,7 +5,7 @@
 #include "controls/ComboBoxChoiceAttachment.h"
 #include "controls/MyComboBox.h"
 #include "controls/MyRotarySlider.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 
 #include <memory>
 
@@ -17,8 +17,7 @@ class SharedDataObject;
 // The Xpander filter's panel: cutoff, resonance, drive, tracking, the left and right channels'
 // cutoff and resonance offsets, and the mode box whose list includes the custom filter banks'
 // modes. A right-click on the title opens the module menu with the filter-type submenu.
-class XpanderFilterGUI : public juce::Component,
-                         public IGUIModule
+class XpanderFilterGUI : public ModulePanel
 {
 public:
     static constexpr int kFilterType = 1;
@@ -32,27 +31,15 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
-
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
-
-    juce::Label& getTitleLabel() noexcept { return title; }
 
 private:
-    void showPopupMenuCustom();
-
-
     MyRotarySlider cutoff, resonance, drive, tracking, leftFreqOffset, rightFreqOffset, leftResOffset, rightResOffset;
     MyComboBox mode;
-    juce::Label title;
 
     std::unique_ptr<SliderParameterAttachment> cutoffAttachment, resonanceAttachment, driveAttachment,
         trackingAttachment, leftFreqOffsetAttachment, rightFreqOffsetAttachment, leftResOffsetAttachment,
         rightResOffsetAttachment;
     std::unique_ptr<ComboBoxChoiceAttachment> modeAttachment;
-
-    juce::RangedAudioParameter* filterType = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XpanderFilterGUI)
 };

@@ -21,6 +21,7 @@ constexpr int kGraphSize = 360;
 } // namespace
 
 ZYOGUI::ZYOGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
+    : ModulePanel (TitlePress::inTitleBounds, &pressFilter)
 {
     if (shared != nullptr)
         chaosGraph = std::make_unique<ChaosGraph> (*shared);
@@ -71,6 +72,7 @@ ZYOGUI::ZYOGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* sha
     title.applyFontToAllText (juce::Font (32.0f, juce::Font::plain));
     applyTitleColour();
     addAndMakeVisible (title);
+    setTitleComponent (title);
 
     // Presses anywhere on the panel arrive here; only those on the title open the menu.
     addMouseListener (this, true);
@@ -82,7 +84,7 @@ ZYOGUI::ZYOGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* sha
     addAndMakeVisible (retrigger);
     addAndMakeVisible (bucket);
 
-    oscillatorType = state.getParameter ("OSC_TYPE_");
+    setTypeMenu (TypeMenu::oscillator, state.getParameter ("OSC_TYPE_"), kOscillatorType);
 
     for (auto* control : std::initializer_list<IParameterControl*> {
              &retrigger, &bucket, &clip, &bitDepth, &downsample, &frequency, &iPad.xControl, &iPad.yControl,
@@ -184,33 +186,4 @@ void ZYOGUI::resized()
         chaosGraph->setBounds (W - graphSlot - 18, 45, kGraphSize, kGraphSize);
 }
 
-void ZYOGUI::mouseDown (const juce::MouseEvent& event)
-{
-    if (! pressFilter.accept())
-        return;
-
-    const auto position = getLocalPoint (event.eventComponent, event.position);
-    const juce::Point<int> point ((int) position.x, (int) position.y);
-    if (title.getBounds().contains (point) && event.mods.isRightButtonDown())
-        showPopupMenuCustom();
-}
-
-ControlMenu ZYOGUI::buildPopupMenu() const
-{
-    auto menu = buildModuleMenu (*this);
-    menu.addSeparator();
-    buildOscTypeMenu (menu, kOscillatorType);
-    return menu;
-}
-
-void ZYOGUI::handleMenuResult (int result)
-{
-    if (! handleModuleMenuResult (*this, result))
-        applyOscTypeResult (oscillatorType, result, kOscillatorType);
-}
-
-void ZYOGUI::showPopupMenuCustom()
-{
-    showPanelMenu (*this, buildPopupMenu(), [this] (int result) { handleMenuResult (result); });
-}
 } // namespace zyo

@@ -6,7 +6,7 @@
 #include "controls/MyComboBox.h"
 #include "controls/MyRotarySlider.h"
 #include "controls/XyPad.h"
-#include "panels/IGUIModule.h"
+#include "panels/ModulePanel.h"
 
 #include <memory>
 
@@ -20,8 +20,7 @@ class SharedDataObject;
 // clip, bit-depth, frequency and downsample knobs, three XY pads for the six quaternion rotation
 // rates, and the chaos graph of the monitored voice. A right-click on the title opens the module
 // menu with the oscillator-type submenu.
-class ZYOGUI : public juce::Component,
-               public IGUIModule
+class ZYOGUI : public ModulePanel
 {
 public:
     static constexpr int kOscillatorType = 0;
@@ -31,11 +30,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
     void lookAndFeelChanged() override;
-
-    ControlMenu buildPopupMenu() const;
-    void handleMenuResult (int result);
 
     // The oscillator display; the editor hides it while its settings cover it. Null without
     // shared data.
@@ -46,7 +41,6 @@ public:
     XyPad& getPad (int index) noexcept { return index == 0 ? iPad : index == 1 ? jPad : kPad; }
 
 private:
-    void showPopupMenuCustom();
     void applyTitleColour();
 
     std::unique_ptr<ChaosGraph> chaosGraph;
@@ -59,8 +53,6 @@ private:
     std::unique_ptr<ComboBoxChoiceAttachment> retriggerAttachment, bucketAttachment;
     std::unique_ptr<SliderParameterAttachment> clipAttachment, bitDepthAttachment, frequencyAttachment,
         downsampleAttachment;
-
-    juce::RangedAudioParameter* oscillatorType = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOGUI)
 };

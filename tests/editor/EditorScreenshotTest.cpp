@@ -31,14 +31,6 @@ juce::Image textImage (const juce::String& text)
     return image;
 }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 } // namespace
 
 TEST (EditorScreenshot, EditorOnTheDesktopPaintsItsPanelsAndJapaneseTitle)

@@ -16,15 +16,9 @@ namespace
 // with "*" while the sound differs from it. Editor coordinates.
 const juce::Rectangle<int> kPresetBar { 1670 / 2 - 375 / 2, 0, 375, 35 };
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
+bool sameValidPixels (const juce::Image& a, const juce::Image& b)
 {
-    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
+    return a.isValid() && b.isValid() && samePixels (a, b);
 }
 
 int distinctColours (const juce::Image& image)
@@ -76,7 +70,7 @@ struct HostedEditor
         {
             pumpMessages (150);
             const auto now = grab();
-            same = samePixels (now, last) && distinctColours (now) > 8 ? same + 1 : 0;
+            same = sameValidPixels (now, last) && distinctColours (now) > 8 ? same + 1 : 0;
             last = now;
         }
         return last;
@@ -89,7 +83,7 @@ struct HostedEditor
         while (juce::Time::getMillisecondCounter() < end)
         {
             pumpMessages (100);
-            if (samePixels (grab(), picture) == alike)
+            if (sameValidPixels (grab(), picture) == alike)
                 return true;
         }
         return false;
@@ -141,7 +135,7 @@ TEST (VST3HostSession, ARestoredSessionShowsThePresetUnmodifiedUntilSomethingCha
     EXPECT_TRUE (hosted.waitUntilBarIs (unmodified, true)) << "the restored session reads as modified";
     const auto restored = hosted.settled();
     saveScreenshot (restored, "host-bar-restored");
-    EXPECT_TRUE (samePixels (restored, unmodified));
+    EXPECT_TRUE (sameValidPixels (restored, unmodified));
 
     auto* parameter = plugin->getParameters()[1];
     parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.9f : 0.1f);

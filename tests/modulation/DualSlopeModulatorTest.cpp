@@ -14,9 +14,7 @@ namespace
 {
 std::unique_ptr<DS> preparedSlopes()
 {
-    auto ds = std::make_unique<DS> ("DSLOPE1@0");
-    ds->prepareToPlay (512, kAudioRate);
-    return ds;
+    return preparedSource<DS> ("DSLOPE1@0");
 }
 
 int state (const DS& ds, int k)

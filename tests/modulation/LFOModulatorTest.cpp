@@ -17,9 +17,7 @@ constexpr double kTwoPi = 2.0 * juce::MathConstants<double>::pi;
 
 std::unique_ptr<LFOModulator> preparedLfo (const juce::String& name = "MLFO1@0")
 {
-    auto lfo = std::make_unique<LFOModulator> (name);
-    lfo->prepareToPlay (512, kAudioRate);
-    return lfo;
+    return preparedSource<LFOModulator> (name);
 }
 
 // Phase advance of one tick at rate r.

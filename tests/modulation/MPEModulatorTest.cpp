@@ -14,9 +14,7 @@ namespace
 {
 std::unique_ptr<MPEModulator> preparedMpe()
 {
-    auto mpe = std::make_unique<MPEModulator> ("MPE@0");
-    mpe->prepareToPlay (512, kAudioRate);
-    return mpe;
+    return preparedSource<MPEModulator> ("MPE@0");
 }
 
 // Ticks until output 0 reaches 1 (or the limit).

@@ -16,9 +16,7 @@ namespace
 {
 std::unique_ptr<PerlimModulator> preparedField()
 {
-    auto field = std::make_unique<PerlimModulator> ("PIM2@0");
-    field->prepareToPlay (512, kAudioRate);
-    return field;
+    return preparedSource<PerlimModulator> ("PIM2@0");
 }
 
 // What probe i must output for the source's current state (after a tick).

@@ -17,6 +17,15 @@ namespace zyo::test
 inline constexpr double kAudioRate = 44100.0;
 inline constexpr double kModRate = 512.0;
 
+// A source by its matrix name, prepared for 512-sample blocks at kAudioRate.
+template <typename Source>
+std::unique_ptr<Source> preparedSource (const juce::String& name)
+{
+    auto source = std::make_unique<Source> (name);
+    source->prepareToPlay (512, kAudioRate);
+    return source;
+}
+
 // One computation of a source (a modulation tick), outputs copied out. Parameter changes handed
 // over since the last tick are applied first, as a block start does.
 template <std::size_t N, typename Source>

@@ -2,6 +2,7 @@
 
 #include "controls/CustomPopupMenu.h"
 #include "panels/PanelEntries.h"
+#include "support/Screenshot.h"
 #include "support/TestDisplay.h"
 #include "visuals/PerlinTexturePad.h"
 
@@ -79,16 +80,6 @@ struct PanelWindowFixture : ::testing::Test
         return {};
     }
 
-    static bool sameImage (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
 
     ScopedPointerLock pointerLock;
     PanelRig rig;
@@ -243,8 +234,8 @@ TEST_F (PanelWindowFixture, noiseFieldNoGoAreaIsTheMapWhileItOrItsStillImageShow
     };
     const auto first = textureFor (1234);
     const auto second = textureFor (99);
-    EXPECT_FALSE (sameImage (first, second));
+    EXPECT_FALSE (samePixels (first, second));
 
     window.setVisible (false);
-    EXPECT_TRUE (sameImage (textureFor (4321), second));
+    EXPECT_TRUE (samePixels (textureFor (4321), second));
 }

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "panels/DualSlopeGUI.h"
+#include "panels/LFOGUI.h"
 #include "panels/LadderGUI.h"
+#include "panels/MPEInputGUI.h"
 #include "panels/NoiseOscUI.h"
+#include "panels/OutGUI.h"
+#include "panels/PIM2GUI.h"
 #include "panels/PanelTestRig.h"
+#include "panels/PolyvoksFilterGUI.h"
+#include "panels/VCAGUI.h"
 #include "panels/VPSUI.h"
 #include "panels/WestCoastFilterGUI.h"
 #include "panels/XpanderFilterGUI.h"
@@ -31,6 +38,15 @@ struct TitleCase
     std::function<std::unique_ptr<juce::Component> (PanelRig&)> create;
     std::function<juce::MouseEvent (juce::Component&, juce::ModifierKeys)> onTitle, beside;
     bool pressInterval; // the oscillator panels ignore a press within 100 ms of the last one
+};
+
+// The first LFO's panel, made like the other panels.
+struct FirstLFOGUI : LFOGUI
+{
+    FirstLFOGUI (juce::AudioProcessorValueTreeState& state, SharedDataObject* shared)
+        : LFOGUI (state, shared, LFOType::lfo1)
+    {
+    }
 };
 
 template <typename Panel>
@@ -68,6 +84,13 @@ TEST (PanelTitleMenu, RightPressesOnTheTitleOpenTheMenu)
         labelTitled<WestCoastFilterGUI> ("WestCoast", false, false),
         labelTitled<VPSUI> ("VPS", true, true),
         labelTitled<NoiseOscUI> ("Noise", true, true),
+        labelTitled<PolyvoksFilterGUI> ("Polyvoks", false, false),
+        labelTitled<VCAGUI> ("VCA", false, true),
+        labelTitled<OutGUI> ("Out", false, true),
+        labelTitled<MPEInputGUI> ("MPEInput", false, true),
+        labelTitled<DualSlopeGUI> ("DualSlope", false, true),
+        labelTitled<FirstLFOGUI> ("LFO", false, true),
+        labelTitled<PIM2GUI> ("PIM2", false, false),
         { "ZYO", creator<ZYOGUI>(),
           [] (juce::Component& c, juce::ModifierKeys mods) { return pressOn (c, { 20.0f, 300.0f }, mods); },
           [] (juce::Component& c, juce::ModifierKeys mods) { return pressOn (c, { 300.0f, 100.0f }, mods); }, true },

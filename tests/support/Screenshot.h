@@ -4,6 +4,18 @@
 
 namespace zyo::test
 {
+// True when both images have the same bounds and every pixel alike.
+inline bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
 // Writes the image as a PNG into "screenshots" next to the test program (the build folder), for
 // a look; returns the file.
 inline juce::File saveScreenshot (const juce::Image& image, const juce::String& name)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Screenshot.h"
 #include "themes/FontResolver.h"
 #include "themes/ThemeTestSupport.h"
 #include "themes/lookandfeel/LookAndFeels.h"
@@ -16,15 +17,6 @@ juce::Image paintCharacter (juce::juce_wchar c, const juce::Font& font)
     g.setFont (font);
     g.drawSingleLineText (juce::String::charToString (c), 8, 36);
     return image;
-}
-
-bool sameImage (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
 }
 
 // Every character draws something, and no two draw the same picture: a face without the
@@ -47,7 +39,7 @@ void expectEveryGlyphDrawn (const juce::String& text, const juce::Font& font)
         EXPECT_GT (brightest, 128) << "U+" << juce::String::toHexString ((int) c) << " in " << font.getTypefaceName();
 
         for (const auto& [other, otherImage] : drawn)
-            EXPECT_FALSE (sameImage (image, otherImage)) << "U+" << juce::String::toHexString ((int) c) << " looks like U+"
+            EXPECT_FALSE (zyo::test::samePixels (image, otherImage)) << "U+" << juce::String::toHexString ((int) c) << " looks like U+"
                                                          << juce::String::toHexString ((int) other) << " in " << font.getTypefaceName();
         drawn.emplace_back (c, image);
     }

@@ -22,23 +22,14 @@ juce::MouseEvent eventAt (juce::Component& target, float x, float y)
                              &target, &target, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
 }
 
-bool imagesEqual (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
-
 TEST (PerlinTexturePad, MapIsDeterministicForASeed)
 {
     PerlinTexturePad a, b, c;
     a.generateTexture (1.0f, 2, { 12.0f, -40.0f }, 77, 1.0f);
     b.generateTexture (1.0f, 2, { 12.0f, -40.0f }, 77, 1.0f);
     c.generateTexture (1.0f, 2, { 12.0f, -40.0f }, 78, 1.0f);
-    EXPECT_TRUE (imagesEqual (a.getTextureCopy(), b.getTextureCopy()));
-    EXPECT_FALSE (imagesEqual (a.getTextureCopy(), c.getTextureCopy()));
+    EXPECT_TRUE (test::samePixels (a.getTextureCopy(), b.getTextureCopy()));
+    EXPECT_FALSE (test::samePixels (a.getTextureCopy(), c.getTextureCopy()));
 }
 
 TEST (PerlinTexturePad, DriftingMapMatchesOneDrawnAfresh)
@@ -60,7 +51,7 @@ TEST (PerlinTexturePad, DriftingMapMatchesOneDrawnAfresh)
         PerlinTexturePad fresh;
         drifting.generateTexture (step.scale, 2, { step.x, step.y }, step.seed, 1.0f);
         fresh.generateTexture (step.scale, 2, { step.x, step.y }, step.seed, 1.0f);
-        EXPECT_TRUE (imagesEqual (drifting.getTextureCopy(), fresh.getTextureCopy())) << step.x << ", " << step.y;
+        EXPECT_TRUE (test::samePixels (drifting.getTextureCopy(), fresh.getTextureCopy())) << step.x << ", " << step.y;
     }
 }
 

@@ -54,7 +54,7 @@ inline float PolyvoksStage::tick (float memory, float gain, float input) noexcep
 
 //==============================================================================
 PolyvoksChannel::PolyvoksChannel (PolyvoksParams<float>::Ptr stateToUse)
-    : state (std::move (stateToUse)), channelIndex (nextChannelIndex<PolyvoksChannel>())
+    : PairedChannel (std::move (stateToUse))
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/PairedChannel.h"
 #include "dsp/filters/PolyvoksParams.h"
 
 namespace zyo
@@ -30,7 +31,7 @@ struct PolyvoksStage
 
 // One channel of the Polyvoks filter: a two-integrator state-variable loop
 // with a driven tanh input and per-voice asymmetric "chaos" clipping.
-class PolyvoksChannel
+class PolyvoksChannel : public PairedChannel<PolyvoksChannel, PolyvoksParams<float>>
 {
 public:
     explicit PolyvoksChannel (PolyvoksParams<float>::Ptr stateToUse);
@@ -38,21 +39,12 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
 
-    template <typename ProcessContext>
-    void process (const ProcessContext& context) noexcept
-    {
-        auto block = context.getOutputBlock();
-        processSamples (block.getChannelPointer (0), (int) block.getNumSamples());
-    }
-
     // numSamples must not exceed the state's arrays.
     void processSamples (float* samples, int numSamples) noexcept;
     // Both channels of a stereo pair, sample by sample side by side: the two loops do not wait on
     // each other, so each fills the other's gaps. The same results as one channel after the other.
     static void processPair (PolyvoksChannel& left, PolyvoksChannel& right, float* leftSamples, float* rightSamples,
                              int numSamples) noexcept;
-
-    int getChannelIndex() const noexcept   { return channelIndex; }
 
 private:
     // One block's run of the loop: its fixed inputs and the coefficients it keeps up to date.
@@ -67,8 +59,6 @@ private:
     inline float step (Run& run, float input, int i) noexcept;
     void endRun (float* samples, int numSamples) noexcept;
 
-    PolyvoksParams<float>::Ptr state;
-    int channelIndex;
     float sampleRate = 44100.0f;
     float s1 = 0.0f, s2 = 0.0f;
     PolyvoksStage stageA, stageB;

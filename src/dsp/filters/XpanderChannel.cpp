@@ -7,7 +7,7 @@
 namespace zyo
 {
 XpanderChannel::XpanderChannel (XpanderParams<float>::Ptr stateToUse)
-    : state (std::move (stateToUse)), channelIndex (nextChannelIndex<XpanderChannel>())
+    : PairedChannel (std::move (stateToUse))
 {
 }
 

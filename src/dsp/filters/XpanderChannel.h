@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/PairedChannel.h"
 #include "dsp/filters/XpanderParams.h"
 
 namespace zyo
@@ -7,7 +8,7 @@ namespace zyo
 
 // One channel of the Xpander filter: four trapezoidal one-pole low-passes in
 // a row with saturated feedback from the fourth, mixed by the current mode.
-class XpanderChannel
+class XpanderChannel : public PairedChannel<XpanderChannel, XpanderParams<float>>
 {
 public:
     explicit XpanderChannel (XpanderParams<float>::Ptr stateToUse);
@@ -15,22 +16,12 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
 
-    // The duplicator hands in a one-channel view of the voice's block.
-    template <typename ProcessContext>
-    void process (const ProcessContext& context) noexcept
-    {
-        auto block = context.getOutputBlock();
-        processSamples (block.getChannelPointer (0), (int) block.getNumSamples());
-    }
-
     // numSamples must not exceed the state's arrays.
     void processSamples (float* samples, int numSamples) noexcept;
     // Both channels of a stereo pair, sample by sample side by side, so that their chains overlap;
     // the same results as one channel after the other.
     static void processPair (XpanderChannel& left, XpanderChannel& right, float* leftSamples, float* rightSamples,
                              int numSamples) noexcept;
-
-    int getChannelIndex() const noexcept   { return channelIndex; }
 
 private:
     // One block's run of this channel: its control arrays and the coefficient it keeps up to date.
@@ -52,10 +43,8 @@ private:
 
     const XpanderFilterMode& getCurrentMode() const noexcept;
 
-    XpanderParams<float>::Ptr state;
     const juce::Array<XpanderFilterMode>* modes = nullptr;
     float sampleRate = 44100.0f;
-    int channelIndex;
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XpanderChannel)

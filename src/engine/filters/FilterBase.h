@@ -4,6 +4,8 @@
 
 #include "modulation/ModulatableModule.h"
 
+#include <array>
+
 namespace zyo
 {
 // What the voice needs of its current filter. Every model is stereo and reports no latency.
@@ -36,6 +38,14 @@ protected:
     float finePitch = 0.0f;
 
 protected:
+    // The modulation slot of each destination: indices[i] for the parameter parameterIds[i].
+    template <size_t N, typename Indices>
+    void findDestinationIndices (const std::array<const char*, N>& parameterIds, Indices& indices) const
+    {
+        for (size_t i = 0; i < N; ++i)
+            findDestinationIndex (parameterIds[i], indices[i]);
+    }
+
     // Runs a block in pieces of at most the prepared capacity, on at most the prepared channels, so that
     // nothing grows on the audio thread: renderControls (start, count) fills the piece's control arrays,
     // then the channels process the piece.

@@ -20,14 +20,7 @@ Ladder::~Ladder() = default;
 
 void Ladder::updateModulationIndices()
 {
-    findDestinationIndex (ids::LADDER_FREQ, destinations[freqDest]);
-    findDestinationIndex (ids::LADDER_RES, destinations[resDest]);
-    findDestinationIndex (ids::LADDER_DRIVE, destinations[driveDest]);
-    findDestinationIndex (ids::LADDER_KEYTRACK, destinations[keyTrackDest]);
-    findDestinationIndex (ids::CONTOUR_AMOUNT, destinations[contourAmountDest]);
-    findDestinationIndex (ids::CONTOUR_ADSR_ATTACK, destinations[contourAttackDest]);
-    findDestinationIndex (ids::CONTOUR_ADSR_DECAY, destinations[contourDecayDest]);
-    findDestinationIndex (ids::CONTOUR_ADSR_SUSTAIN, destinations[contourSustainDest]);
+    findDestinationIndices (kDestinationIds, destinations);
 }
 
 void Ladder::prepare (const juce::dsp::ProcessSpec& spec)

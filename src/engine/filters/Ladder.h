@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "common/ParameterIds.h"
 #include "dsp/Envelope.h"
 #include "dsp/filters/LadderChannel.h"
 #include "dsp/filters/LadderPack.h"
@@ -112,6 +113,10 @@ private:
         contourDecayDest,
         contourSustainDest,
         numDestinations
+    };
+    static constexpr std::array<const char*, numDestinations> kDestinationIds {
+        ids::LADDER_FREQ,    ids::LADDER_RES,          ids::LADDER_DRIVE,       ids::LADDER_KEYTRACK,
+        ids::CONTOUR_AMOUNT, ids::CONTOUR_ADSR_ATTACK, ids::CONTOUR_ADSR_DECAY, ids::CONTOUR_ADSR_SUSTAIN
     };
     int destinations[numDestinations] { -1, -1, -1, -1, -1, -1, -1, -1 };
 

@@ -17,22 +17,15 @@ constexpr float kMaxOffsetDraw = 0.9999999f;
 }
 
 PolyvoksFilter::PolyvoksFilter()
-    : params (new PolyvoksParams<float>()),
-      channels (params)
+    : PairedChannelFilter (kListenedParameters, new PolyvoksParams<float>())
 {
-    parameterHandOver.setParameters (juce::StringArray (kListenedParameters.data(), (int) kListenedParameters.size()),
-                                     [] (const juce::String&) { return false; });
 }
 
 PolyvoksFilter::~PolyvoksFilter() = default;
 
 void PolyvoksFilter::updateModulationIndices()
 {
-    findDestinationIndex (ids::POLYVOKS_FREQ, destinations[freqDest]);
-    findDestinationIndex (ids::POLYVOKS_RES, destinations[resDest]);
-    findDestinationIndex (ids::POLYVOKS_CHAOS, destinations[chaosDest]);
-    findDestinationIndex (ids::POLYVOKS_DRIVE, destinations[driveDest]);
-    findDestinationIndex (ids::POLYVOKS_KEYTRACK, destinations[keyTrackDest]);
+    findDestinationIndices (kDestinationIds, destinations);
 }
 
 void PolyvoksFilter::prepare (const juce::dsp::ProcessSpec& spec)
@@ -44,9 +37,7 @@ void PolyvoksFilter::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto* smoother : { &cutoff, &resonance, &chaos, &drive })
         smoother->reset (rampLength);
 
-    channels.prepare (spec);
-    numChannels = (int) spec.numChannels;
-    params->resize (spec.maximumBlockSize);
+    prepareChannels (spec);
     reset();
 }
 
@@ -72,8 +63,7 @@ void PolyvoksFilter::process (const juce::dsp::ProcessContextReplacing<float>& p
         return;
     }
 
-    processInPreparedPieces (block, (int) params->capacity(), numChannels,
-                             [this] (int start, int count) { renderControls (start, count); }, channels);
+    processChannels (block, [this] (int start, int count) { renderControls (start, count); });
 }
 
 void PolyvoksFilter::renderControls (int startSample, int numSamples)
@@ -141,14 +131,8 @@ void PolyvoksFilter::setPitchBend (float semitones)
 
 void PolyvoksFilter::setNotePitch (float fractionalNote)
 {
-    if (! std::isfinite (fractionalNote))
-        return;
-
-    const auto whole = std::trunc (fractionalNote);
-    note = (int) whole;
-    noteOffset = note - kCentreNote;
-    finePitch = fractionalNote - whole;
-    trackPitch = finePitch;
+    if (splitNotePitch (fractionalNote, kCentreNote))
+        trackPitch = finePitch;
 }
 
 void PolyvoksFilter::setOffsets (float left, float right) noexcept
@@ -166,16 +150,6 @@ void PolyvoksFilter::drawVoiceOffsets (int voiceIndex) noexcept
     };
 
     setOffsets (draw (kLeftOffsetSeed), draw (kRightOffsetSeed));
-}
-
-void PolyvoksFilter::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    parameterHandOver.post (parameterID, newValue);
-}
-
-void PolyvoksFilter::applyPendingParameters()
-{
-    parameterHandOver.take ([this] (const juce::String& id, float value) { applyParameter (id, value); });
 }
 
 void PolyvoksFilter::applyParameter (const juce::String& parameterID, float newValue)

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include "dsp/filters/PolyvoksChannel.h"
-#include "dsp/filters/StereoChannels.h"
-#include "common/ParameterHandOver.h"
 #include "common/ParameterIds.h"
-#include "engine/filters/FilterBase.h"
+#include "engine/filters/PairedChannelFilter.h"
 
 #include <array>
 #include <atomic>
@@ -16,7 +13,7 @@ namespace zyo
 {
 // Saturating two-integrator state-variable filter (low-pass or band-pass)
 // with a driven input and per-voice "chaos" clipping.
-class PolyvoksFilter : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
+class PolyvoksFilter : public PairedChannelFilter<PolyvoksChannel, PolyvoksParams<float>>
 {
 public:
     // The parameters its listener takes, in the processor's registration order.
@@ -52,11 +49,6 @@ public:
     juce::String getName() const override { return "Polyvoks Filter"; }
     bool hasResonance() const override { return true; }
 
-    // A hand-over: the change is applied at the start of the next processed block.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-    // Audio thread (tests): applies the changes handed over since the last block.
-    void applyPendingParameters();
-
     // The voice's per-voice chaos offsets (left, right), each in [-0.1, 0.1).
     void setOffsets (float left, float right) noexcept;
 
@@ -68,13 +60,9 @@ public:
     const PolyvoksParams<float>& getParams() const noexcept { return *params; }
 
 private:
-    void applyParameter (const juce::String& parameterID, float newValue);
-
-    ParameterHandOver parameterHandOver;
+    void applyParameter (const juce::String& parameterID, float newValue) override;
     void renderControls (int startSample, int numSamples);
 
-    PolyvoksParams<float>::Ptr params;
-    StereoChannels<PolyvoksChannel, PolyvoksParams<float>> channels;
     juce::SmoothedValue<float> cutoff { 1000.0f };
     juce::SmoothedValue<float> resonance { 0.1f };
     juce::SmoothedValue<float> chaos { 0.0f };
@@ -82,7 +70,6 @@ private:
     float sampleRate = 44100.0f;
     std::atomic<int> bandPass { 0 };
     float keyTrack = 0.0f;
-    int noteOffset = 0;
     float trackPitch = 0.0f;
 
     enum Destination
@@ -94,9 +81,10 @@ private:
         keyTrackDest,
         numDestinations
     };
+    static constexpr std::array<const char*, numDestinations> kDestinationIds {
+        ids::POLYVOKS_FREQ, ids::POLYVOKS_RES, ids::POLYVOKS_CHAOS, ids::POLYVOKS_DRIVE, ids::POLYVOKS_KEYTRACK
+    };
     int destinations[numDestinations] { -1, -1, -1, -1, -1 };
-
-    int numChannels = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PolyvoksFilter)
 };

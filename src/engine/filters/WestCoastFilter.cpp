@@ -30,11 +30,7 @@ WestCoastFilter::~WestCoastFilter() = default;
 
 void WestCoastFilter::updateModulationIndices()
 {
-    findDestinationIndex (ids::WESTCOAST_DRIVE, destinations[drive]);
-    findDestinationIndex (ids::WESTCOAST_SYMMETRY, destinations[symmetry]);
-    findDestinationIndex (ids::WESTCOAST_CONTROL, destinations[control]);
-    findDestinationIndex (ids::WESTCOAST_VACTROL_PROFILE, destinations[vactrolProfile]);
-    findDestinationIndex (ids::WESTCOAST_SPAN, destinations[span]);
+    findDestinationIndices (kDestinationIds, destinations);
 }
 
 void WestCoastFilter::parameterChanged (const juce::String& parameterID, float newValue)

@@ -93,6 +93,10 @@ private:
     std::atomic<int> lpgPoles { 1 };
     std::atomic<bool> mirror { false };
     std::atomic<int> tone { 0 };
+    static constexpr std::array<const char*, numModulatable> kDestinationIds {
+        ids::WESTCOAST_DRIVE, ids::WESTCOAST_SYMMETRY, ids::WESTCOAST_CONTROL, ids::WESTCOAST_VACTROL_PROFILE,
+        ids::WESTCOAST_SPAN
+    };
     std::array<int, numModulatable> destinations;
     std::array<std::atomic<float>, numModulatable> parameterValues { 1.0f, 0.0f, 0.5f, 1.0f, 5.0f };
 

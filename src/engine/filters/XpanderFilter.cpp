@@ -42,26 +42,16 @@ XpanderFilter::XpanderFilter()
 }
 
 XpanderFilter::XpanderFilter (const juce::Array<XpanderFilterMode>* modeTable)
-    : modes (usableTable (modeTable)),
-      params (new XpanderParams<float> (modes)),
-      channels (params)
+    : PairedChannelFilter (kListenedParameters, new XpanderParams<float> (usableTable (modeTable))),
+      modes (params->modes)
 {
-    parameterHandOver.setParameters (juce::StringArray (kListenedParameters.data(), (int) kListenedParameters.size()),
-                                     [] (const juce::String&) { return false; });
 }
 
 XpanderFilter::~XpanderFilter() = default;
 
 void XpanderFilter::updateModulationIndices()
 {
-    findDestinationIndex (ids::XPANDER_FREQ, destinations[freqDest]);
-    findDestinationIndex (ids::XPANDER_RES, destinations[resDest]);
-    findDestinationIndex (ids::XPANDER_DRIVE, destinations[driveDest]);
-    findDestinationIndex (ids::XPANDER_KEYTRACK, destinations[keyTrackDest]);
-    findDestinationIndex (ids::XPANDER_FREQ_L_OFFSET, destinations[freqOffsetLDest]);
-    findDestinationIndex (ids::XPANDER_FREQ_R_OFFSET, destinations[freqOffsetRDest]);
-    findDestinationIndex (ids::XPANDER_RES_L_OFFSET, destinations[resOffsetLDest]);
-    findDestinationIndex (ids::XPANDER_RES_R_OFFSET, destinations[resOffsetRDest]);
+    findDestinationIndices (kDestinationIds, destinations);
 }
 
 void XpanderFilter::prepare (const juce::dsp::ProcessSpec& spec)
@@ -74,9 +64,7 @@ void XpanderFilter::prepare (const juce::dsp::ProcessSpec& spec)
     resonance.reset (rampLength);
     drive.reset (rampLength);
 
-    channels.prepare (spec);
-    numChannels = (int) spec.numChannels;
-    params->resize (spec.maximumBlockSize);
+    prepareChannels (spec);
     reset();
 }
 
@@ -103,8 +91,7 @@ void XpanderFilter::process (const juce::dsp::ProcessContextReplacing<float>& pr
         return;
     }
 
-    processInPreparedPieces (block, (int) params->capacity(), numChannels,
-                             [this] (int start, int count) { renderControls (start, count); }, channels);
+    processChannels (block, [this] (int start, int count) { renderControls (start, count); });
 }
 
 void XpanderFilter::renderControls (int startSample, int numSamples)
@@ -203,14 +190,8 @@ void XpanderFilter::setPitchBend (float semitones)
 
 void XpanderFilter::setNotePitch (float fractionalNote)
 {
-    if (! std::isfinite (fractionalNote))
-        return;
-
-    const auto whole = std::trunc (fractionalNote);
-    note = (int) whole;
-    noteOffset = note - kCentreNote;
-    finePitch = fractionalNote - whole;
-    updateCutoffTarget();
+    if (splitNotePitch (fractionalNote, kCentreNote))
+        updateCutoffTarget();
 }
 
 void XpanderFilter::setKeyTrack (float amount)
@@ -236,16 +217,6 @@ void XpanderFilter::updateCutoffTarget()
     // NaN (from a broken setter input) keeps the previous target.
     if (! std::isnan (tracked))
         setTargetIfChanged (cutoffSmoothed, juce::jlimit (kMinCutoff, kMaxCutoff, tracked));
-}
-
-void XpanderFilter::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    parameterHandOver.post (parameterID, newValue);
-}
-
-void XpanderFilter::applyPendingParameters()
-{
-    parameterHandOver.take ([this] (const juce::String& id, float value) { applyParameter (id, value); });
 }
 
 void XpanderFilter::applyParameter (const juce::String& parameterID, float newValue)

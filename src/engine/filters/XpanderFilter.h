@@ -1,13 +1,10 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "dsp/filters/StereoChannels.h"
 #include "dsp/filters/XpanderChannel.h"
-#include "common/ParameterHandOver.h"
 #include "common/ParameterIds.h"
-#include "engine/filters/FilterBase.h"
+#include "engine/filters/PairedChannelFilter.h"
 
 #include <array>
 #include <atomic>
@@ -17,7 +14,7 @@ namespace zyo
 // Four-pole zero-delay cascade whose output mixes the input and the four
 // stage outputs by the weights of a mode from the process-wide mode table.
 // The two channels take separate cutoff and resonance offsets.
-class XpanderFilter : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
+class XpanderFilter : public PairedChannelFilter<XpanderChannel, XpanderParams<float>>
 {
 public:
     // The parameters its listener takes, in the processor's registration order.
@@ -63,11 +60,6 @@ public:
     juce::String getName() const override { return "Xpander Filter"; }
     bool hasResonance() const override { return false; }
 
-    // A hand-over: the change is applied at the start of the next processed block.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-    // Audio thread (tests): applies the changes handed over since the last block.
-    void applyPendingParameters();
-
     // Clamped to the table; the stage memories are kept.
     void setMode (int index);
     int getMode() const noexcept                { return modeIndex.load (std::memory_order_relaxed); }
@@ -77,22 +69,17 @@ public:
     const XpanderParams<float>& getParams() const noexcept { return *params; }
 
 private:
-    void applyParameter (const juce::String& parameterID, float newValue);
-
-    ParameterHandOver parameterHandOver;
+    void applyParameter (const juce::String& parameterID, float newValue) override;
     void updateCutoffTarget();
     void renderControls (int startSample, int numSamples);
 
     const juce::Array<XpanderFilterMode>* modes;
-    XpanderParams<float>::Ptr params;
-    StereoChannels<XpanderChannel, XpanderParams<float>> channels;
     juce::SmoothedValue<float> cutoffSmoothed { 1000.0f };
     juce::SmoothedValue<float> resonance { 0.1f };
     juce::SmoothedValue<float> drive { 1.0f };
     float sampleRate = 44100.0f;
     float cutoff = 1000.0f;
     float keyTrack = 0.0f;
-    int noteOffset = 0;
     std::atomic<int> modeIndex { 0 };
     float freqOffsetL = 0.0f, freqOffsetR = 0.0f;
     float resOffsetL = 0.0f, resOffsetR = 0.0f;
@@ -109,9 +96,11 @@ private:
         resOffsetRDest,
         numDestinations
     };
+    static constexpr std::array<const char*, numDestinations> kDestinationIds {
+        ids::XPANDER_FREQ,          ids::XPANDER_RES,           ids::XPANDER_DRIVE,        ids::XPANDER_KEYTRACK,
+        ids::XPANDER_FREQ_L_OFFSET, ids::XPANDER_FREQ_R_OFFSET, ids::XPANDER_RES_L_OFFSET, ids::XPANDER_RES_R_OFFSET
+    };
     int destinations[numDestinations] { -1, -1, -1, -1, -1, -1, -1, -1 };
-
-    int numChannels = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XpanderFilter)
 };
