@@ -5,6 +5,7 @@
 
 #include "ZYOBinaryData.h"
 
+#include <string>
 #include <unistd.h>
 
 using namespace zyo;
@@ -17,16 +18,17 @@ DefaultPresetFile::Outcome install()
     return DefaultPresetFile::installIfMissing (ZYOBinaryData::DevadNeutral_noodle, (size_t) ZYOBinaryData::DevadNeutral_noodleSize);
 }
 
-juce::MemoryBlock embeddedBytes()
+// As strings: comparing two empty juce::MemoryBlocks hands memcmp a null pointer.
+std::string embeddedBytes()
 {
     return { ZYOBinaryData::DevadNeutral_noodle, (size_t) ZYOBinaryData::DevadNeutral_noodleSize };
 }
 
-juce::MemoryBlock fileBytes (const juce::File& file)
+std::string fileBytes (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
-    return bytes;
+    return bytes.isEmpty() ? std::string() : std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
 }
 
 // Nothing but the target is left in the Factory folder (no temporary file).
