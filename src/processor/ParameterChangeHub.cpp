@@ -17,6 +17,7 @@ std::vector<ParameterChangeHub*>& liveHubs()
 } // namespace
 
 ParameterChangeHub::ParameterChangeHub (juce::AudioProcessor& processor)
+    : MessageThreadPickup (false)
 {
     for (auto* parameter : processor.getParameters())
     {
@@ -54,7 +55,11 @@ ParameterChangeHub* ParameterChangeHub::find (const juce::AudioProcessorParamete
 void ParameterChangeHub::follow (const juce::AudioProcessorParameter& parameter, ParameterFollower* follower)
 {
     if (const auto found = indices.find (&parameter); found != indices.end())
+    {
         followers[found->second].push_back (follower);
+        if (++numFollowing == 1)
+            setPickingUp (true);
+    }
 }
 
 void ParameterChangeHub::unfollow (const juce::AudioProcessorParameter& parameter, ParameterFollower* follower)
@@ -62,7 +67,11 @@ void ParameterChangeHub::unfollow (const juce::AudioProcessorParameter& paramete
     if (const auto found = indices.find (&parameter); found != indices.end())
     {
         auto& list = followers[found->second];
+        const auto before = list.size();
         list.erase (std::remove (list.begin(), list.end(), follower), list.end());
+        numFollowing -= before - list.size();
+        if (numFollowing == 0)
+            setPickingUp (false);
     }
 }
 

@@ -51,6 +51,8 @@ private:
     // One bit per parameter changed off the message thread since the last pickup.
     std::unique_ptr<std::atomic<std::uint64_t>[]> changed;
     size_t numWords = 0;
+    // Followers of all parameters: the hub picks up only while there are any (an editor is open).
+    size_t numFollowing = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterChangeHub)
 };

@@ -40,6 +40,12 @@ public:
         instance->pickups.push_back (pickup);
     }
 
+    static bool exists()
+    {
+        const juce::ScopedLock lock (listLock());
+        return instance != nullptr;
+    }
+
     static void remove (MessageThreadPickup* pickup)
     {
         const juce::ScopedLock lock (listLock());
@@ -101,10 +107,32 @@ private:
     bool running = false;
 };
 
-MessageThreadPickup::MessageThreadPickup()
+MessageThreadPickup::MessageThreadPickup (bool shouldPickUp)
 {
     noteMessageThreadIfCurrent();
+    setPickingUp (shouldPickUp);
+}
+
+void MessageThreadPickup::setPickingUp (bool shouldPickUp)
+{
+    if (shouldPickUp == pickingUp)
+        return;
+
+    pickingUp = shouldPickUp;
+    if (! shouldPickUp)
+    {
+        MessageThreadPickupTimer::remove (this);
+        return;
+    }
+
     MessageThreadPickupTimer::add (this);
+    if (isPickupPending())
+        anyTriggered.store (true, std::memory_order_release);
+}
+
+bool MessageThreadPickup::isTimerRunning()
+{
+    return MessageThreadPickupTimer::exists();
 }
 
 bool MessageThreadPickup::isMessageThread() noexcept

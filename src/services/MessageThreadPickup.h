@@ -17,8 +17,9 @@ class MessageThreadPickup
 public:
     static constexpr int kPeriodMs = 15;
 
-    // Normally on the message thread (any thread is safe).
-    MessageThreadPickup();
+    // Normally on the message thread (any thread is safe). One made not picking up keeps no timer
+    // running until setPickingUp (true).
+    explicit MessageThreadPickup (bool pickingUp = true);
     virtual ~MessageThreadPickup();
 
     // Any thread.
@@ -34,13 +35,22 @@ public:
     // has been made or has run on the message thread; until then the framework is asked.
     static bool isMessageThread() noexcept;
 
+    // Whether the shared timer exists: while any pickup is picking up. Message thread.
+    static bool isTimerRunning();
+
 protected:
     // Message thread.
     virtual void handlePickup() = 0;
 
+    // Message thread. For a pickup with no one to hand over to for a while (a processor without
+    // an editor): off, it keeps the process from waking every kPeriodMs; a trigger meanwhile
+    // waits and is handed over once it is on again.
+    void setPickingUp (bool shouldPickUp);
+
 private:
     friend class MessageThreadPickupTimer;
     std::atomic<bool> pending { false };
+    bool pickingUp = false;
 
     JUCE_DECLARE_NON_COPYABLE (MessageThreadPickup)
 };
