@@ -120,12 +120,19 @@ void ParameterChangeHub::tellFollowers (size_t index, float newValue)
 
 //==============================================================================
 ParameterFollower::ParameterFollower (juce::AudioProcessorParameter& parameterToFollow, std::function<void (float)> callback)
-    : parameter (parameterToFollow), onChange (std::move (callback)), hub (ParameterChangeHub::find (parameterToFollow))
+    : MessageThreadPickup (false),
+      parameter (parameterToFollow), onChange (std::move (callback)), hub (ParameterChangeHub::find (parameterToFollow))
 {
+    // Through a hub, the hub picks up; only a follower listening for itself needs the timer.
     if (hub != nullptr)
+    {
         hub->follow (parameter, this);
+    }
     else
+    {
         parameter.addListener (this);
+        setPickingUp (true);
+    }
 }
 
 ParameterFollower::~ParameterFollower()

@@ -19,7 +19,7 @@ protected:
     {
     }
 
-    // The channels and the control arrays for the spec.
+    // Prepares the channels and sizes the control arrays for the largest block.
     void prepareChannels (const juce::dsp::ProcessSpec& spec)
     {
         channels.prepare (spec);
