@@ -63,8 +63,8 @@ TEST_F (LFOFixture, retriggerPulsesTheTriggerEvenWhenLocked)
     panel.handleMenuResult (4);
     EXPECT_EQ (rig.value ("LFO1_RETRIG_TRIGGER"), 1.0f);
     EXPECT_EQ (rig.value ("LFO2_RETRIG_TRIGGER"), 0.0f);
-    pumpMessages (30);
-    EXPECT_EQ (rig.value ("LFO1_RETRIG_TRIGGER"), 0.0f);
+    // The pulse falls back on a timer: wait for it, however busy the machine.
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return rig.value ("LFO1_RETRIG_TRIGGER") == 0.0f; }, 5000));
 }
 
 TEST_F (LFOFixture, lockingTakesInTheDrawer)

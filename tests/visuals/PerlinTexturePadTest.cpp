@@ -364,7 +364,9 @@ TEST (PerlinTexturePad, ADragIsOneUndoStepMoveProbe)
     for (int step = 1; step <= 5; ++step)
         pad.mouseDrag (eventAt (pad, (0.75f - 0.1f * (float) step) * kPad, (0.25f + 0.1f * (float) step) * kPad));
     pad.mouseUp (eventAt (pad, 0.0f, 0.0f));
-    test::pumpMessages (300);  // the parameter state records its changes on its timer
+    // The parameter state records its changes on its timer, whose period grows to half a second
+    // while idle: wait for the record, however busy the machine.
+    EXPECT_TRUE (test::pumpMessagesUntil ([&] { return undo.getUndoDescription() == "Move Probe 2"; }, 5000));
 
     EXPECT_NEAR (px->getValue(), 0.25f, 1e-6f);
     EXPECT_NEAR (py->getValue(), 0.75f, 1e-6f);
