@@ -2,6 +2,7 @@
 
 #include "browser/PresetManagerUI.h"
 #include "editor/LiveEditor.h"
+#include "presets/EveryValuePreset.h"
 #include "presets/PresetPaths.h"
 
 using namespace zyo;
@@ -9,40 +10,11 @@ using namespace zyo::test;
 
 namespace
 {
-// A User preset that stores every parameter of the layout, each with the same value text, and
-// one connection with that amount.
-juce::File writeUserPreset (const juce::String& name, const juce::String& valueText)
+// A User preset storing every parameter, and one connection, with the same value text.
+void writeUserPreset (const juce::String& name, const juce::String& valueText)
 {
-    juce::XmlElement root ("PRESET");
-    root.setAttribute ("presetName", name);
-    root.setAttribute ("Version", "1.2.6.4");
-    root.setAttribute ("Protected", "0");
-
-    auto* parameters = root.createNewChildElement ("PARAMETERS");
-    {
-        ZYOAudioProcessor layout;
-        for (auto* parameter : layout.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            {
-                auto* param = parameters->createNewChildElement ("PARAM");
-                param->setAttribute ("id", ranged->getParameterID());
-                param->setAttribute ("value", valueText);
-            }
-    }
-
-    auto* connections = root.createNewChildElement ("MODULATION_SYSTEM")->createNewChildElement ("MODULATION_CONNECTIONS");
-    connections->setAttribute ("version", "1.1");
-    connections->setAttribute ("numConnections", 1);
-    auto* connection = connections->createNewChildElement ("CONNECTION");
-    connection->setAttribute ("sourceId", "MLFO1@0#0");
-    connection->setAttribute ("targetId", "LADDER_FREQ@0");
-    connection->setAttribute ("amount", valueText);
-    connection->setAttribute ("offset", "0");
-
-    const auto file = PresetPaths::userFolder().getChildFile (name + ".noodle");
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText (root.toString());
-    return file;
+    const ZYOAudioProcessor layout;
+    EXPECT_TRUE (writeEveryValuePreset (layout, PresetPaths::userFolder().getChildFile (name + ".noodle"), valueText, "1.1", valueText));
 }
 } // namespace
 

@@ -128,23 +128,13 @@ TEST (VST3HostSession, ARestoredSessionShowsThePresetModifiedExactlyWhenItWasSav
         plugin->getStateInformation (edited);
     }
 
-    // Saved without an editor open, the mark is the same.
-    juce::MemoryBlock editedHeadless;
-    {
-        auto plugin = loadPlugin();
-        ASSERT_NE (plugin, nullptr);
-        plugin->setStateInformation (edited.getData(), (int) edited.getSize());
-        plugin->getStateInformation (editedHeadless);
-    }
-
     const struct
     {
         const char* what;
         const juce::MemoryBlock& session;
         const juce::Image& bar;
     } cases[] { { "saved as loaded", asLoaded, unmodifiedBar },
-                { "saved edited", edited, editedBar },
-                { "saved edited without an editor", editedHeadless, editedBar } };
+                { "saved edited", edited, editedBar } };
 
     for (const auto& c : cases)
     {

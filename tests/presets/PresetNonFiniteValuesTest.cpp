@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EveryValuePreset.h"
 #include "PresetTestSupport.h"
 #include "presets/PresetFileIO.h"
 #include "processor/ZYOAudioProcessor.h"
@@ -9,33 +10,11 @@ using namespace zyo::test;
 
 namespace
 {
-// A preset that stores every parameter of the processor with the same value text, and one
-// connection of the old routing format (whose amount is converted with the target's value).
+// The old routing format converts the connection's amount with the target's value.
 juce::File writePresetWithEveryValue (ZYOAudioProcessor& processor, const juce::String& name, const juce::String& text)
 {
-    juce::XmlElement root ("PRESET");
-    root.setAttribute ("presetName", name);
-    root.setAttribute ("Version", "1.2.6.4");
-    root.setAttribute ("Protected", "0");
-
-    auto* parameters = root.createNewChildElement ("PARAMETERS");
-    for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-        {
-            auto* param = parameters->createNewChildElement ("PARAM");
-            param->setAttribute ("id", ranged->getParameterID());
-            param->setAttribute ("value", text);
-        }
-
-    auto* connections = root.createNewChildElement ("MODULATION_SYSTEM")->createNewChildElement ("MODULATION_CONNECTIONS");
-    connections->setAttribute ("version", "1.0");
-    auto* connection = connections->createNewChildElement ("CONNECTION");
-    connection->setAttribute ("sourceId", "MLFO1@0#0");
-    connection->setAttribute ("targetId", "LADDER_FREQ@0");
-    connection->setAttribute ("amount", 100.0);
-
     const auto file = PresetManager::userFolder().getChildFile (name + ".noodle");
-    EXPECT_TRUE (file.replaceWithText (root.toString()));
+    EXPECT_TRUE (writeEveryValuePreset (processor, file, text, "1.0", "100"));
     return file;
 }
 
