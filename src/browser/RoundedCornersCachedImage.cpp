@@ -16,18 +16,34 @@ int scaledSize (int size, float scale)
 RoundedCornersCachedImage::RoundedCornersCachedImage (juce::Component& o, float radius) : owner (o), cornerRadius (radius) {}
 RoundedCornersCachedImage::~RoundedCornersCachedImage() = default;
 
+bool RoundedCornersCachedImage::markStale()
+{
+    if (drawing)
+        return false;
+
+    stale = true;
+    return true;
+}
+
 void RoundedCornersCachedImage::paint (juce::Graphics& g)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto iw = scaledSize (owner.getWidth(), scale);
-    const auto ih = scaledSize (owner.getHeight(), scale);
+    const auto iw = juce::jmax (scaledSize (owner.getWidth(), scale), 1);
+    const auto ih = juce::jmax (scaledSize (owner.getHeight(), scale), 1);
 
-    if (! image.isValid() || image.getWidth() != iw || image.getHeight() != ih)
-        image = juce::Image (juce::Image::ARGB, juce::jmax (iw, 1), juce::jmax (ih, 1), true);
-
-    image.clear (image.getBounds());
-
+    if (! image.isValid() || image.getWidth() != iw || image.getHeight() != ih || scale != drawnScale)
     {
+        image = juce::Image (juce::Image::ARGB, iw, ih, true);
+        stale = true;
+    }
+
+    if (stale)
+    {
+        const juce::ScopedValueSetter<bool> drawingNow (drawing, true);
+        stale = false;
+        image.clear (image.getBounds());
+        drawnScale = scale;
+
         juce::Graphics imageGraphics (image);
         imageGraphics.addTransform (juce::AffineTransform::scale (scale));
         owner.paintEntireComponent (imageGraphics, true);

@@ -2,6 +2,7 @@
 
 #include "common/FloatTolerance.h"
 #include "common/ParameterIds.h"
+#include "presets/ParameterTreeValues.h"
 #include "presets/PresetFileIO.h"
 #include "presets/PresetItemReader.h"
 #include "presets/PresetModulation.h"
@@ -211,6 +212,9 @@ juce::XmlElement* PresetManager::loadPreset (const juce::ValueTree& preset, cons
     auto& params = parts->parameters;
     auto& modulation = parts->modulation;
 
+    // Before the routing's conversion, which reads these values too.
+    ParameterTreeValues::giveNonFiniteValuesTheirDefaults (params, apvts);
+
     const bool fromFile = file != juce::File();
 
     if (fromFile)
@@ -328,12 +332,16 @@ bool PresetManager::checkModified()
     return presetModified;
 }
 
-void PresetManager::markLiveStateAsLoaded()
+void PresetManager::markRestoredState (bool savedAsModified)
 {
-    loadedPresetState = apvts.state.createCopy();
-    loadedModulationState = getModulationState ? getModulationState().createCopy() : juce::ValueTree (modulationType);
+    if (! savedAsModified)
+    {
+        loadedPresetState = apvts.state.createCopy();
+        loadedModulationState = getModulationState ? getModulationState().createCopy() : juce::ValueTree (modulationType);
+    }
+
     modifiedCheckPending = true;
-    presetModified = false;
+    presetModified = savedAsModified;
 }
 
 //==============================================================================
@@ -373,6 +381,7 @@ void PresetManager::valueTreeRedirected (juce::ValueTree& redirectedTree)
 
         if (loadedPresetState.isValid())
         {
+            ParameterTreeValues::giveNonFiniteValuesTheirDefaults (loadedPresetState, apvts);
             setBankAndPath (loadedPresetState, file);
             applyPresetParameters (loadedPresetState);
         }

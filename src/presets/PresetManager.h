@@ -105,9 +105,11 @@ public:
     static bool connectionsEqual (const juce::ValueTree& routing, const juce::ValueTree& reference);
     // Runs the check when one is pending and returns the mark.
     bool checkModified();
-    // Takes the live parameters and routing as the loaded preset's, so a state that a host
-    // has just restored reads as unmodified until something changes.
-    void markLiveStateAsLoaded();
+    // A host state has just replaced the live state. Saved as unmodified (or without the mark,
+    // by an older build), the live parameters and routing become the loaded preset's, so it
+    // reads as unmodified until something changes. Saved as modified, it reads as modified and
+    // is compared with the preset file as the restore re-read it.
+    void markRestoredState (bool savedAsModified);
 
     //==============================================================================
     // Host program list, safe from any thread.

@@ -1,6 +1,7 @@
 #include "presets/PresetModulation.h"
 
 #include "common/FloatTolerance.h"
+#include "presets/ParameterTreeValues.h"
 
 #include <cmath>
 #include <limits>
@@ -18,6 +19,8 @@ const juce::Identifier timestampProperty { "timestamp" };
 const juce::Identifier sourceIdProperty { "sourceId" };
 const juce::Identifier targetIdProperty { "targetId" };
 const juce::Identifier amountProperty { "amount" };
+// The modulation matrix leaves out connections with amounts from this size on.
+constexpr float refusedAmount = 1.0e30f;
 
 juce::ValueTree emptyConnectionList()
 {
@@ -74,7 +77,9 @@ PresetModulation::AmountMap PresetModulation::collectConnectionAmounts (const ju
 
         const auto amount = (float) (double) connection.getProperty (amountProperty, 0.0);
 
-        if (std::isfinite (amount) && std::abs (amount) > std::numeric_limits<float>::min())
+        // Amounts the routing refuses (not finite, or beyond its sanity bound) never reach the
+        // sound: a routing that names one compares like one without it.
+        if (std::isfinite (amount) && std::abs (amount) > std::numeric_limits<float>::min() && std::abs (amount) < refusedAmount)
             amounts[connection.getProperty (sourceIdProperty).toString() + "->"
                     + connection.getProperty (targetIdProperty).toString()] = amount;
     }
@@ -139,7 +144,8 @@ bool PresetModulation::migrateConnections (const juce::ValueTree& routingTree, c
         const auto target = connection.getProperty (targetIdProperty).toString();
         const auto amount = (float) (double) connection.getProperty (amountProperty, 0.0);
 
-        if (target.isEmpty() || amount == 0.0f || std::isnan (amount))
+        // A non-finite amount stays as it is: the routing leaves such a connection out.
+        if (target.isEmpty() || amount == 0.0f || ! std::isfinite (amount))
             continue;
 
         const auto parameterId = targetParameterId (target);
@@ -157,7 +163,10 @@ bool PresetModulation::migrateConnections (const juce::ValueTree& routingTree, c
         const auto baseParam = parameterTree.getChildWithProperty ("id", parameterId);
 
         if (baseParam.isValid() && baseParam.hasProperty ("value"))
-            base = (float) (double) baseParam.getProperty ("value");
+        {
+            const auto stored = (float) (double) baseParam.getProperty ("value");
+            base = std::isfinite (stored) ? stored : ParameterTreeValues::defaultPlainValue (*parameter);
+        }
 
         auto endPoint = base + amount;
         endPoint = endPoint < range.start ? range.start : juce::jmin (endPoint, range.end);

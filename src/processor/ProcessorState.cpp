@@ -4,12 +4,14 @@
 #include "common/ZYOVersion.h"
 #include "modulation/editing/ModulationSystem.h"
 #include "modulation/editing/ModulationUIManager.h"
+#include "presets/ParameterTreeValues.h"
 #include "presets/PresetManager.h"
 #include "processor/LockableRangeAudioParameter.h"
 #include "services/DocumentParser.h"
 #include "services/ZYOSingleton.h"
 
 #include <cmath>
+#include <map>
 
 namespace zyo
 {
@@ -43,6 +45,39 @@ std::unique_ptr<juce::XmlElement> readWrappedState (const void* data, int sizeIn
 
     // Unwrapped as the framework does, but parsed only once its nesting has been checked.
     return DocumentParser::parseXml (juce::String::fromUTF8 (bytes + 8, (int) count));
+}
+
+// Whether the preset read as modified when the state was saved. Older builds wrote no mark and
+// read none: they ignore the attribute.
+const juce::Identifier modifiedMark { "Modified" };
+
+// The framework's parameter state sets a parameter from the restored tree only when the stored
+// value means something else than what the parameter holds: an on/off parameter the host left at
+// 0.386 stays there against a stored "0", and the host goes on reading 0.386. Every parameter
+// takes the restored value itself (the last child of an ID counts, as in the parameter state).
+void giveEveryParameterItsRestoredValue (const juce::AudioProcessorValueTreeState& parameters,
+                                         const juce::Array<juce::AudioProcessorParameter*>& all)
+{
+    std::map<juce::String, juce::ValueTree> stored;
+    for (const auto& child : parameters.state)
+        if (child.hasType ("PARAM"))
+            stored[child.getProperty ("id").toString()] = child;
+
+    for (auto* parameter : all)
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const auto found = stored.find (ranged->getParameterID());
+        const auto plain = found != stored.end() && found->second.hasProperty ("value")
+                               ? (float) (double) found->second.getProperty ("value")
+                               : ParameterTreeValues::defaultPlainValue (*ranged);
+        const auto restored = ranged->convertTo0to1 (plain);
+
+        if (ranged->getValue() != restored)
+            ranged->setValueNotifyingHost (restored);
+    }
 }
 
 juce::String xmlText (const juce::XmlElement& xml)
@@ -216,6 +251,9 @@ void ZYOAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     juce::ValueTree info ("INFO");
     info.setProperty ("Path", presetManager != nullptr ? presetManager->currentPresetPath : juce::String(), nullptr);
+    // Checked now: without an editor no preset bar has looked since the last change.
+    if (presetManager != nullptr)
+        info.setProperty (modifiedMark, presetManager->checkModified(), nullptr);
     state.appendChild (info, nullptr);
 
     if (auto xml = state.createXml())
@@ -247,15 +285,13 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto routing = tree.getChildWithName ("MODULATION_SYSTEM").createCopy();
     tree.removeChild (tree.getChildWithName ("MODULATION_SYSTEM"), nullptr);
 
-    // A value that is not a number would reach the sound and the editor as it is (a slider given
-    // one never settles): such a parameter takes its default, as if the state had not named it.
-    for (auto child : tree)
-        if (child.hasType ("PARAM") && child.hasProperty ("value") && ! std::isfinite ((double) child.getProperty ("value")))
-            child.removeProperty ("value", nullptr);
+    // A value that is not a number would reach the sound and the editor as it is.
+    ParameterTreeValues::giveNonFiniteValuesTheirDefaults (tree, parameters);
 
     // Only an existing preset file inside the presets folder becomes the current path.
     juce::String path;
     const auto info = tree.getChildWithName ("INFO");
+    const auto savedAsModified = info.isValid() && (bool) info.getProperty (modifiedMark, false);
     if (info.isValid())
     {
         const auto stored = info.getProperty ("Path").toString();
@@ -286,6 +322,7 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     // A host may save again before any editor opens: the locks hold from now on.
     applyLocks (pendingLocks);
+    giveEveryParameterItsRestoredValue (parameters, getParameters());
 
     if (quat.isValid())
     {
@@ -313,6 +350,6 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     undoManager.clearUndoHistory();
 
     if (presetManager != nullptr)
-        presetManager->markLiveStateAsLoaded();
+        presetManager->markRestoredState (savedAsModified);
 }
 } // namespace zyo

@@ -166,8 +166,17 @@ float ThemeXmlReader::readNumber (const juce::XmlElement& e, const char* attribu
     if (! e.hasAttribute (attribute))
         return missing;
 
-    // Not finite ("1e999", or a double beyond float's range): taken as missing, like an absent value.
-    const auto value = (float) parseLeadingNumber (e.getStringAttribute (attribute));
+    // Not finite ("nan", "inf", "1e999", or a double beyond float's range): taken as missing, like
+    // an absent value. The lenient reader alone would read "nan" and "inf" as 0.
+    const auto text = e.getStringAttribute (attribute);
+    auto word = text.trimStart();
+    if (word.startsWithChar ('+') || word.startsWithChar ('-'))
+        word = word.substring (1);
+    word = word.substring (0, 3);
+    if (word.equalsIgnoreCase ("nan") || word.equalsIgnoreCase ("inf"))
+        return missing;
+
+    const auto value = (float) parseLeadingNumber (text);
     return std::isfinite (value) ? value : missing;
 }
 

@@ -112,3 +112,54 @@ TEST (VST3Host, BuildsItsThemeSystemAndUnloadsWithAWatchedThemesFolder)
     EXPECT_TRUE (loadingLog.contains ("Theme system initialized - Current theme: Dracula"));
     EXPECT_TRUE (loadingLog.contains ("Creating LookAndFeel instances with data-driven theming..."));
 }
+
+// A validator's state restoration, as a host runs it: random raw values, a save, other random
+// values (an on/off parameter moved from 0.106 to 0.386 still means "off"), the restore. The host
+// then reads every parameter as a fresh instance given the same state shows it, the on/off ones
+// (and every two-step one) at exactly 0 or 1, each with the text it had when the state was saved.
+TEST (VST3Host, ARestoreGivesTheHostEveryStoredValue)
+{
+    constexpr int ownParameters = 205;
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    const auto& parameters = plugin->getParameters();
+    ASSERT_GE (parameters.size(), ownParameters);
+
+    juce::Random random (20270105);
+    for (int i = 0; i < ownParameters; ++i)
+        parameters[i]->setValueNotifyingHost (parameters[i]->getNumSteps() == 2 ? 0.106f + 0.79f * (float) random.nextInt (2)
+                                                                               : random.nextFloat());
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    juce::StringArray savedTexts;
+    for (int i = 0; i < ownParameters; ++i)
+        savedTexts.add (parameters[i]->getCurrentValueAsText());
+
+    for (int i = 0; i < ownParameters; ++i)
+    {
+        const auto value = parameters[i]->getValue();
+        parameters[i]->setValueNotifyingHost (parameters[i]->getNumSteps() == 2 ? value + (value < 0.5f ? 0.28f : -0.28f)
+                                                                               : random.nextFloat());
+    }
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+
+    auto fresh = loadPlugin();
+    ASSERT_NE (fresh, nullptr);
+    fresh->setStateInformation (state.getData(), (int) state.getSize());
+
+    int twoStep = 0;
+    for (int i = 0; i < ownParameters; ++i)
+    {
+        const auto* parameter = parameters[i];
+        const auto name = parameter->getName (64);
+        EXPECT_EQ (parameter->getValue(), fresh->getParameters()[i]->getValue()) << name;
+        EXPECT_EQ (parameter->getCurrentValueAsText(), savedTexts[i]) << name;
+        if (parameter->getNumSteps() == 2)
+        {
+            ++twoStep;
+            EXPECT_TRUE (parameter->getValue() == 0.0f || parameter->getValue() == 1.0f) << name << " " << parameter->getValue();
+        }
+    }
+    EXPECT_GT (twoStep, 10);
+}

@@ -94,50 +94,66 @@ struct HostedEditor
 };
 } // namespace
 
-// A host reopens a session whose preset was edited: right after the restore the bar shows the
-// preset's name without "*", as it does for a freshly loaded preset; the next change adds the "*".
-TEST (VST3HostSession, ARestoredSessionShowsThePresetUnmodifiedUntilSomethingChanges)
+// A host reopens a session: right after the restore the bar shows the preset's name with "*" when
+// the session was saved while the preset was edited ("DevadNeutral*"), and without it when it was
+// saved as loaded; the next change adds the "*".
+TEST (VST3HostSession, ARestoredSessionShowsThePresetModifiedExactlyWhenItWasSavedSo)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs a display";
 
-    // Nobody moves the pointer over the bar, or puts a window on it (those tests hold the same
-    // lock), while it is looked at.
+    // Nobody moves the pointer over the bar while it is looked at.
     const ScopedPointerLock pointerLock;
     juce::Desktop::setMousePosition ({ 0, 0 });
 
-    juce::MemoryBlock session;
+    juce::MemoryBlock asLoaded, edited;
+    juce::Image unmodifiedBar, editedBar;
     {
-        auto plugin = zyo::test::loadPlugin();
+        auto plugin = loadPlugin();
         ASSERT_NE (plugin, nullptr);
         HostedEditor hosted (*plugin);
         ASSERT_NE (hosted.editor, nullptr);
 
-        const auto unmodified = hosted.settled();
-        ASSERT_GT (distinctColours (unmodified), 8);
-        saveScreenshot (unmodified, "host-bar-loaded");
+        unmodifiedBar = hosted.settled();
+        ASSERT_GT (distinctColours (unmodifiedBar), 8);
+        saveScreenshot (unmodifiedBar, "host-bar-loaded");
+        plugin->getStateInformation (asLoaded);
 
         auto* parameter = plugin->getParameters()[0];
         parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.9f : 0.1f);
-        ASSERT_TRUE (hosted.waitUntilBarIs (unmodified, false)) << "the edit never showed";
-        saveScreenshot (hosted.settled(), "host-bar-edited");
+        ASSERT_TRUE (hosted.waitUntilBarIs (unmodifiedBar, false)) << "the edit never showed";
+        editedBar = hosted.settled();
+        saveScreenshot (editedBar, "host-bar-edited");
 
-        plugin->getStateInformation (session);
+        plugin->getStateInformation (edited);
     }
 
-    auto plugin = zyo::test::loadPlugin();
-    ASSERT_NE (plugin, nullptr);
-    HostedEditor hosted (*plugin);
-    ASSERT_NE (hosted.editor, nullptr);
-    const auto unmodified = hosted.settled();
+    const struct
+    {
+        const char* what;
+        const juce::MemoryBlock& session;
+        const juce::Image& bar;
+    } cases[] { { "saved as loaded", asLoaded, unmodifiedBar },
+                { "saved edited", edited, editedBar } };
 
-    plugin->setStateInformation (session.getData(), (int) session.getSize());
-    EXPECT_TRUE (hosted.waitUntilBarIs (unmodified, true)) << "the restored session reads as modified";
-    const auto restored = hosted.settled();
-    saveScreenshot (restored, "host-bar-restored");
-    EXPECT_TRUE (sameValidPixels (restored, unmodified));
+    for (const auto& c : cases)
+    {
+        auto plugin = loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        HostedEditor hosted (*plugin);
+        ASSERT_NE (hosted.editor, nullptr);
+        ASSERT_TRUE (sameValidPixels (hosted.settled(), unmodifiedBar)) << c.what;
 
-    auto* parameter = plugin->getParameters()[1];
-    parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.9f : 0.1f);
-    EXPECT_TRUE (hosted.waitUntilBarIs (unmodified, false)) << "a change after the restore never showed";
+        plugin->setStateInformation (c.session.getData(), (int) c.session.getSize());
+        EXPECT_TRUE (hosted.waitUntilBarIs (c.bar, true)) << c.what;
+        const auto restored = hosted.settled();
+        EXPECT_TRUE (sameValidPixels (restored, c.bar)) << c.what;
+
+        if (&c.bar == &unmodifiedBar)
+        {
+            auto* parameter = plugin->getParameters()[1];
+            parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.9f : 0.1f);
+            EXPECT_TRUE (hosted.waitUntilBarIs (unmodifiedBar, false)) << "a change after the restore never showed";
+        }
+    }
 }

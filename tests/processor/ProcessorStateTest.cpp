@@ -9,6 +9,7 @@
 #include "ZYOBinaryData.h"
 
 #include <limits>
+#include <map>
 #include <thread>
 
 using namespace zyo;
@@ -312,21 +313,24 @@ TEST (ProcessorState, RandomAndTruncatedBlobsChangeNothing)
     EXPECT_EQ (allValues (processor), before);
 }
 
-// A host reopening a session: right after the restore the preset reads as unmodified, whether the
-// session held the preset as loaded or edited and whether its file is there; the next change marks it.
-TEST (ProcessorState, ARestoredStateReadsAsUnmodifiedUntilSomethingChanges)
+// A host reopening a session: the preset reads as modified right after the restore exactly when it
+// did when the session was saved, whether or not its file is still there; a session saved by an
+// older build, which carries no mark, reads as unmodified. The next change marks it in every case.
+TEST (ProcessorState, ARestoredStateReadsAsModifiedExactlyWhenItWasSavedSo)
 {
     struct Case
     {
         const char* what;
         bool edited;
         bool fileThere;
+        bool withMark;
     };
 
-    for (const auto& c : { Case { "as loaded", false, true }, Case { "edited", true, true },
-                           Case { "as loaded, file gone", false, false }, Case { "edited, file gone", true, false } })
+    for (const auto& c : { Case { "as loaded", false, true, true }, Case { "edited", true, true, true },
+                           Case { "as loaded, file gone", false, false, true }, Case { "edited, file gone", true, false, true },
+                           Case { "edited, by an older build", true, true, false } })
     {
-        juce::MemoryBlock session;
+        juce::ValueTree session;
         {
             ZYOAudioProcessor host;
             if (c.edited)
@@ -336,8 +340,14 @@ TEST (ProcessorState, ARestoredStateReadsAsUnmodifiedUntilSomethingChanges)
                 routing.appendChild (juce::ValueTree ("MODULATION_CONNECTIONS"), nullptr);
                 host.loadModulationState (routing);
             }
-            host.getStateInformation (session);
+            session = stateTree (host);
         }
+
+        auto info = session.getChildWithName ("INFO");
+        ASSERT_TRUE (info.hasProperty ("Path")) << c.what;
+        EXPECT_EQ ((bool) info.getProperty ("Modified"), c.edited) << c.what;
+        if (! c.withMark)
+            info.removeProperty ("Modified", nullptr);
 
         ZYOAudioProcessor reopened;
         if (! c.fileThere)
@@ -345,14 +355,60 @@ TEST (ProcessorState, ARestoredStateReadsAsUnmodifiedUntilSomethingChanges)
             ASSERT_TRUE (PresetManager::factoryFolder().getChildFile ("DevadNeutral.noodle").deleteFile());
         }
 
-        reopened.setStateInformation (session.getData(), (int) session.getSize());
+        loadStateTree (reopened, session);
+        const auto modified = c.edited && c.withMark;
+        EXPECT_EQ (reopened.presetManager->checkModified(), modified) << c.what;
         // The parameter values reach the tree as the state's timer would write them.
         reopened.parameters.copyState();
-        EXPECT_FALSE (reopened.presetManager->checkModified()) << c.what;
+        EXPECT_EQ (reopened.presetManager->checkModified(), modified) << c.what;
+        // Saved again, it keeps its mark.
+        EXPECT_EQ ((bool) stateTree (reopened).getChildWithName ("INFO").getProperty ("Modified"), modified) << c.what;
 
         setParameter (reopened, "LADDER_RES", 0.9f);
         reopened.parameters.copyState();
         EXPECT_TRUE (reopened.presetManager->checkModified()) << c.what;
+    }
+}
+
+// A host moved the parameters after saving (an on/off parameter from 0.106 to 0.386: "off" both
+// times): after the restore it reads every parameter as restored, as a fresh instance given the
+// same state does, and the on/off ones at exactly 0 or 1.
+TEST (ProcessorState, ARestoreGivesEveryParameterItsStoredValue)
+{
+    ZYOAudioProcessor processor;
+    juce::Random random (20270105);
+    std::map<juce::String, bool> savedSwitches;
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto raw = parameter->isBoolean() ? 0.106f + 0.79f * (float) random.nextInt (2) : random.nextFloat();
+        parameter->setValueNotifyingHost (raw);
+        if (parameter->isBoolean())
+            savedSwitches[dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID()] = raw >= 0.5f;
+    }
+    ASSERT_FALSE (savedSwitches.empty());
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (parameter->isBoolean() ? parameter->getValue() + (parameter->getValue() < 0.5f ? 0.28f : -0.28f)
+                                                                 : random.nextFloat());
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+
+    ZYOAudioProcessor fresh;
+    fresh.setStateInformation (state.getData(), (int) state.getSize());
+
+    const auto& restored = processor.getParameters();
+    const auto& expected = fresh.getParameters();
+    ASSERT_EQ (restored.size(), expected.size());
+    for (int i = 0; i < restored.size(); ++i)
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (restored[i])->getParameterID();
+        EXPECT_EQ (restored[i]->getValue(), expected[i]->getValue()) << id;
+        if (const auto found = savedSwitches.find (id); found != savedSwitches.end())
+        {
+            EXPECT_EQ (restored[i]->getValue(), found->second ? 1.0f : 0.0f) << id;
+        }
     }
 }
 

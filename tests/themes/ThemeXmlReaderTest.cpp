@@ -69,7 +69,7 @@ TEST (ThemeXmlReader, NumbersAreReadLenientlyAndNonFiniteOnesCountAsMissing)
     EXPECT_TRUE (std::isinf (ThemeXmlReader::parseLeadingNumber ("1e999")));
 
     juce::XmlElement e ("x");
-    for (const auto* text : { "1e999", "-1e999", "1e39" })
+    for (const auto* text : { "1e999", "-1e999", "1e39", "nan", " -NaN", "inf", "+Infinity" })
     {
         e.setAttribute ("value", text);
         EXPECT_EQ (ThemeXmlReader::readNumber (e, "value", 0.25f), 0.25f) << text;
@@ -201,7 +201,7 @@ TEST (ThemeXmlReader, GradientsFontsAndLockStyle)
     EXPECT_EQ (theme.fonts.at ("PIM2.buttonFont").style, 1);
     EXPECT_EQ (theme.fonts.at ("A").style, 0);      // "Bold" is plain
     EXPECT_EQ (theme.fonts.at ("a").style, 3);      // keys differ by case: two entries
-    EXPECT_EQ (theme.fonts.at ("a").size, 0.0f);    // "nan" is no number: 0
+    EXPECT_EQ (theme.fonts.at ("a").size, 14.0f);   // "nan" is not a finite number: the default
     EXPECT_EQ (theme.fonts.at ("").family, "X");
     EXPECT_EQ (theme.fonts.at ("dup").size, 11.0f);
 
