@@ -1,7 +1,8 @@
 # One static library per layer of src/, each linking only the layers before it:
 #
 #   common <- dsp <- services <- modulation <- modulation/editing <- engine
-#   <- presets <- processor <- editor side (zyo_ui) <- app (the ZYO target)
+#   <- presets <- processor <- themes <- controls <- visuals, browser (side by
+#   side) <- panels <- editor <- app (the ZYO target)
 #
 # Each library compiles against its own include view, a folder of links to the
 # source folders of its layer and the layers before it, so an include that
@@ -14,22 +15,14 @@ set(ZYO_GENERATED ${CMAKE_BINARY_DIR}/generated)
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/ZYOVersion.h.in ${ZYO_GENERATED}/common/ZYOVersion.h @ONLY)
 
-# The editor-side folders; any of them that exists joins zyo_ui. Creating one
-# of these folders under src/ is all it takes (the glob below notices it).
-set(ZYO_UI_FOLDERS themes controls panels visuals editor browser)
+# The editor-side folders, bottom first (visuals and browser side by side).
+set(ZYO_UI_FOLDERS themes controls visuals browser panels editor)
 set(ZYO_KNOWN_FOLDERS common dsp services modulation engine presets processor ${ZYO_UI_FOLDERS} app resources)
 
 file(GLOB ZYO_TOP_FOLDERS CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${ZYO_SRC} ${ZYO_SRC}/*)
-set(ZYO_PRESENT_UI_FOLDERS)
 foreach(folder IN LISTS ZYO_TOP_FOLDERS)
-    if(NOT IS_DIRECTORY ${ZYO_SRC}/${folder})
-        continue()
-    endif()
-    if(NOT folder IN_LIST ZYO_KNOWN_FOLDERS)
+    if(IS_DIRECTORY ${ZYO_SRC}/${folder} AND NOT folder IN_LIST ZYO_KNOWN_FOLDERS)
         message(FATAL_ERROR "src/${folder} belongs to no layer: add it to cmake/ZYOLayers.cmake and scripts/check-layers.sh")
-    endif()
-    if(folder IN_LIST ZYO_UI_FOLDERS)
-        list(APPEND ZYO_PRESENT_UI_FOLDERS ${folder})
     endif()
 endforeach()
 
@@ -67,11 +60,11 @@ function(zyo_make_view view)
 endfunction()
 
 # name: the library; sources: the glob patterns; view: the folders it may include;
-# the previous layer's library is linked; the precompiled header is built once, by the first
+# links: the libraries of the layers just before it; the precompiled header is built once, by the first
 # layer, and reused by the audio-side layers after it (PCH_FROM), or built from a list of
 # headers of the layer's own (PCH).
 function(zyo_add_layer name)
-    cmake_parse_arguments(LAYER "" "LINKS;PCH_FROM" "SOURCES;EXCLUDE;VIEW;PCH" ${ARGN})
+    cmake_parse_arguments(LAYER "" "PCH_FROM" "SOURCES;EXCLUDE;VIEW;PCH;LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${LAYER_SOURCES})
     foreach(pattern IN LISTS LAYER_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX ${pattern})
@@ -152,30 +145,57 @@ zyo_add_layer(zyo_processor
     PCH_FROM zyo_common)
 target_link_libraries(zyo_processor PRIVATE ZYOBinaryData)
 
-set(ZYO_TOP_LAYER zyo_processor)
-set(ZYO_TOP_VIEW common dsp services modulation engine presets processor)
-if(ZYO_PRESENT_UI_FOLDERS)
-    set(ui_sources)
-    if(ZYO_THREAD_TESTS_ONLY)
-        # The threaded tests draw the views' scenes from the display rings, nothing more: the
-        # ThreadSanitizer build compiles those, and the theme they draw with, not the editor.
-        list(APPEND ui_sources ${ZYO_SRC}/themes/*.cpp ${ZYO_SRC}/themes/*.h)
-        foreach(file IN ITEMS ChaosScenes CrtViewFrame LissajousTrace TextMask DotStamper ViewTheme)
-            list(APPEND ui_sources ${ZYO_SRC}/visuals/${file}.cpp ${ZYO_SRC}/visuals/${file}.h)
-        endforeach()
-    else()
-        foreach(folder IN LISTS ZYO_PRESENT_UI_FOLDERS)
-            list(APPEND ui_sources ${ZYO_SRC}/${folder}/*.cpp ${ZYO_SRC}/${folder}/*.h)
-        endforeach()
-    endif()
-    list(APPEND ZYO_TOP_VIEW ${ZYO_PRESENT_UI_FOLDERS})
-    zyo_add_layer(zyo_ui
-        SOURCES ${ui_sources}
-        VIEW ${ZYO_TOP_VIEW}
-        LINKS zyo_processor
-        PCH ${ZYO_PCH_EDITOR})
-    target_link_libraries(zyo_ui PRIVATE ZYOBinaryData)
-    set(ZYO_TOP_LAYER zyo_ui)
+# The editor side: a library per folder, each on the view of the folders below it.
+set(ZYO_PROCESSOR_VIEW common dsp services modulation engine presets processor)
+zyo_add_layer(zyo_themes
+    SOURCES ${ZYO_SRC}/themes/*.cpp ${ZYO_SRC}/themes/*.h
+    VIEW ${ZYO_PROCESSOR_VIEW} themes
+    LINKS zyo_processor
+    PCH ${ZYO_PCH_EDITOR})
+
+if(ZYO_THREAD_TESTS_ONLY)
+    # The threaded tests draw the views' scenes from the display rings, nothing more: the
+    # ThreadSanitizer build compiles those, and the theme they draw with, not the editor.
+    set(scene_sources)
+    foreach(file IN ITEMS ChaosScenes CrtViewFrame LissajousTrace TextMask DotStamper ViewTheme)
+        list(APPEND scene_sources ${ZYO_SRC}/visuals/${file}.cpp ${ZYO_SRC}/visuals/${file}.h)
+    endforeach()
+    zyo_add_layer(zyo_visuals
+        SOURCES ${scene_sources}
+        VIEW ${ZYO_PROCESSOR_VIEW} themes controls visuals
+        LINKS zyo_themes
+        PCH_FROM zyo_themes)
+    set(ZYO_TOP_LAYER zyo_visuals)
+    set(ZYO_TOP_VIEW ${ZYO_PROCESSOR_VIEW} themes controls visuals)
+else()
+    zyo_add_layer(zyo_controls
+        SOURCES ${ZYO_SRC}/controls/*.cpp ${ZYO_SRC}/controls/*.h
+        VIEW ${ZYO_PROCESSOR_VIEW} themes controls
+        LINKS zyo_themes
+        PCH_FROM zyo_themes)
+    zyo_add_layer(zyo_visuals
+        SOURCES ${ZYO_SRC}/visuals/*.cpp ${ZYO_SRC}/visuals/*.h
+        VIEW ${ZYO_PROCESSOR_VIEW} themes controls visuals
+        LINKS zyo_controls
+        PCH_FROM zyo_themes)
+    zyo_add_layer(zyo_browser
+        SOURCES ${ZYO_SRC}/browser/*.cpp ${ZYO_SRC}/browser/*.h
+        VIEW ${ZYO_PROCESSOR_VIEW} themes controls browser
+        LINKS zyo_controls
+        PCH_FROM zyo_themes)
+    zyo_add_layer(zyo_panels
+        SOURCES ${ZYO_SRC}/panels/*.cpp ${ZYO_SRC}/panels/*.h
+        VIEW ${ZYO_PROCESSOR_VIEW} themes controls visuals browser panels
+        LINKS zyo_visuals zyo_browser
+        PCH_FROM zyo_themes)
+    zyo_add_layer(zyo_editor
+        SOURCES ${ZYO_SRC}/editor/*.cpp ${ZYO_SRC}/editor/*.h
+        VIEW ${ZYO_PROCESSOR_VIEW} ${ZYO_UI_FOLDERS}
+        LINKS zyo_panels
+        PCH_FROM zyo_themes)
+    target_link_libraries(zyo_editor PRIVATE ZYOBinaryData)
+    set(ZYO_TOP_LAYER zyo_editor)
+    set(ZYO_TOP_VIEW ${ZYO_PROCESSOR_VIEW} ${ZYO_UI_FOLDERS})
 endif()
 
 # app/: the entry point, compiled in the plug-in target against the full view.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a file under src/ includes a project header from a later layer.
-# Each layer may include only the layers before it (and itself); the editor
-# folders form one layer above the processor, with themes at its base.
+# Each layer may include only the layers before it (and itself). The editor side
+# is layered too: themes, then controls, then the live views and the preset
+# browser (side by side: neither includes the other), then the panels, then the
+# editor window. With an argument, checks the src/ of that tree instead.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 layer_rank()
 {
@@ -17,8 +19,11 @@ layer_rank()
         presets) echo 6 ;;
         processor) echo 7 ;;
         themes) echo 8 ;;
-        controls | panels | visuals | editor | browser) echo 9 ;;
-        app) echo 10 ;;
+        controls) echo 9 ;;
+        visuals | browser) echo 10 ;;
+        panels) echo 11 ;;
+        editor) echo 12 ;;
+        app) echo 13 ;;
         *) echo -1 ;;
     esac
 }
@@ -48,7 +53,8 @@ while IFS= read -r -d '' file; do
         [ -n "$to" ] || continue
         to_rank=$(layer_rank "$to")
         [ "$to_rank" -ge 0 ] || continue  # a generated or framework header
-        if [ "$to_rank" -gt "$from_rank" ]; then
+        # Above, or beside in another folder of the same rank.
+        if [ "$to_rank" -gt "$from_rank" ] || { [ "$to_rank" -eq "$from_rank" ] && [ "$to" != "$from" ]; }; then
             echo "check-layers: $file ($from) includes $included ($to)" >&2
             status=1
         fi

@@ -1,7 +1,8 @@
 #include "themes/FolderWatcher.h"
 
+#include "themes/FolderWatcherRecords.h"
+
 #include <algorithm>
-#include <string>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -15,9 +16,11 @@ class FolderWatcher::Worker : private juce::Thread
 public:
     Worker (const juce::File& folderToWatch, juce::WeakReference<FolderWatcher> ownerToTell, int generationNumber)
         : juce::Thread ("ZYO theme folder watcher"),
-          folder (folderToWatch),
           owner (std::move (ownerToTell)),
-          generation (generationNumber)
+          generation (generationNumber),
+          inotifyFd (::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC)),
+          wakeFd (::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC)),
+          records (inotifyFd, folderToWatch, [this] (const juce::File& file, FileSystemEvent event) { post (file, event); })
     {
     }
 
@@ -29,18 +32,7 @@ public:
 
     bool start()
     {
-        inotifyFd = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
-        wakeFd = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
-
-        if (inotifyFd < 0 || wakeFd < 0)
-            return false;
-
-        // The parent first: a folder created between the two calls is then seen either way.
-        constexpr uint32_t parentMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
-        parentWatch = ::inotify_add_watch (inotifyFd, folder.getParentDirectory().getFullPathName().toRawUTF8(), parentMask);
-        watchFolder();
-
-        if (parentWatch < 0 && folderWatch < 0)
+        if (inotifyFd < 0 || wakeFd < 0 || ! records.watch())
             return false;
 
         return startThread();
@@ -79,86 +71,21 @@ private:
         }
     }
 
-    void watchFolder()
-    {
-        constexpr uint32_t folderMask = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
-        folderWatch = ::inotify_add_watch (inotifyFd, folder.getFullPathName().toRawUTF8(), folderMask);
-    }
-
     void readEvents()
     {
         alignas (inotify_event) char buffer[8192];
 
-        for (;;)
+        // A storm of changes can keep the queue from ever running dry: a stop is looked for
+        // between reads, so that it never waits for the storm to end.
+        while (! threadShouldExit())
         {
             const auto length = ::read (inotifyFd, buffer, sizeof (buffer));
 
             if (length <= 0)
                 return;
 
-            for (ssize_t offset = 0; offset < length;)
-            {
-                const auto* event = reinterpret_cast<const inotify_event*> (buffer + offset);
-                offset += (ssize_t) (sizeof (inotify_event) + event->len);
-
-                // The name field is padded with zeros; the name ends at the first.
-                const std::string name (event->len > 0 ? event->name : "");
-
-                if (event->wd == parentWatch)
-                    handleParent (event->mask, name);
-                else if (event->wd == folderWatch)
-                    handleFolder (event->mask, name);
-            }
+            records.handle (buffer, (size_t) length);
         }
-    }
-
-    void handleParent (uint32_t mask, const std::string& name)
-    {
-        if ((mask & IN_IGNORED) != 0)
-            parentWatch = -1;
-
-        if ((mask & IN_ISDIR) == 0 || name != folder.getFileName().toStdString())
-            return;
-
-        if ((mask & (IN_CREATE | IN_MOVED_TO)) != 0)
-        {
-            watchFolder();
-            post (folder, folderCreated);
-        }
-
-        if ((mask & (IN_DELETE | IN_MOVED_FROM)) != 0)
-        {
-            // A folder moved away would keep its watch; what happens in it now is no concern here.
-            if (folderWatch >= 0)
-                ::inotify_rm_watch (inotifyFd, folderWatch);
-            folderWatch = -1;
-            post (folder, folderDeleted);
-        }
-    }
-
-    void handleFolder (uint32_t mask, const std::string& name)
-    {
-        if ((mask & IN_IGNORED) != 0)
-        {
-            folderWatch = -1;
-            return;
-        }
-
-        if (name.empty() || (mask & IN_ISDIR) != 0)
-            return;
-
-        const auto file = folder.getChildFile (juce::String::fromUTF8 (name.c_str()));
-
-        if ((mask & IN_CREATE) != 0)
-            post (file, fileCreated);
-        if ((mask & IN_CLOSE_WRITE) != 0)
-            post (file, fileUpdated);
-        if ((mask & IN_DELETE) != 0)
-            post (file, fileDeleted);
-        if ((mask & IN_MOVED_FROM) != 0)
-            post (file, fileRenamedOldName);
-        if ((mask & IN_MOVED_TO) != 0)
-            post (file, fileRenamedNewName);
     }
 
     void post (const juce::File& file, FileSystemEvent event)
@@ -179,13 +106,11 @@ private:
         inotifyFd = wakeFd = -1;
     }
 
-    const juce::File folder;
     const juce::WeakReference<FolderWatcher> owner;
     const int generation;
     int inotifyFd = -1;
     int wakeFd = -1;
-    int parentWatch = -1; // these two: the worker thread only, once started
-    int folderWatch = -1;
+    FolderWatcherRecords records; // the worker thread only, once started
 };
 
 FolderWatcher::FolderWatcher() = default;

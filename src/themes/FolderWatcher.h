@@ -13,9 +13,11 @@ namespace zyo
 // writing is an update too. The folder's parent is watched as well, so that the folder may be
 // missing at first: its creation (or a folder moved into its place) is reported as folderCreated
 // and the files in it are watched from then on; its removal is folderDeleted. Both carry the
-// folder itself as the file. The watcher's own thread only reads the kernel's events and posts
-// them; it is stopped and joined by removeFolder and the destructor, which run on the message
-// thread.
+// folder itself as the file. When the kernel's queue overflows and events are lost, eventsLost
+// (also carrying the folder) says that anything in the folder may have changed. The watcher's own
+// thread only reads the kernel's events and posts them; it is stopped and joined by removeFolder
+// and the destructor, which run on the message thread, and a storm of events does not hold the
+// stop up.
 class FolderWatcher
 {
 public:
@@ -27,7 +29,8 @@ public:
         fileRenamedOldName,
         fileRenamedNewName,
         folderCreated,
-        folderDeleted
+        folderDeleted,
+        eventsLost
     };
 
     class Listener

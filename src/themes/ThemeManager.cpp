@@ -173,8 +173,10 @@ juce::Colour ThemeManager::parseColour (const juce::String& text) const
 void ThemeManager::fileChanged (const juce::File& file, FolderWatcher::FileSystemEvent event)
 {
     // Saves in place, saves by rename (a new file moved over the old one), new and deleted files
-    // all change what a load finds; so does the folder itself appearing or going.
-    const auto aboutTheFolder = event == FolderWatcher::folderCreated || event == FolderWatcher::folderDeleted;
+    // all change what a load finds; so does the folder itself appearing or going, and so may
+    // anything when the watcher lost events.
+    const auto aboutTheFolder = event == FolderWatcher::folderCreated || event == FolderWatcher::folderDeleted
+                                || event == FolderWatcher::eventsLost;
     if (! aboutTheFolder && ! file.hasFileExtension (".xml"))
         return;
 

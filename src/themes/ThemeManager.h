@@ -17,7 +17,8 @@ struct DiscoveredThemes;
 
 // The process-wide theme registry: every theme loaded from the themes folder plus the built-in
 // "Dracula", the current theme, and a watcher that reloads the themes when a theme file is saved,
-// created, renamed or deleted, or the themes folder itself appears or goes. Message thread only
+// created, renamed or deleted, the themes folder itself appears or goes, or the watcher lost
+// events (the kernel's queue overflowed). Message thread only
 // (reloads read and parse the files on a thread of their own, and apply them here). A change of
 // the current theme is broadcast (asynchronously, coalesced) to the ChangeListeners; that message
 // is the only way a theme change reaches other code.

@@ -217,3 +217,27 @@ TEST (ThemeWatcher, StopsWithTheRegistryAndDropsPendingEvents)
         EXPECT_EQ (ThemeManager::getInstanceWithoutCreating(), nullptr);
     }
 }
+
+// The watcher lost events (the kernel's queue overflowed during a burst of saves): whatever they
+// said, the whole folder is read again, so the last save shows.
+TEST (ThemeWatcher, LostEventsReloadTheWholeFolder)
+{
+    ThemeFolder folder;
+    ThemeFolder::write ("mine.xml", themeWithTick ("Mine", "#000001"));
+    zyo::test::pumpMessages (100);
+
+    ThemeFolder::setConfiguredTheme ("Mine");
+    auto& registry = ThemeFolder::loaded();
+    zyo::test::pumpMessages (100);
+
+    // Changes whose events never arrive.
+    registry.watcher.removeFolder();
+    ThemeFolder::write ("mine.xml", themeWithTick ("Mine", "#000002"));
+    ThemeFolder::write ("new.xml", themeWithTick ("New", "#000003"));
+    zyo::test::pumpMessages (kQuietMilliseconds);
+    ASSERT_EQ (currentTick(), 0xff000001u);
+
+    registry.fileChanged (ThemeFolder::folder(), FolderWatcher::eventsLost);
+    EXPECT_TRUE (zyo::test::pumpMessagesUntil ([&] { return currentTick() == 0xff000002u; }, kTimeoutMilliseconds));
+    EXPECT_EQ (registry.themes.count ("New"), 1u);
+}

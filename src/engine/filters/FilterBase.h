@@ -5,6 +5,7 @@
 #include "modulation/ModulatableModule.h"
 
 #include <array>
+#include <iterator>
 
 namespace zyo
 {
@@ -38,11 +39,13 @@ protected:
     float finePitch = 0.0f;
 
 protected:
-    // The modulation slot of each destination: indices[i] for the parameter parameterIds[i].
+    // The modulation slot of each destination: indices[i] for the parameter parameterIds[i]. The
+    // destinations lead the list; the parameters after them are not modulated.
     template <size_t N, typename Indices>
     void findDestinationIndices (const std::array<const char*, N>& parameterIds, Indices& indices) const
     {
-        for (size_t i = 0; i < N; ++i)
+        jassert (std::size (indices) <= N);
+        for (size_t i = 0; i < std::size (indices) && i < N; ++i)
             findDestinationIndex (parameterIds[i], indices[i]);
     }
 

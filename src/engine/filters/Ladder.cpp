@@ -14,13 +14,13 @@ constexpr double kRampSeconds = 0.003;
 } // namespace
 
 //==============================================================================
-Ladder::Ladder() : params (new LadderParams<float>()) {}
+Ladder::Ladder() : HandOverFilter (kListenedParameters), params (new LadderParams<float>()) {}
 
 Ladder::~Ladder() = default;
 
 void Ladder::updateModulationIndices()
 {
-    findDestinationIndices (kDestinationIds, destinations);
+    findDestinationIndices (kListenedParameters, destinations);
 }
 
 void Ladder::prepare (const juce::dsp::ProcessSpec& spec)
@@ -30,6 +30,7 @@ void Ladder::prepare (const juce::dsp::ProcessSpec& spec)
     contour.prepare (spec.sampleRate);
     appliedContourAttack = appliedContourDecay = -1.0f;
 
+    applyPendingParameters();
     applyParameterTargets();
     const auto rampSteps = (int) std::floor (sampleRate * kRampSeconds);
     cutoffSmoothed.reset (rampSteps);
@@ -61,20 +62,24 @@ void Ladder::reset()
         channel->reset();
 }
 
+// The setters and the note's pitch come after whatever was handed over before them.
 void Ladder::setCutoff (float cutoffHz)
 {
-    cutoff.store (juce::jlimit (kMinCutoff, kMaxCutoff, cutoffHz));
+    applyPendingParameters();
+    cutoff = juce::jlimit (kMinCutoff, kMaxCutoff, cutoffHz);
     updateCutoffTarget();
 }
 
 void Ladder::setResonance (float newResonance)
 {
-    resonanceTarget.store (juce::jlimit (0.0f, 1.0f, newResonance));
+    applyPendingParameters();
+    resonanceTarget = juce::jlimit (0.0f, 1.0f, newResonance);
 }
 
 void Ladder::setDrive (float newDrive)
 {
-    driveTarget.store (juce::jlimit (0.0f, kMaxDrive, newDrive));
+    applyPendingParameters();
+    driveTarget = juce::jlimit (0.0f, kMaxDrive, newDrive);
 }
 
 void Ladder::noteOn (int newNote, float, float bend)
@@ -91,12 +96,14 @@ void Ladder::noteOff (float, bool)
 
 void Ladder::setPitchBend (float semitones)
 {
+    applyPendingParameters();
     finePitch = semitones;
     updateCutoffTarget();
 }
 
 void Ladder::setNotePitch (float fractionalNote)
 {
+    applyPendingParameters();
     const auto whole = (int) fractionalNote;
     note = whole;
     noteOffset = whole - 60;
@@ -106,40 +113,37 @@ void Ladder::setNotePitch (float fractionalNote)
 
 void Ladder::setKeyTrack (float amount)
 {
-    keyTrack.store (juce::jlimit (0.0f, kMaxKeyTrack, amount));
+    applyPendingParameters();
+    keyTrack = juce::jlimit (0.0f, kMaxKeyTrack, amount);
     updateCutoffTarget();
 }
 
-void Ladder::parameterChanged (const juce::String& parameterID, float newValue)
+void Ladder::applyParameter (int index, float newValue)
 {
-    if (parameterID.contains (ids::LADDER_FREQ))
-        cutoff.exchange (newValue);
-    else if (parameterID.contains (ids::LADDER_KEYTRACK))
-        keyTrack.exchange (newValue);
-    else if (parameterID.contains (ids::LADDER_RES))
-        resonanceTarget.store (newValue);
-    else if (parameterID.contains (ids::LADDER_DRIVE))
-        driveTarget.store (newValue);
-    else if (parameterID.contains (ids::CONTOUR_AMOUNT))
-        contourAmountTarget.store (newValue);
-    else if (parameterID.contains (ids::CONTOUR_ADSR_ATTACK))
-        contourAttack.store (newValue);
-    else if (parameterID.contains (ids::CONTOUR_ADSR_DECAY))
-        contourDecay.store (newValue);
-    else if (parameterID.contains (ids::CONTOUR_ADSR_SUSTAIN))
-        contourSustain.store (newValue);
+    switch (index)
+    {
+        case freqDest:           cutoff = newValue; break;
+        case resDest:            resonanceTarget = newValue; break;
+        case driveDest:          driveTarget = newValue; break;
+        case keyTrackDest:       keyTrack = newValue; break;
+        case contourAmountDest:  contourAmountTarget = newValue; break;
+        case contourAttackDest:  contourAttack = newValue; break;
+        case contourDecayDest:   contourDecay = newValue; break;
+        case contourSustainDest: contourSustain = newValue; break;
+        default:                 break;
+    }
 }
 
 void Ladder::applyParameterTargets()
 {
-    setTargetIfChanged (resonance, resonanceTarget.load());
-    setTargetIfChanged (drive, driveTarget.load());
-    setTargetIfChanged (contourAmount, contourAmountTarget.load());
+    setTargetIfChanged (resonance, resonanceTarget);
+    setTargetIfChanged (drive, driveTarget);
+    setTargetIfChanged (contourAmount, contourAmountTarget);
 }
 
 void Ladder::updateCutoffTarget()
 {
-    const auto tracked = cutoff.load() * std::exp2 (keyTrack.load() * ((float) noteOffset + finePitch) / 12.0f);
+    const auto tracked = cutoff * std::exp2 (keyTrack * ((float) noteOffset + finePitch) / 12.0f);
     auto target = tracked >= kMinCutoff ? juce::jmin (tracked, kMaxCutoff) : kMinCutoff;
     setTargetIfChanged (cutoffSmoothed, target);
 }
@@ -155,9 +159,9 @@ void Ladder::computeCoefficients (float cutoffHz)
 
 Ladder::ControlPass Ladder::beginControls()
 {
-    const auto attackTime = modulatedValue (context, destinations[contourAttackDest], contourAttack.load(), 0);
-    const auto decayTime = modulatedValue (context, destinations[contourDecayDest], contourDecay.load(), 0);
-    const auto sustainLevel = modulatedValue (context, destinations[contourSustainDest], contourSustain.load(), 0);
+    const auto attackTime = modulatedValue (context, destinations[contourAttackDest], contourAttack, 0);
+    const auto decayTime = modulatedValue (context, destinations[contourDecayDest], contourDecay, 0);
+    const auto sustainLevel = modulatedValue (context, destinations[contourSustainDest], contourSustain, 0);
 
     if (attackTime != appliedContourAttack)
     {
@@ -175,7 +179,7 @@ Ladder::ControlPass Ladder::beginControls()
     // The routing only changes between blocks: an unrouted destination is its base value.
     for (int d = 0; d < numDestinations; ++d)
         pass.routed[d] = isDestinationModulated (context, destinations[d]);
-    pass.baseKeyTrack = keyTrack.load();
+    pass.baseKeyTrack = keyTrack;
     pass.pitchOffset = (float) noteOffset + finePitch;
     pass.maxCutoff = sampleRate * 0.25f;
     return pass;
@@ -279,6 +283,7 @@ bool Ladder::beginBlock (const juce::dsp::ProcessContextReplacing<float>& proces
     numSamples = (int) juce::jmin (block.getNumSamples(), (size_t) maximumBlockSize);
     numChannelsToProcess = (size_t) juce::jmin ((int) block.getNumChannels(), numChannels);
 
+    applyPendingParameters();
     applyParameterTargets();
 
     if (processContext.isBypassed || enabled == 0 || numSamples <= 0 || numChannelsToProcess == 0)
@@ -297,8 +302,8 @@ bool Ladder::beginBlock (const juce::dsp::ProcessContextReplacing<float>& proces
         return false;
     }
 
-    const auto currentCutoff = cutoff.load();
-    const auto currentKeyTrack = keyTrack.load();
+    const auto currentCutoff = cutoff;
+    const auto currentKeyTrack = keyTrack;
     if (currentCutoff != lastCutoff || currentKeyTrack != lastKeyTrack)
     {
         lastCutoff = currentCutoff;

@@ -7,10 +7,9 @@
 #include "dsp/Envelope.h"
 #include "dsp/filters/LadderChannel.h"
 #include "dsp/filters/LadderPack.h"
-#include "engine/filters/FilterBase.h"
+#include "engine/filters/HandOverFilter.h"
 
 #include <array>
-#include <atomic>
 #include <vector>
 
 namespace zyo
@@ -19,9 +18,29 @@ class ModulationTarget;
 
 // Non-linear four-stage ladder low-pass with drive, compensated feedback, a DC blocker and its own
 // contour envelope sweeping the cutoff.
-class Ladder : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
+class Ladder : public HandOverFilter
 {
+    // The modulation destinations, which are also the parameters its listener takes.
+    enum Destination
+    {
+        freqDest,
+        resDest,
+        driveDest,
+        keyTrackDest,
+        contourAmountDest,
+        contourAttackDest,
+        contourDecayDest,
+        contourSustainDest,
+        numDestinations
+    };
+
 public:
+    // The parameters its listener takes, in Destination order.
+    static constexpr std::array<const char*, numDestinations> kListenedParameters {
+        ids::LADDER_FREQ,    ids::LADDER_RES,          ids::LADDER_DRIVE,       ids::LADDER_KEYTRACK,
+        ids::CONTOUR_AMOUNT, ids::CONTOUR_ADSR_ATTACK, ids::CONTOUR_ADSR_DECAY, ids::CONTOUR_ADSR_SUSTAIN
+    };
+
     static constexpr float kMinCutoff = 40.0f;
     static constexpr float kMaxCutoff = 16000.0f;
     static constexpr float kMaxModulatedCutoff = 35000.0f;
@@ -47,8 +66,6 @@ public:
     juce::String getName() const override { return "Ladder Filter"; }
     bool hasResonance() const override { return true; }
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-
     // The packed way through a block: for a plain stereo block, works out the block's controls and
     // fills `voice`, so that LadderPack steps the channels together with other voices' (true);
     // any other block is processed here as process() would (false).
@@ -61,6 +78,7 @@ public:
     int getMaximumBlockSize() const noexcept { return maximumBlockSize; }
 
 private:
+    void applyParameter (int index, float newValue) override;
     void updateCutoffTarget();
     void computeCoefficients (float cutoffHz);
     void renderControls (int numSamples);
@@ -83,12 +101,12 @@ private:
     void applyParameterTargets();
 
     Envelope<float, double> contour { false };
-    std::atomic<float> contourAttack { 0.2f }, contourDecay { 0.5f }, contourSustain { 0.0f };
-    // Targets handed over by the parameter listener; the audio thread moves the ramps at block start.
-    std::atomic<float> resonanceTarget { 0.05f }, driveTarget { 1.0f }, contourAmountTarget { 0.0f };
+    float contourAttack = 0.2f, contourDecay = 0.5f, contourSustain = 0.0f;
+    // The ramps move to these at block start.
+    float resonanceTarget = 0.05f, driveTarget = 1.0f, contourAmountTarget = 0.0f;
     juce::SmoothedValue<float> contourAmount { 0.0f };
-    std::atomic<float> cutoff { 10000.0f };
-    std::atomic<float> keyTrack { 0.0f };
+    float cutoff = 10000.0f;
+    float keyTrack = 0.0f;
     float lastCutoff = -1.0f, lastKeyTrack = -1.0f;
     float lastAppliedCutoff = kNoCutoff;
     juce::SmoothedValue<float> cutoffSmoothed { 10000.0f };
@@ -102,22 +120,6 @@ private:
     juce::OwnedArray<LadderChannel> channels; // one per prepared channel, all on params
     int noteOffset = 0;
 
-    enum Destination
-    {
-        freqDest,
-        resDest,
-        driveDest,
-        keyTrackDest,
-        contourAmountDest,
-        contourAttackDest,
-        contourDecayDest,
-        contourSustainDest,
-        numDestinations
-    };
-    static constexpr std::array<const char*, numDestinations> kDestinationIds {
-        ids::LADDER_FREQ,    ids::LADDER_RES,          ids::LADDER_DRIVE,       ids::LADDER_KEYTRACK,
-        ids::CONTOUR_AMOUNT, ids::CONTOUR_ADSR_ATTACK, ids::CONTOUR_ADSR_DECAY, ids::CONTOUR_ADSR_SUSTAIN
-    };
     int destinations[numDestinations] { -1, -1, -1, -1, -1, -1, -1, -1 };
 
     // Destinations read every sample; their modulation sums are formed per block on the packed path.

@@ -25,7 +25,7 @@ PolyvoksFilter::~PolyvoksFilter() = default;
 
 void PolyvoksFilter::updateModulationIndices()
 {
-    findDestinationIndices (kDestinationIds, destinations);
+    findDestinationIndices (kListenedParameters, destinations);
 }
 
 void PolyvoksFilter::prepare (const juce::dsp::ProcessSpec& spec)
@@ -152,19 +152,17 @@ void PolyvoksFilter::drawVoiceOffsets (int voiceIndex) noexcept
     setOffsets (draw (kLeftOffsetSeed), draw (kRightOffsetSeed));
 }
 
-void PolyvoksFilter::applyParameter (const juce::String& parameterID, float newValue)
+void PolyvoksFilter::applyParameter (int index, float newValue)
 {
-    if (parameterID.contains (ids::POLYVOKS_FREQ))
-        setCutoff (newValue);
-    else if (parameterID.contains (ids::POLYVOKS_RES))
-        setResonance (newValue);
-    else if (parameterID.contains (ids::POLYVOKS_DRIVE))
-        setDrive (newValue);
-    else if (parameterID.contains (ids::POLYVOKS_KEYTRACK))
-        setKeyTrack (newValue);
-    else if (parameterID.contains (ids::POLYVOKS_CHAOS))
-        setTargetIfChanged (chaos, newValue);
-    else if (parameterID.contains (ids::POLYVOKS_MODE))
-        bandPass.store ((int) newValue > 0 ? 1 : 0, std::memory_order_relaxed);
+    switch (index)
+    {
+        case freqDest:       setCutoff (newValue); break;
+        case resDest:        setResonance (newValue); break;
+        case chaosDest:      setTargetIfChanged (chaos, newValue); break;
+        case driveDest:      setDrive (newValue); break;
+        case keyTrackDest:   setKeyTrack (newValue); break;
+        case kModeParameter: bandPass.store ((int) newValue > 0 ? 1 : 0, std::memory_order_relaxed); break;
+        default:             break;
+    }
 }
 } // namespace zyo

@@ -16,14 +16,15 @@ namespace zyo
 class PolyvoksFilter : public PairedChannelFilter<PolyvoksChannel, PolyvoksParams<float>>
 {
 public:
-    // The parameters its listener takes, in the processor's registration order.
+    // The parameters its listener takes: the modulation destinations (in Destination order), then
+    // the mode.
     static constexpr std::array<const char*, 6> kListenedParameters {
         ids::POLYVOKS_FREQ,
         ids::POLYVOKS_RES,
         ids::POLYVOKS_CHAOS,
         ids::POLYVOKS_DRIVE,
-        ids::POLYVOKS_MODE,
-        ids::POLYVOKS_KEYTRACK
+        ids::POLYVOKS_KEYTRACK,
+        ids::POLYVOKS_MODE
     };
 
     static constexpr float kMinCutoff = 20.0f;
@@ -60,7 +61,7 @@ public:
     const PolyvoksParams<float>& getParams() const noexcept { return *params; }
 
 private:
-    void applyParameter (const juce::String& parameterID, float newValue) override;
+    void applyParameter (int index, float newValue) override;
     void renderControls (int startSample, int numSamples);
 
     juce::SmoothedValue<float> cutoff { 1000.0f };
@@ -72,6 +73,7 @@ private:
     float keyTrack = 0.0f;
     float trackPitch = 0.0f;
 
+    // The first entries of kListenedParameters.
     enum Destination
     {
         freqDest,
@@ -81,9 +83,7 @@ private:
         keyTrackDest,
         numDestinations
     };
-    static constexpr std::array<const char*, numDestinations> kDestinationIds {
-        ids::POLYVOKS_FREQ, ids::POLYVOKS_RES, ids::POLYVOKS_CHAOS, ids::POLYVOKS_DRIVE, ids::POLYVOKS_KEYTRACK
-    };
+    static constexpr int kModeParameter = numDestinations;
     int destinations[numDestinations] { -1, -1, -1, -1, -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PolyvoksFilter)

@@ -19,7 +19,7 @@ constexpr std::array<float, WestCoastFilter::numModulatable> kDefaults { 1.0f, 0
 } // namespace
 
 WestCoastFilter::WestCoastFilter()
-    : params (new WestCoastParams<float>()), channels (params)
+    : HandOverFilter (kListenedParameters), params (new WestCoastParams<float>()), channels (params)
 {
     destinations.fill (-1);
     for (size_t p = 0; p < smoothers.size(); ++p)
@@ -30,52 +30,58 @@ WestCoastFilter::~WestCoastFilter() = default;
 
 void WestCoastFilter::updateModulationIndices()
 {
-    findDestinationIndices (kDestinationIds, destinations);
+    findDestinationIndices (kListenedParameters, destinations);
 }
 
 void WestCoastFilter::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (parameterID.contains (ids::WESTCOAST_DRIVE))
-        parameterValues[drive].store (newValue, std::memory_order_relaxed);
-    else if (parameterID.contains (ids::WESTCOAST_SYMMETRY))
-        parameterValues[symmetry].store (newValue, std::memory_order_relaxed);
-    else if (parameterID.contains (ids::WESTCOAST_CONTROL))
-        parameterValues[control].store (newValue, std::memory_order_relaxed);
-    else if (parameterID.contains (ids::WESTCOAST_VACTROL_PROFILE))
-        parameterValues[vactrolProfile].store (std::trunc (newValue), std::memory_order_relaxed);
-    else if (parameterID.contains (ids::WESTCOAST_SPAN))
-        parameterValues[span].store (newValue, std::memory_order_relaxed);
-    else if (parameterID.contains (ids::WESTCOAST_LPG_MODE))
-        lpgMode.store (juce::jlimit (0, 2, (int) newValue), std::memory_order_relaxed);
-    else if (parameterID.contains (ids::WESTCOAST_KEYBOARD_STRIKE))
-    {
-        keyboardStrike.store ((int) newValue, std::memory_order_relaxed);
-        params->requestRelease(); // a held strike lets go
-    }
-    else if (parameterID.contains (ids::WESTCOAST_LPG_POLES))
-        lpgPoles.store ((int) newValue, std::memory_order_relaxed);
-    else if (parameterID.contains (ids::WESTCOAST_MIRROR))
-        mirror.store (newValue > 0.5f, std::memory_order_relaxed);
-    else if (parameterID.contains (ids::WESTCOAST_WAVEFOLDER_TONE))
-        tone.store ((int) newValue > 0 ? 1 : 0, std::memory_order_relaxed);
+    HandOverFilter::parameterChanged (parameterID, newValue);
+    if (parameterID == ids::WESTCOAST_KEYBOARD_STRIKE)
+        params->requestRelease();
 }
 
+void WestCoastFilter::applyParameter (int index, float newValue)
+{
+    switch (index)
+    {
+        case drive:
+        case symmetry:
+        case control:
+        case span:                 parameterValues[(size_t) index] = newValue; break;
+        case vactrolProfile:       parameterValues[vactrolProfile] = std::trunc (newValue); break;
+        case lpgModeSwitch:        lpgMode = juce::jlimit (0, 2, (int) newValue); break;
+        case keyboardStrikeSwitch: keyboardStrike = (int) newValue; break;
+        case lpgPolesSwitch:       lpgPoles = (int) newValue; break;
+        case mirrorSwitch:         mirror = newValue > 0.5f; break;
+        case toneSwitch:           tone = (int) newValue > 0 ? 1 : 0; break;
+        default:                   break;
+    }
+}
+
+void WestCoastFilter::setDrive (float newDrive)
+{
+    applyPendingParameters();
+    parameterValues[drive] = newDrive;
+}
+
+// A note event comes after whatever was handed over before it (the strike setting decides it).
 void WestCoastFilter::noteOn (int newNote, float, float bend)
 {
+    applyPendingParameters();
     note = newNote;
     finePitch = bend;
-    const int strikeMode = keyboardStrike.load (std::memory_order_relaxed);
-    if (strikeMode > noStrike)
+    if (keyboardStrike > noStrike)
     {
         params->strikeLevel = 1.0;
-        params->strikeHold = strikeMode == hold;
+        params->strikeHold = keyboardStrike == hold;
         ++params->strikeCount;
     }
 }
 
 void WestCoastFilter::noteOff (float, bool)
 {
-    if (keyboardStrike.load (std::memory_order_relaxed) == hold)
+    applyPendingParameters();
+    if (keyboardStrike == hold)
         params->requestRelease();
 }
 
@@ -88,13 +94,14 @@ void WestCoastFilter::setNotePitch (float fractionalNote)
 void WestCoastFilter::takeParameterTargets() noexcept
 {
     for (size_t p = 0; p < smoothers.size(); ++p)
-        setTargetIfChanged (smoothers[p], parameterValues[p].load (std::memory_order_relaxed));
+        setTargetIfChanged (smoothers[p], parameterValues[p]);
 }
 
 void WestCoastFilter::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = (float) spec.sampleRate;
     const int rampLength = (int) std::floor (sampleRate * kRampSeconds);
+    applyPendingParameters();
     takeParameterTargets();
     for (auto& s : smoothers)
         s.reset (rampLength);
@@ -121,7 +128,7 @@ void WestCoastFilter::reset()
 void WestCoastFilter::fillControls (int numSamples) noexcept
 {
     auto& p = *params;
-    const bool mirrored = mirror.load (std::memory_order_relaxed);
+    const bool mirrored = mirror;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -141,16 +148,17 @@ void WestCoastFilter::fillControls (int numSamples) noexcept
         p.span[index] = clampOrLow (n, 0.5f, 6.0f);
     }
 
-    p.lpgMode = lpgMode.load (std::memory_order_relaxed);
-    p.lpgPoles = lpgPoles.load (std::memory_order_relaxed);
+    p.lpgMode = lpgMode;
+    p.lpgPoles = lpgPoles;
     p.mirror = mirrored;
-    p.tone = tone.load (std::memory_order_relaxed);
+    p.tone = tone;
 }
 
 void WestCoastFilter::process (const juce::dsp::ProcessContextReplacing<float>& processContext)
 {
     auto block = processContext.getOutputBlock();
     const int numSamples = (int) block.getNumSamples();
+    applyPendingParameters();
     takeParameterTargets();
 
     if (processContext.isBypassed || enabled == 0)

@@ -6,10 +6,9 @@
 #include "common/ParameterIds.h"
 #include "dsp/filters/WestCoastChannel.h"
 #include "dsp/filters/WestCoastParams.h"
-#include "engine/filters/FilterBase.h"
+#include "engine/filters/HandOverFilter.h"
 
 #include <array>
-#include <atomic>
 
 namespace zyo
 {
@@ -17,9 +16,10 @@ namespace zyo
 // lit by a vactrol model that key strikes and the control level open. It has no cutoff,
 // resonance or key tracking of its own.
 //
-// Parameter changes may come from any thread: they land in atomics that the audio thread reads
-// at the start of each block; strikes travel through the atomic counters of the shared record.
-class WestCoastFilter : public FilterBase, public juce::AudioProcessorValueTreeState::Listener
+// Parameter changes may come from any thread: they are handed over and applied at the start of
+// the next block or note event; strikes and releases travel through the atomic counters of the
+// shared record.
+class WestCoastFilter : public HandOverFilter
 {
 public:
     enum Parameter
@@ -41,11 +41,13 @@ public:
 
     static constexpr float kRampSeconds = 0.003f;
 
-    // The parameters this filter listens to (the processor registers it for each).
+    // The parameters this filter listens to (the processor registers it for each): the modulatable
+    // ones in Parameter order, then the switches.
     static constexpr std::array<const char*, 10> kListenedParameters {
-        ids::WESTCOAST_DRIVE,     ids::WESTCOAST_SYMMETRY,          ids::WESTCOAST_LPG_MODE,  ids::WESTCOAST_CONTROL,
-        ids::WESTCOAST_VACTROL_PROFILE, ids::WESTCOAST_SPAN,        ids::WESTCOAST_KEYBOARD_STRIKE,
-        ids::WESTCOAST_LPG_POLES, ids::WESTCOAST_MIRROR,            ids::WESTCOAST_WAVEFOLDER_TONE
+        ids::WESTCOAST_DRIVE,    ids::WESTCOAST_SYMMETRY,        ids::WESTCOAST_CONTROL,
+        ids::WESTCOAST_VACTROL_PROFILE, ids::WESTCOAST_SPAN,     ids::WESTCOAST_LPG_MODE,
+        ids::WESTCOAST_KEYBOARD_STRIKE, ids::WESTCOAST_LPG_POLES, ids::WESTCOAST_MIRROR,
+        ids::WESTCOAST_WAVEFOLDER_TONE
     };
 
     WestCoastFilter();
@@ -57,7 +59,7 @@ public:
     void reset() override;
     void setCutoff (float) override {}
     void setResonance (float) override {}
-    void setDrive (float newDrive) override { parameterValues[drive].store (newDrive, std::memory_order_relaxed); }
+    void setDrive (float newDrive) override;
     void noteOn (int note, float velocity, float bend) override;
     void noteOff (float velocity, bool allowTailOff) override;
     void setPitchBend (float semitones) override { finePitch = semitones; }
@@ -69,6 +71,7 @@ public:
     bool isLowPass() const override { return true; }
     int getLatencyInSamples() const override { return 0; }
 
+    // A change of the strike setting also lets a held strike go at once (a counted request).
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     const WestCoastParams<float>& getParams() const noexcept { return *params; }
@@ -80,6 +83,17 @@ public:
 private:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
+    // The listened parameters after the modulatable ones, in kListenedParameters order.
+    enum Switch
+    {
+        lpgModeSwitch = numModulatable,
+        keyboardStrikeSwitch,
+        lpgPolesSwitch,
+        mirrorSwitch,
+        toneSwitch
+    };
+
+    void applyParameter (int index, float newValue) override;
     void takeParameterTargets() noexcept;
     void fillControls (int numSamples) noexcept;
 
@@ -88,17 +102,13 @@ private:
     std::array<Smoother, numModulatable> smoothers;
     float sampleRate = 44100.0f;
     int preparedChannels = 0;
-    std::atomic<int> lpgMode { 2 };
-    std::atomic<int> keyboardStrike { strike };
-    std::atomic<int> lpgPoles { 1 };
-    std::atomic<bool> mirror { false };
-    std::atomic<int> tone { 0 };
-    static constexpr std::array<const char*, numModulatable> kDestinationIds {
-        ids::WESTCOAST_DRIVE, ids::WESTCOAST_SYMMETRY, ids::WESTCOAST_CONTROL, ids::WESTCOAST_VACTROL_PROFILE,
-        ids::WESTCOAST_SPAN
-    };
+    int lpgMode = 2;
+    int keyboardStrike = strike;
+    int lpgPoles = 1;
+    bool mirror = false;
+    int tone = 0;
     std::array<int, numModulatable> destinations;
-    std::array<std::atomic<float>, numModulatable> parameterValues { 1.0f, 0.0f, 0.5f, 1.0f, 5.0f };
+    std::array<float, numModulatable> parameterValues { 1.0f, 0.0f, 0.5f, 1.0f, 5.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WestCoastFilter)
 };

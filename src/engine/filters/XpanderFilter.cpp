@@ -51,7 +51,7 @@ XpanderFilter::~XpanderFilter() = default;
 
 void XpanderFilter::updateModulationIndices()
 {
-    findDestinationIndices (kDestinationIds, destinations);
+    findDestinationIndices (kListenedParameters, destinations);
 }
 
 void XpanderFilter::prepare (const juce::dsp::ProcessSpec& spec)
@@ -219,26 +219,20 @@ void XpanderFilter::updateCutoffTarget()
         setTargetIfChanged (cutoffSmoothed, juce::jlimit (kMinCutoff, kMaxCutoff, tracked));
 }
 
-void XpanderFilter::applyParameter (const juce::String& parameterID, float newValue)
+void XpanderFilter::applyParameter (int index, float newValue)
 {
-    // Longer IDs first: the offsets contain the cutoff's and the resonance's IDs.
-    if (parameterID.contains (ids::XPANDER_FREQ_L_OFFSET))
-        freqOffsetL = newValue;
-    else if (parameterID.contains (ids::XPANDER_FREQ_R_OFFSET))
-        freqOffsetR = newValue;
-    else if (parameterID.contains (ids::XPANDER_RES_L_OFFSET))
-        resOffsetL = newValue;
-    else if (parameterID.contains (ids::XPANDER_RES_R_OFFSET))
-        resOffsetR = newValue;
-    else if (parameterID.contains (ids::XPANDER_FREQ))
-        setCutoff (newValue);
-    else if (parameterID.contains (ids::XPANDER_RES))
-        setResonance (newValue);
-    else if (parameterID.contains (ids::XPANDER_DRIVE))
-        setDrive (newValue);
-    else if (parameterID.contains (ids::XPANDER_KEYTRACK))
-        setKeyTrack (newValue);
-    else if (parameterID.contains (ids::XPANDER_MODE))
-        setMode ((int) newValue);
+    switch (index)
+    {
+        case freqDest:        setCutoff (newValue); break;
+        case resDest:         setResonance (newValue); break;
+        case driveDest:       setDrive (newValue); break;
+        case keyTrackDest:    setKeyTrack (newValue); break;
+        case freqOffsetLDest: freqOffsetL = newValue; break;
+        case freqOffsetRDest: freqOffsetR = newValue; break;
+        case resOffsetLDest:  resOffsetL = newValue; break;
+        case resOffsetRDest:  resOffsetR = newValue; break;
+        case kModeParameter:  setMode ((int) newValue); break;
+        default:              break;
+    }
 }
 } // namespace zyo

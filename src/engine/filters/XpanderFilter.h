@@ -17,17 +17,18 @@ namespace zyo
 class XpanderFilter : public PairedChannelFilter<XpanderChannel, XpanderParams<float>>
 {
 public:
-    // The parameters its listener takes, in the processor's registration order.
+    // The parameters its listener takes: the modulation destinations (in Destination order), then
+    // the mode.
     static constexpr std::array<const char*, 9> kListenedParameters {
         ids::XPANDER_FREQ,
         ids::XPANDER_RES,
         ids::XPANDER_DRIVE,
         ids::XPANDER_KEYTRACK,
-        ids::XPANDER_MODE,
         ids::XPANDER_FREQ_L_OFFSET,
         ids::XPANDER_FREQ_R_OFFSET,
         ids::XPANDER_RES_L_OFFSET,
-        ids::XPANDER_RES_R_OFFSET
+        ids::XPANDER_RES_R_OFFSET,
+        ids::XPANDER_MODE
     };
 
     static constexpr float kMinCutoff = 20.0f;
@@ -69,7 +70,7 @@ public:
     const XpanderParams<float>& getParams() const noexcept { return *params; }
 
 private:
-    void applyParameter (const juce::String& parameterID, float newValue) override;
+    void applyParameter (int index, float newValue) override;
     void updateCutoffTarget();
     void renderControls (int startSample, int numSamples);
 
@@ -84,6 +85,7 @@ private:
     float freqOffsetL = 0.0f, freqOffsetR = 0.0f;
     float resOffsetL = 0.0f, resOffsetR = 0.0f;
 
+    // The first entries of kListenedParameters.
     enum Destination
     {
         freqDest,
@@ -96,10 +98,7 @@ private:
         resOffsetRDest,
         numDestinations
     };
-    static constexpr std::array<const char*, numDestinations> kDestinationIds {
-        ids::XPANDER_FREQ,          ids::XPANDER_RES,           ids::XPANDER_DRIVE,        ids::XPANDER_KEYTRACK,
-        ids::XPANDER_FREQ_L_OFFSET, ids::XPANDER_FREQ_R_OFFSET, ids::XPANDER_RES_L_OFFSET, ids::XPANDER_RES_R_OFFSET
-    };
+    static constexpr int kModeParameter = numDestinations;
     int destinations[numDestinations] { -1, -1, -1, -1, -1, -1, -1, -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XpanderFilter)
