@@ -17,11 +17,6 @@
 #include "support/TestDisplay.h"
 #include "themes/ThemeSystem.h"
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 using namespace zyo;
 
 namespace
@@ -63,6 +58,13 @@ private:
     std::thread thread;
 };
 
+long messageThreadWakeUps()
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 // The editor on the desktop, untouched, with eight notes held on an audio thread and OpenGL off:
 // the share of one core that the message thread spends over ten seconds of wall time.
 void BM_EditorIdleMessageThread (benchmark::State& state)
@@ -99,7 +101,8 @@ BENCHMARK (BM_EditorIdleMessageThread)->Iterations (1)->UseManualTime()->Unit (b
 // engine running (silent 512-sample blocks in real time, no notes, no automation) and the message
 // loop blocked until something arrives, as a host runs it; with the editor on the desktop or
 // without one, with OpenGL on (software rendering under Xvfb) or off. "cpu_percent" is the
-// process's CPU time over the ten seconds as a share of one core.
+// process's CPU time over the ten seconds as a share of one core; "message_thread_wakeups_per_s"
+// how often the message thread went to sleep and was woken, which a loaded machine blurs less.
 void BM_EditorIdleProcess (benchmark::State& state)
 {
     const auto withEditor = state.range (0) != 0;
@@ -121,12 +124,15 @@ void BM_EditorIdleProcess (benchmark::State& state)
         bench::runIdleMessageLoop (std::chrono::milliseconds (2000)); // opening and settling
 
         const auto before = bench::cpuSeconds (RUSAGE_SELF);
+        const auto wakesBefore = messageThreadWakeUps();
         bench::runIdleMessageLoop (std::chrono::milliseconds (10000));
         const auto spent = bench::cpuSeconds (RUSAGE_SELF) - before;
+        const auto wakes = messageThreadWakeUps() - wakesBefore;
 
         editor.reset();
         state.SetIterationTime (spent);
         state.counters["cpu_percent"] = 100.0 * spent / 10.0;
+        state.counters["message_thread_wakeups_per_s"] = (double) wakes / 10.0;
     }
 }
 BENCHMARK (BM_EditorIdleProcess)

@@ -8,6 +8,7 @@
 
 #include "../RealTimeChords.h"
 #include "HostBenchSupport.h"
+#include "support/TestDisplay.h"
 
 namespace
 {
@@ -61,6 +62,12 @@ int main (int argc, char** argv)
     // /usr/bin/gsettings exists, as on a desktop.
     const zyo::bench::TemporaryHome home ("zyo-host-editor-open-bench");
     pthread_atfork ([] { forks.fetch_add (1); }, nullptr, nullptr);
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        std::fprintf (stderr, "The first-editor benchmark needs a display (run it under xvfb-run -a).\n");
+        return 0;
+    }
+    zyo::test::prepareDisplayForWindows();
 
     const juce::ScopedJuceInitialiser_GUI juce;
     // The host's own desktop, which a host's windows made long before it loads a plug-in.
