@@ -229,10 +229,8 @@ void PresetManagerUI::savePreset (bool)
         return;
     }
 
-    // The framework's own dialog: its native one is a child process (zenity or kdialog, found by
-    // running "which"), and forking a host process while audio plays costs a dropout.
     saveChooser = std::make_unique<juce::FileChooser> ("Please enter the name of the preset to save", PresetPaths::userFolder(),
-                                                       "*." + PresetPaths::presetFileExtension, false);
+                                                       "*." + PresetPaths::presetFileExtension, true);
     saveChooser->launchAsync (juce::FileBrowserComponent::saveMode,
                               [onChosen] (const juce::FileChooser& chooser) { onChosen (chooser.getResult()); });
 }

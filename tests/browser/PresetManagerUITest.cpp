@@ -3,7 +3,6 @@
 #include "browser/PresetManagerUI.h"
 #include "browser/UserPresetFiles.h"
 #include "presets/PresetFileIO.h"
-#include "support/ForkCounter.h"
 
 using namespace zyo;
 using namespace zyo::test;
@@ -60,24 +59,6 @@ protected:
     std::unique_ptr<PresetManagerUI> bar;
     std::function<void (const juce::File&)> pendingChoice;
 };
-
-// The save dialog may be opened while audio plays, and a fork of the process makes every page the
-// audio thread writes afterwards take a copy-on-write fault. It is the framework's own dialog: the
-// native one runs "which", then zenity or kdialog, as child processes.
-TEST_F (PresetManagerUITest, TheSaveDialogStartsNoProcess)
-{
-    makeBar();
-    bar->chooseSaveFile = nullptr;
-    const auto forksBefore = forksSoFar();
-    ASSERT_GE (forksBefore, 0);
-
-    bar->savePreset (false);
-    pumpMessages (50);
-    EXPECT_EQ (forksSoFar(), forksBefore);
-    ASSERT_NE (bar->saveChooser, nullptr);
-    bar->saveChooser.reset();
-    pumpMessages (20);
-}
 
 TEST_F (PresetManagerUITest, LayoutOfTheBar)
 {

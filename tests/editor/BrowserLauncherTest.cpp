@@ -13,7 +13,7 @@ using namespace zyo::test;
 
 // "Download Update" may be clicked while audio plays, and a fork of the process makes every page
 // the audio thread writes afterwards take a copy-on-write fault. The browser starts without a
-// fork, with the address as the one argument of xdg-open (a stand-in here, found on PATH).
+// fork, with the address as the one argument of xdg-open (a stand-in here, found first on PATH).
 TEST (BrowserLauncher, StartsXdgOpenWithTheAddressAloneAndWithoutForkingTheProcess)
 {
     const auto bin = juce::File (juce::String (temporaryHomePath())).getChildFile ("bin");
@@ -23,7 +23,7 @@ TEST (BrowserLauncher, StartsXdgOpenWithTheAddressAloneAndWithoutForkingTheProce
     const auto answer = bin.getChildFile ("xdg-open.out");
 
     const std::string pathBefore = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
-    ::setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("PATH", (bin.getFullPathName() + ":/usr/bin:/bin").toRawUTF8(), 1);
     const auto forksBefore = forksSoFar();
     ASSERT_GE (forksBefore, 0);
 

@@ -33,19 +33,25 @@ struct HubbedProcessor
 
 // A parameter that runs a hook once, inside the next setValue: between storing a value and
 // telling the listeners about it.
-class HookedParameter : public juce::AudioParameterFloat
+class HookedParameter : public juce::AudioProcessorParameter
 {
 public:
-    HookedParameter() : juce::AudioParameterFloat ("hooked", "Hooked", 0.0f, 1.0f, 0.5f) {}
-
+    float getValue() const override { return value.load(); }
     void setValue (float newValue) override
     {
-        juce::AudioParameterFloat::setValue (newValue);
+        value.store (newValue);
         if (auto hook = std::exchange (afterNextStore, nullptr))
             hook();
     }
+    float getDefaultValue() const override { return 0.5f; }
+    juce::String getName (int) const override { return "Hooked"; }
+    juce::String getLabel() const override { return {}; }
+    float getValueForText (const juce::String& text) const override { return text.getFloatValue(); }
 
     std::function<void()> afterNextStore;
+
+private:
+    std::atomic<float> value { 0.5f };
 };
 
 void onAnotherThread (std::function<void()> work)
@@ -173,7 +179,7 @@ TEST (ParameterFollower, KnowsTheMessageThreadAfterTheFrameworkMovesIt)
     EXPECT_TRUE (newThreadSawItsOwnChangeAtOnce);
 
     messageManager->setCurrentThreadAsMessageThread();
-    parameter->setValueNotifyingHost (0.125f);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return seen.load() == 0.125f; }, 2000));
+    parameter->setValueNotifyingHost (0.75f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return seen.load() == 0.75f; }, 2000));
     EXPECT_TRUE (MessageThreadPickup::isMessageThread());
 }
