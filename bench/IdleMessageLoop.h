@@ -27,4 +27,14 @@ inline void runIdleMessageLoop (std::chrono::milliseconds duration)
         juce::dispatchNextMessageOnSystemQueue (false);
     stopper.join();
 }
+
+// The message loop as a test or a plug-in's own message thread runs it: dispatching what comes,
+// sleeping a millisecond when nothing does, for the given time.
+inline void pumpMessagesFor (std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+}
 } // namespace zyo::bench

@@ -15,18 +15,10 @@
 
 #include "../CpuTime.h"
 #include "../IdleMessageLoop.h"
+#include "HostBenchSupport.h"
 
 namespace
 {
-// The bundle to load: ZYO_BENCH_VST3 when set (to compare two builds with one host), else the
-// one built beside this program.
-juce::String bundlePath()
-{
-    if (const char* path = std::getenv ("ZYO_BENCH_VST3"); path != nullptr && *path != 0)
-        return juce::String (juce::CharPointer_UTF8 (path));
-    return juce::File (ZYO_VST3_BINARY_DIR).getParentDirectory().getParentDirectory().getFullPathName();
-}
-
 // What one thread of this process has spent so far: time on a core and the times it went to
 // sleep or was put aside (each voluntary switch is one wake-up later).
 struct ThreadUsage
@@ -62,16 +54,6 @@ std::map<long, ThreadUsage> threadUsages()
     return usages;
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::VST3PluginFormat& format)
-{
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundlePath());
-    if (found.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
-}
-
 // Each thread's share over the measured span, busiest first, on stderr: what woke up.
 void printThreadTable (const std::map<long, ThreadUsage>& before, const std::map<long, ThreadUsage>& after, double seconds)
 {
@@ -99,7 +81,7 @@ void measureHostedIdle (benchmark::State& state, bool engineRunning)
     for (auto _ : state)
     {
         juce::VST3PluginFormat format;
-        auto plugin = loadPlugin (format);
+        auto plugin = zyo::bench::loadPlugin (format, kRate, kBlock);
         if (plugin == nullptr)
         {
             state.SkipWithError ("the VST3 bundle did not load");
@@ -154,23 +136,11 @@ BENCHMARK (BM_HostedStoppedTransportFiveSeconds)->Iterations (1)->UseManualTime(
 
 int main (int argc, char** argv)
 {
-    // The plug-in reads and writes its user folders in a temporary HOME, and asks the network nothing.
     // Its framework opens a display connection (to :0 when DISPLAY is unset): run under xvfb-run -a.
-    const auto home = std::filesystem::temp_directory_path() / ("zyo-host-idle-bench-" + std::to_string (::getpid()));
-    std::filesystem::create_directories (home);
-    ::setenv ("HOME", home.c_str(), 1);
-    ::setenv ("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    ::setenv ("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
-    ::setenv ("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-    ::unsetenv ("XDG_DOCUMENTS_DIR");
-    ::setenv ("ZYO_DISABLE_UPDATE_CHECK", "1", 1);
-
-    {
-        const juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    std::filesystem::remove_all (home);
+    const zyo::bench::TemporaryHome home ("zyo-host-idle-bench");
+    const juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

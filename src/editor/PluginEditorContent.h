@@ -134,16 +134,11 @@ private:
     std::vector<IParameterControl*> currentFilterControls() const;
     IGUIModule* currentFilterModule() const;
 
-    // Type changes recorded by the listener, -1 for none, and their pickup.
-    struct TypeChangePickup : MessageThreadPickup
-    {
-        explicit TypeChangePickup (PluginEditorContent& owner) : content (owner) {}
-        void handlePickup() override { content.applyRequestedTypes(); }
-        PluginEditorContent& content;
-    };
+    // Type changes recorded by the listener, -1 for none, and their pickup (after the panels it
+    // switches, so it goes before them; the followers that trigger it go before it).
     std::atomic<int> requestedOscillatorType { -1 };
     std::atomic<int> requestedFilterType { -1 };
-    TypeChangePickup typeChangePickup { *this };
+    MessageThreadPickup typeChangePickup { [this] { applyRequestedTypes(); } };
     std::vector<std::unique_ptr<ParameterFollower>> typeFollowers;
 
     // The main oscillator panel's graph (none without shared data), hidden while the settings

@@ -1,6 +1,8 @@
 #pragma once
 
-// The settings the engine reads at the moment of use, through the process-wide singleton.
+// The settings the engine reads at the moment of use, through the process-wide singleton. Any
+// thread; they never build the singleton (ZYOAudioProcessor makes sure it exists before audio is
+// prepared), and give the defaults while there is none.
 namespace zyo::settings
 {
 bool mpeMode();

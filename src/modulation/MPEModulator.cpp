@@ -225,7 +225,8 @@ void MPEModulator::setSlide (float timbre) noexcept
 
     int mode = absolute;
     bool fullRange = false;
-    if (auto* singleton = ZYOSingleton::getInstance())
+    // Audio thread: reads the singleton, never builds it.
+    if (auto* singleton = ZYOSingleton::getInstanceWithoutCreating())
     {
         mode = singleton->config.slideMode.load (std::memory_order_relaxed);
         fullRange = singleton->config.slideDynamicFullRange.load (std::memory_order_relaxed);

@@ -1,6 +1,7 @@
 #include "processor/ParameterChangeHub.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace zyo
 {
@@ -8,16 +9,22 @@ namespace
 {
 constexpr size_t kBitsPerWord = 64;
 
-// Every live hub of the process (message thread only).
-std::vector<ParameterChangeHub*>& liveHubs()
+// Every live hub of the process. A host may build and delete processors on any thread, several
+// at once; the audio thread never comes here.
+struct LiveHubs
 {
-    static std::vector<ParameterChangeHub*> hubs;
-    return hubs;
+    std::mutex lock;
+    std::vector<ParameterChangeHub*> hubs;
+};
+
+LiveHubs& liveHubs()
+{
+    static LiveHubs live;
+    return live;
 }
 } // namespace
 
 ParameterChangeHub::ParameterChangeHub (juce::AudioProcessor& processor)
-    : MessageThreadPickup (false)
 {
     for (auto* parameter : processor.getParameters())
     {
@@ -33,20 +40,29 @@ ParameterChangeHub::ParameterChangeHub (juce::AudioProcessor& processor)
 
     for (auto* parameter : parameters)
         parameter->addListener (this);
-    liveHubs().push_back (this);
+
+    // Listed once complete: what find() reads of a listed hub no longer changes.
+    auto& live = liveHubs();
+    const std::lock_guard<std::mutex> lock (live.lock);
+    live.hubs.push_back (this);
 }
 
 ParameterChangeHub::~ParameterChangeHub()
 {
-    auto& hubs = liveHubs();
-    hubs.erase (std::remove (hubs.begin(), hubs.end(), this), hubs.end());
+    {
+        auto& live = liveHubs();
+        const std::lock_guard<std::mutex> lock (live.lock);
+        live.hubs.erase (std::remove (live.hubs.begin(), live.hubs.end(), this), live.hubs.end());
+    }
     for (auto* parameter : parameters)
         parameter->removeListener (this);
 }
 
 ParameterChangeHub* ParameterChangeHub::find (const juce::AudioProcessorParameter& parameter)
 {
-    for (auto* hub : liveHubs())
+    auto& live = liveHubs();
+    const std::lock_guard<std::mutex> lock (live.lock);
+    for (auto* hub : live.hubs)
         if (hub->indices.count (&parameter) != 0)
             return hub;
     return nullptr;
@@ -58,7 +74,7 @@ void ParameterChangeHub::follow (const juce::AudioProcessorParameter& parameter,
     {
         followers[found->second].push_back (follower);
         if (++numFollowing == 1)
-            setPickingUp (true);
+            pickup.setPickingUp (true);
     }
 }
 
@@ -71,7 +87,7 @@ void ParameterChangeHub::unfollow (const juce::AudioProcessorParameter& paramete
         list.erase (std::remove (list.begin(), list.end(), follower), list.end());
         numFollowing -= before - list.size();
         if (numFollowing == 0)
-            setPickingUp (false);
+            pickup.setPickingUp (false);
     }
 }
 
@@ -81,14 +97,14 @@ void ParameterChangeHub::parameterValueChanged (int parameterIndex, float newVal
         return;
 
     const auto index = (size_t) parameterIndex;
-    if (isMessageThread())
+    if (MessageThreadPickup::isMessageThread())
     {
         tellFollowers (index, newValue);
         return;
     }
 
     changed[index / kBitsPerWord].fetch_or (std::uint64_t { 1 } << (index % kBitsPerWord), std::memory_order_acq_rel);
-    trigger();
+    pickup.trigger();
 }
 
 void ParameterChangeHub::handlePickup()
@@ -120,8 +136,7 @@ void ParameterChangeHub::tellFollowers (size_t index, float newValue)
 
 //==============================================================================
 ParameterFollower::ParameterFollower (juce::AudioProcessorParameter& parameterToFollow, std::function<void (float)> callback)
-    : MessageThreadPickup (false),
-      parameter (parameterToFollow), onChange (std::move (callback)), hub (ParameterChangeHub::find (parameterToFollow))
+    : parameter (parameterToFollow), onChange (std::move (callback)), hub (ParameterChangeHub::find (parameterToFollow))
 {
     // Through a hub, the hub picks up; only a follower listening for itself needs the timer.
     if (hub != nullptr)
@@ -131,7 +146,7 @@ ParameterFollower::ParameterFollower (juce::AudioProcessorParameter& parameterTo
     else
     {
         parameter.addListener (this);
-        setPickingUp (true);
+        pickup.setPickingUp (true);
     }
 }
 
@@ -141,7 +156,6 @@ ParameterFollower::~ParameterFollower()
         hub->unfollow (parameter, this);
     else
         parameter.removeListener (this);
-    cancelPickup();
 }
 
 void ParameterFollower::changed (float newValue)
@@ -152,20 +166,10 @@ void ParameterFollower::changed (float newValue)
 
 void ParameterFollower::parameterValueChanged (int, float newValue)
 {
-    lastValue.store (newValue, std::memory_order_release);
-    if (isMessageThread())
-    {
-        cancelPickup();
+    // A pickup already due stays due: it brings whatever the parameter holds by then.
+    if (MessageThreadPickup::isMessageThread())
         changed (newValue);
-    }
     else
-    {
-        trigger();
-    }
-}
-
-void ParameterFollower::handlePickup()
-{
-    changed (lastValue.load (std::memory_order_acquire));
+        pickup.trigger();
 }
 } // namespace zyo

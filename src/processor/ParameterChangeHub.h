@@ -23,15 +23,16 @@ class ParameterFollower;
 //
 // A change made on the message thread reaches the followers at once; one made on any other
 // thread only marks the parameter, and the message thread tells the followers at its next pickup.
-class ParameterChangeHub : private juce::AudioProcessorParameter::Listener,
-                           private MessageThreadPickup
+class ParameterChangeHub : private juce::AudioProcessorParameter::Listener
 {
 public:
-    // Message thread, while the processor is being built: registers with every parameter.
+    // While the processor is being built, on whatever thread the host builds it: registers with
+    // every parameter. Hubs may be built and deleted on several threads at once.
     explicit ParameterChangeHub (juce::AudioProcessor& processor);
     ~ParameterChangeHub() override;
 
-    // The hub that carries this parameter's changes, null when none does. Message thread.
+    // The hub that carries this parameter's changes, null when none does. Message thread (the
+    // processor that owns the hub found outlives what follows through it).
     static ParameterChangeHub* find (const juce::AudioProcessorParameter& parameter);
 
 private:
@@ -42,7 +43,7 @@ private:
 
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
-    void handlePickup() override;
+    void handlePickup();
     void tellFollowers (size_t index, float newValue);
 
     std::vector<juce::AudioProcessorParameter*> parameters;
@@ -53,6 +54,8 @@ private:
     size_t numWords = 0;
     // Followers of all parameters: the hub picks up only while there are any (an editor is open).
     size_t numFollowing = 0;
+    // Last, so it goes first: no round calls a hub whose parts are gone.
+    MessageThreadPickup pickup { [this] { handlePickup(); }, false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterChangeHub)
 };
@@ -62,8 +65,7 @@ private:
 // pickup for one made elsewhere (only the latest value of a burst arrives). Follows through its
 // processor's hub; a parameter of no hub (a bare parameter state) is listened to directly.
 // Made and deleted on the message thread.
-class ParameterFollower : private juce::AudioProcessorParameter::Listener,
-                          private MessageThreadPickup
+class ParameterFollower : private juce::AudioProcessorParameter::Listener
 {
 public:
     ParameterFollower (juce::AudioProcessorParameter& parameter, std::function<void (float)> onChange);
@@ -76,12 +78,14 @@ private:
     void changed (float newValue);
     void parameterValueChanged (int, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
-    void handlePickup() override;
 
     juce::AudioProcessorParameter& parameter;
     std::function<void (float)> onChange;
     ParameterChangeHub* hub = nullptr;
-    std::atomic<float> lastValue { 0.0f };
+    // Hands over the parameter's value as it is at the pickup, never one a listener stored: a
+    // stored value can be older than the parameter's (a change on the message thread whose
+    // listener runs after another thread's later change).
+    MessageThreadPickup pickup { [this] { changed (parameter.getValue()); }, false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterFollower)
 };

@@ -315,6 +315,10 @@ void ZYOAudioProcessor::setupOversampling()
 
 void ZYOAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // The audio thread only reads the singleton's settings and never builds it (that reads files):
+    // it exists from here on, whatever deleted it since construction.
+    ZYOSingleton::getInstance();
+
     if (sampleRate != (double) lastSampleRate)
     {
         lastSampleRate = (float) sampleRate;
