@@ -145,7 +145,8 @@ juce::ChangeBroadcaster* listenToUIManager (juce::ChangeListener& listener, juce
 
 juce::Point<int> getMenuPosition()
 {
-    auto position = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+    // The raw position is in screen pixels; getScreenPosition() is already divided by the scale.
+    auto position = juce::Desktop::getInstance().getMainMouseSource().getRawScreenPosition();
     const auto scale = juce::Desktop::getInstance().getGlobalScaleFactor();
     if (scale != 1.0f)
         position /= scale;

@@ -57,7 +57,8 @@ int getDisplayedVoice (const SharedDataObject* shared);
 juce::ChangeBroadcaster* listenToUIManager (juce::ChangeListener& listener, juce::ChangeBroadcaster* previous,
                                             const SharedDataObject* shared);
 
-// The desktop position at which a control's menu opens: the main mouse position divided by the
-// desktop's global scale factor when that differs from 1.
+// The desktop position at which a control's menu opens: the main mouse position in screen pixels
+// divided by the desktop's global scale factor when that differs from 1 (the pointer, in the
+// editor's units).
 juce::Point<int> getMenuPosition();
 } // namespace zyo

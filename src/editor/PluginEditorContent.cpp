@@ -5,6 +5,7 @@
 #include "controls/ModulationEditing.h"
 #include "editor/AudioOutputStatus.h"
 #include "editor/EditorConnectionOverlay.h"
+#include "editor/ScreenScaleFit.h"
 #include "editor/ZYOAudioProcessorEditor.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ZYOSingleton.h"
@@ -20,6 +21,12 @@ int readChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::Stri
     if (parameter == nullptr)
         return 0;
     return (int) parameter->convertFrom0to1 (parameter->getValue());
+}
+
+bool hostPlacesWindow (const juce::AudioProcessor& processor)
+{
+    const auto type = processor.wrapperType;
+    return type != juce::AudioProcessor::wrapperType_Standalone && type != juce::AudioProcessor::wrapperType_Undefined;
 }
 
 std::optional<float> sanitiseScreenScale (float stored)
@@ -61,10 +68,11 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
     if (singleton != nullptr)
         setLookAndFeel (singleton->getLookAndFeel (LookAndFeelSlot::defaultLookAndFeel));
 
-    // 2. The user-interface scale; a broken value from a hand-edited file is not applied.
+    // 2. The user-interface scale; a broken value from a hand-edited file is not applied, and a
+    // scale at which the editor would not fit its display gives way to one that fits.
     if (singleton != nullptr)
         if (auto scale = sanitiseScreenScale (singleton->config.screenScale))
-            juce::Desktop::getInstance().setGlobalScaleFactor (*scale);
+            juce::Desktop::getInstance().setGlobalScaleFactor (screenScaleForEditor (*scale, editor, hostPlacesWindow (processor)));
 
     const auto expanded = processor.sharedData.modulationControlsExpanded.load();
     sourceRow.setVisible (expanded);

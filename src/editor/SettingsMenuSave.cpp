@@ -1,5 +1,6 @@
 #include "editor/SettingsMenu.h"
 
+#include "editor/ScreenScaleFit.h"
 #include "services/ConfigFile.h"
 #include "themes/ThemeManager.h"
 
@@ -65,12 +66,11 @@ void SettingsMenu::saveSettings()
         config.themeName = chosen;
     }
 
-    static constexpr float scales[] = { 0.5f, 0.75f, 1.0f, 1.25f, 1.5f };
     static constexpr int rates[] = { 256, 512, 1024, 2048 };
     static constexpr int classicRanges[] = { 1, 2, 7, 12, 24 };
     static constexpr int mpeRanges[] = { 12, 24, 48 };
     static constexpr int slideModes[] = { 0, 1, 2 };
-    lookUp (scaleCombo->getSelectedId(), scales, config.screenScale);
+    lookUp (scaleCombo->getSelectedId(), kListedScreenScales, config.screenScale);
     lookUp (modulationRateCombo->getSelectedId(), rates, config.modulationSampleRate);
     lookUp (classicBendCombo->getSelectedId(), classicRanges, config.classicMidiPitchBendRange);
     lookUp (mpeBendCombo->getSelectedId(), mpeRanges, config.mpePitchBendRange);

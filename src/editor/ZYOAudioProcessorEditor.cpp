@@ -2,6 +2,7 @@
 
 #include "controls/TransientWindows.h"
 #include "editor/PluginEditorContent.h"
+#include "editor/ScreenScaleFit.h"
 #include "processor/EditorFactory.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ZYOSingleton.h"
@@ -77,6 +78,34 @@ void ZYOAudioProcessorEditor::resized()
 {
     if (content != nullptr)
         content->setBounds (0, 0, getWidth(), getHeight());
+}
+
+void ZYOAudioProcessorEditor::parentHierarchyChanged()
+{
+    if (getPeer() != nullptr)
+        fitScaleToDisplay();
+}
+
+void ZYOAudioProcessorEditor::fitScaleToDisplay()
+{
+    auto* singleton = ZYOSingleton::getInstanceWithoutCreating();
+    const auto saved = singleton != nullptr ? sanitiseScreenScale (singleton->config.screenScale) : std::nullopt;
+    if (! saved)
+        return;
+
+    auto& desktop = juce::Desktop::getInstance();
+    const auto scale = screenScaleForEditor (*saved, this, hostPlacesWindow (audioProcessor));
+    if (scale == desktop.getGlobalScaleFactor())
+        return;
+
+    // Across a scale change JUCE keeps each window's size in screen pixels, so its size in the
+    // editor's units changes: the window and the editor get their sizes back at the new scale.
+    auto* window = getTopLevelComponent();
+    const auto windowWidth = window->getWidth(), windowHeight = window->getHeight();
+    desktop.setGlobalScaleFactor (scale);
+    if (window != this)
+        window->setSize (windowWidth, windowHeight);
+    setSize (kWidth, getWantedHeight());
 }
 
 void ZYOAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)

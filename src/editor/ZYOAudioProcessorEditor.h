@@ -25,6 +25,9 @@ public:
     ~ZYOAudioProcessorEditor() override;
 
     void resized() override;
+    // Once the editor is in a window on a display (the standalone's, or the host's), the scale is
+    // checked against that display.
+    void parentHierarchyChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     using juce::AudioProcessorEditor::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
@@ -53,6 +56,7 @@ public:
 
 private:
     void createContent();
+    void fitScaleToDisplay();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOAudioProcessorEditor)
 };

@@ -275,10 +275,14 @@ TEST_F (PresetDetailsTest, PressOutsideAFocusedBoxEndsTheEditAndWritesTheFile)
     explorer->addToDesktop (0);
     explorer->setVisible (true);
     auto& editor = explorer->genreBox.editor;
-    editor.grabKeyboardFocus();
 
-    if (! pumpMessagesUntil ([&editor] { return editor.hasKeyboardFocus (false); }, 2000))
-        GTEST_SKIP() << "no keyboard focus on this display";
+    // The window takes the focus once the X server has mapped it: asked again until it has.
+    ASSERT_TRUE (pumpMessagesUntil ([&editor]
+    {
+        if (! editor.hasKeyboardFocus (false))
+            editor.grabKeyboardFocus();
+        return editor.hasKeyboardFocus (false);
+    }, 5000)) << "the box never got the keyboard focus";
 
     editor.moveCaretToEnd();
     editor.insertTextAtCaret ("!");

@@ -309,8 +309,8 @@ TEST (ConnectionOverlay, SearchedPathsStayOffTheChaosGraph)
     rig.content.parameterChanged (ids::OSC_TYPE_, 0.0f);
     rig.content.applyRequestedTypes();
     auto* graph = rig.content.zyoGui.getChaosGraph();
-    if (graph == nullptr || ! graph->isShowing())
-        GTEST_SKIP() << "no chaos graph in this build";
+    ASSERT_NE (graph, nullptr) << "the main oscillator panel has no chaos graph";
+    ASSERT_TRUE (graph->isShowing()) << "the chaos graph is hidden";
     const auto noGo = rig.overlay().getLocalArea (graph, graph->getLocalBounds().toFloat());
 
     const std::vector<juce::String> targets { ids::ZYOSC_CLIP_, ids::ZYOSC_BITDEPTH_, ids::ZYOSC_DOWNSAMPLE_, ids::ZYOSC_FREQ };

@@ -2,6 +2,7 @@
 
 #include "controls/Snapshot.h"
 #include "editor/EditorTestRig.h"
+#include "support/PointerEvents.h"
 #include "support/TestDisplay.h"
 
 using namespace zyo;
@@ -9,6 +10,9 @@ using namespace zyo::test;
 
 // The top bar's buttons at its right end sit side by side; their tooltips open to the left of
 // the pointer and go below the hovered button, so they never cover a neighbouring button.
+// The pointer moves as in the other window tests: the tooltip window polls the pointer every
+// 123 ms, and a poll right after a bare warp can take the warp's motion event into Xlib's queue
+// unheard, so the editor never learns the pointer is on the button (no tip within the wait).
 TEST (TopBarTooltips, TheRightEndButtonsTipsLeaveTheirNeighboursFree)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
@@ -31,12 +35,17 @@ TEST (TopBarTooltips, TheRightEndButtonsTipsLeaveTheirNeighboursFree)
     auto& bar = content.menu;
     const std::vector<juce::Component*> buttons { &bar.overlayButton, &bar.mpeButton, &bar.settingsButton };
 
+    // Off the editor (it lies along the screen's top), where no tip shows.
+    const juce::Point<int> away { area.getX() + 5, area.getBottom() - 5 };
+    ASSERT_FALSE (editor->getScreenBounds().contains (away));
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+
     for (auto* hovered : buttons)
     {
         const auto tip = dynamic_cast<juce::TooltipClient*> (hovered)->getTooltip();
-        juce::Desktop::setMousePosition (hovered->getScreenBounds().getCentre());
-        ASSERT_TRUE (pumpUntil ([&] { return content.tooltipWindow.isVisible() && content.tooltipWindow.getTipFor (*hovered) == tip; }, 5000))
-            << tip;
+        movePointerTo (hovered->getScreenBounds().getCentre(), editor.get());
+        ASSERT_EQ (mouse.getComponentUnderMouse(), hovered) << tip;
+        ASSERT_TRUE (pumpUntil ([&] { return content.tooltipWindow.isVisible(); }, 5000)) << tip;
         pumpMessages (50);
 
         const auto tipBounds = content.tooltipWindow.getBounds();
@@ -48,8 +57,9 @@ TEST (TopBarTooltips, TheRightEndButtonsTipsLeaveTheirNeighboursFree)
             saveScreenshot (content.createComponentSnapshot ({ content.getWidth() - 500, 0, 500, 80 }, true, 1.0f),
                             "tooltip-open-settings");
 
-        juce::Desktop::setMousePosition (area.getTopLeft());
-        pumpUntil ([&] { return ! content.tooltipWindow.isVisible(); }, 3000);
+        // The next button's tip is the one measured, not this one left standing.
+        movePointerTo (away, editor.get());
+        ASSERT_TRUE (pumpUntil ([&] { return ! content.tooltipWindow.isVisible(); }, 3000)) << tip;
     }
 
     editor->removeFromDesktop();

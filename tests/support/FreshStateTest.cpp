@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "services/ThemeHooks.h"
+#include "support/FreshProcess.h"
 #include "services/ZYOPaths.h"
 #include "services/ZYOSingleton.h"
 #include "themes/ThemeManager.h"
@@ -9,10 +10,12 @@
 #include <cstdlib>
 
 using namespace zyo;
+using namespace zyo::test;
 
 // The runner gives each test what a process of its own would give it. The first test leaves
-// process-wide state behind on purpose; run in one process (the binary run whole, in
-// declaration order), the second one sees none of it.
+// process-wide state behind on purpose; the second one sees none of it when it runs after the
+// first in the same process. Wherever the second test is run from (CTest runs each test in a
+// process of its own), it runs the pair in one child process, in this order, and checks there.
 TEST (FreshStateForEachTest, AFirstTestLeavesStateBehind)
 {
     ZYOSingleton::getInstance()->config.chaosGraphArraySize += 17;
@@ -25,6 +28,9 @@ TEST (FreshStateForEachTest, AFirstTestLeavesStateBehind)
 
 TEST (FreshStateForEachTest, TheNextTestSeesNoneOfIt)
 {
+    if (! inFreshProcess())
+        return expectPassInFreshProcess ("FreshStateForEachTest.AFirstTestLeavesStateBehind:" + currentTestName(), 2, {});
+
     EXPECT_EQ (ZYOSingleton::getInstanceWithoutCreating(), nullptr);
     EXPECT_EQ (ThemeManager::getInstanceWithoutCreating(), nullptr);
     EXPECT_FALSE (ThemeHooks::get().isInstalled());

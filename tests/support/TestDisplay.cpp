@@ -21,6 +21,9 @@ namespace zyo::test
 namespace
 {
 constexpr int kServerStartTimeoutMs = 30000;
+// Wide enough for the editor at 100 % with its window, expanded: a smaller screen makes it open
+// at a smaller scale.
+constexpr const char* kDefaultScreenSize = "1920x1200";
 
 bool privateDisplayWanted()
 {
@@ -28,8 +31,25 @@ bool privateDisplayWanted()
     return wanted != nullptr && std::strcmp (wanted, "1") == 0;
 }
 
+// The screen's size as "WIDTHxHEIGHT": ZYO_TEST_SCREEN when it is one, else the default.
+std::string screenSize()
+{
+    const char* asked = std::getenv ("ZYO_TEST_SCREEN");
+    if (asked == nullptr || *asked == 0)
+        return kDefaultScreenSize;
+
+    int width = 0, height = 0;
+    char end = 0;
+    if (std::sscanf (asked, "%dx%d%c", &width, &height, &end) != 2 || width < 320 || height < 200 || width > 8192 || height > 8192)
+    {
+        std::fprintf (stderr, "ZYO_TEST_SCREEN=%s is not a screen size like 1366x768; using %s.\n", asked, kDefaultScreenSize);
+        return kDefaultScreenSize;
+    }
+    return std::to_string (width) + "x" + std::to_string (height);
+}
+
 // The child side: Xvfb writes its display number to the pipe once it accepts connections.
-[[noreturn]] void execServer (int readyFd, pid_t parent)
+[[noreturn]] void execServer (int readyFd, pid_t parent, const std::string& screen)
 {
     // Dies with the test process, even when that is killed (a timeout) or crashes.
     ::prctl (PR_SET_PDEATHSIG, SIGTERM);
@@ -44,7 +64,8 @@ bool privateDisplayWanted()
     }
 
     const auto fd = std::to_string (readyFd);
-    ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+    const auto geometry = screen + "x24";
+    ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", geometry.c_str(),
               static_cast<char*> (nullptr));
     ::_exit (127);
 }
@@ -91,9 +112,10 @@ PrivateDisplay::PrivateDisplay()
     }
 
     const auto parent = ::getpid();
+    const auto screen = screenSize();
     server = ::fork();
     if (server == 0)
-        execServer (pipeFds[1], parent);
+        execServer (pipeFds[1], parent, screen);
 
     ::close (pipeFds[1]);
     const auto number = server > 0 ? readDisplayNumber (pipeFds[0]) : std::string();

@@ -6,8 +6,9 @@ namespace zyo::test
 {
 // Asked for by ZYO_TEST_XVFB=1 (CTest sets it for every test): starts a private X server (Xvfb)
 // for this process and points DISPLAY at it, so tests running side by side never share a
-// keyboard focus, a pointer or a stack of windows. The server stops with this object, or with
-// the process if that dies first. Without the variable the process keeps the DISPLAY it has.
+// keyboard focus, a pointer or a stack of windows. Its screen is 1920x1200, or the size that
+// ZYO_TEST_SCREEN gives ("1366x768"). The server stops with this object, or with the process if
+// that dies first. Without ZYO_TEST_XVFB the process keeps the DISPLAY it has.
 class PrivateDisplay
 {
 public:

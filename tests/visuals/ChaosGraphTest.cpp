@@ -2,7 +2,7 @@
 
 #include "visuals/ChaosGraph.h"
 #include "visuals/support/DesktopHost.h"
-#include "visuals/support/FreshProcess.h"
+#include "support/FreshProcess.h"
 #include "visuals/support/StderrCapture.h"
 #include "visuals/support/ViewTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "common/ModuleTexts.h"
 #include "visuals/LissajouGraphOpenGL.h"
 #include "visuals/support/DesktopHost.h"
-#include "visuals/support/FreshProcess.h"
+#include "support/FreshProcess.h"
 #include "visuals/support/StderrCapture.h"
 #include "visuals/support/ViewTestSupport.h"
 
