@@ -1,5 +1,7 @@
 #include "themes/FolderWatcher.h"
 
+#include "services/ExternalText.h"
+
 #include <algorithm>
 #include <string>
 
@@ -147,7 +149,7 @@ private:
         if (name.empty() || (mask & IN_ISDIR) != 0)
             return;
 
-        const auto file = folder.getChildFile (juce::String::fromUTF8 (name.c_str()));
+        const auto file = folder.getChildFile (ExternalText::fromBytes (name));
 
         if ((mask & IN_CREATE) != 0)
             post (file, fileCreated);
