@@ -26,11 +26,7 @@ TEST_P (VST3CraftedFiles, TheHostLoadsThePlugInAndTheBankIsRefused)
 
     auto plugin = zyo::test::loadPlugin();
     ASSERT_NE (plugin, nullptr);
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-    plugin->prepareToPlay (48000.0, 512);
-    plugin->processBlock (buffer, midi);
-    plugin->releaseResources();
+    zyo::test::playOneBlock (*plugin);
     plugin.reset();
 
     const auto loadingLog = zyoFolder.getChildFile ("Logs").getChildFile ("LoadingLog.txt").loadFileAsString();
