@@ -283,7 +283,7 @@ private:
             if (c == 'e' || c == 'E' || c == '.')
             {
                 p = start;
-                const auto value = juce::CharacterFunctions::readDoubleValue (p);
+                const auto value = readDouble();
                 result = negative ? -value : value;
                 return true;
             }
@@ -297,6 +297,48 @@ private:
         const auto value = (juce::int64) (negative ? 0 - magnitude : magnitude);
         result = magnitude >= 0x80000000ull ? juce::var (value) : juce::var ((int) value);
         return true;
+    }
+
+    // The framework's reading of a double, from its first digit. That reading gathers the exponent
+    // into an int without a bound (ten digits overflow it); an exponent of ten digits or more, far
+    // beyond what a double holds, is read as one of four, which gives what the digits mean:
+    // infinity, or zero for a negative exponent.
+    double readDouble()
+    {
+        auto q = p;
+        while (isDigit (*q))
+            ++q;
+        if (*q == '.')
+        {
+            ++q;
+            while (isDigit (*q))
+                ++q;
+        }
+
+        if (*q == 'e' || *q == 'E')
+        {
+            auto digits = q + 1;
+            if (*digits == '+' || *digits == '-')
+                ++digits;
+
+            auto end = digits;
+            while (*end == '0')
+                ++end;
+
+            int significantDigits = 0;
+            for (; isDigit (*end); ++end)
+                ++significantDigits;
+
+            if (significantDigits >= 10)
+            {
+                const auto bounded = juce::String (p, digits) + "9999";
+                auto text = bounded.getCharPointer();
+                p = end;
+                return juce::CharacterFunctions::readDoubleValue (text);
+            }
+        }
+
+        return juce::CharacterFunctions::readDoubleValue (p);
     }
 
     juce::String::CharPointerType p;

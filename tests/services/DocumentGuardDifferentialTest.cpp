@@ -68,7 +68,7 @@ juce::String mutate (juce::Random& r, juce::String text, const std::vector<juce:
 const std::vector<juce::String> jsonTokens {
     "-", "- ", "-\n", "]", "}", "[", "{", "\"", "'", "\\", "\\u", "\\u00", "\\\"", ",", ":", " ", "\t", "\n",
     "0", "7", "-1", "1e", "e+", ".", "1.5", "true", "nul", "fals", "-]", "-}", "-\"", "-'", "[-", "{\"a\":",
-    "\"k\": -", "/*", "*/", "//", "\xc3\xa9", "\xf0\x9f\x8e\xb9", "\\uD83C", "2147483648", "99999999999999999999",
+    "\"k\": -", "/*", "*/", "//", "\xc3\xa9", "\xf0\x9f\x8e\xb9", "\\uD83C", "2147483648", "9223372036854775807", "1e1234567890",
     "-], ", "- ], ", "-}, \"k\": ", "-\", ", "-', ", "-,", "-:", "-[", "-{",
 };
 
@@ -91,6 +91,37 @@ const char* const jsonSeeds[] = {
     "[-0.5, -1e3, -2147483648, -9223372036854775807, 1., 01, 1.e5]",
     "[1, 2]", "{\"a\": 1, \"b\": [2]}", "[]", "{}",
 };
+
+// True when the framework's reading of some number in the text is undefined: it gathers an
+// integer's digits into an int64 and an exponent's into an int, without a bound. (Our reader does
+// not; see JsonReader.) Such documents are not handed to it.
+bool overflowsTheFrameworksNumbers (const juce::String& text)
+{
+    const auto s = text.toStdString();
+    for (size_t i = 0; i < s.size();)
+    {
+        if (s[i] < '0' || s[i] > '9')
+        {
+            ++i;
+            continue;
+        }
+
+        const auto isExponent = (i > 0 && (s[i - 1] == 'e' || s[i - 1] == 'E'))
+                             || (i > 1 && (s[i - 1] == '+' || s[i - 1] == '-') && (s[i - 2] == 'e' || s[i - 2] == 'E'));
+        auto first = i;
+        while (first < s.size() && s[first] == '0')
+            ++first;
+        auto end = first;
+        while (end < s.size() && s[end] >= '0' && s[end] <= '9')
+            ++end;
+
+        const auto digits = s.substr (first, end - first);
+        if (isExponent ? digits.size() >= 10 : (digits.size() > 19 || (digits.size() == 19 && digits > "9223372036854775807")))
+            return true;
+        i = end;
+    }
+    return false;
+}
 
 // Our reader's value for each document it accepts; the framework's must match it.
 struct JsonCase
@@ -227,7 +258,7 @@ TEST (DocumentGuardDifferential, JsonTheFrameworkReadsWhatOurReaderAcceptsAlike)
             ADD_FAILURE() << "refused a document of the framework's writer: " << excerpt (text);
         }
 
-        if (! ours.isVoid())
+        if (! ours.isVoid() && ! overflowsTheFrameworksNumbers (text))
             accepted.push_back ({ text, std::move (ours) });
     }
 

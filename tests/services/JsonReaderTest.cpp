@@ -5,6 +5,8 @@
 #include "services/JsonTestSupport.h"
 #include "support/CraftedDocuments.h"
 
+#include <limits>
+
 using namespace zyo;
 using zyo::test::sameVar;
 
@@ -20,8 +22,9 @@ TEST (JsonReader, ReadsWhatTheFrameworkReadsToTheSameValue)
     const char* const documents[] = {
         "{}", "[]", "  \r\n\t[ ]", "{ }",
         "[1234, -1234, 2147483647, 2147483648, -2147483648, -2147483647, 12345678901234, -12345678901234]",
-        "[9223372036854775807, 18446744073709551615, 99999999999999999999999]",
-        "[0, -0, 007, 1.5, -1.5, 1.123e3, -1.123e3, 1E2, 1e-2, 1.e5, 1., 0.1e+2, 1e400, -1e400, 1e-400, 12345678901234567890.5]",
+        "[9223372036854775807, -9223372036854775807]",
+        "[0, -0, 007, 1.5, -1.5, 1.123e3, -1.123e3, 1E2, 1e-2, 1.e5, 1., 0.1e+2, 1e400, -1e400, 1e-400, 0e999, 1e000000001,"
+        " 1234567890123456789.5, 1.23456789012345678901234567890, 123456789e-999999999]",
         "[true, false, null, \"\", '']",
         "[\"esc \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\a \\' \\x \\u0041 \\u00e9 \\u6771 \\uD83C\\uDFB9\", 'single \" quoted']",
         "[\"raw\tcontrol\x01 and caf\xc3\xa9 \xe6\x9d\xb1 \xf0\x9f\x8e\xb9\"]",
@@ -49,6 +52,18 @@ TEST (JsonReader, ReadsWhatTheFrameworkReadsToTheSameValue)
     EXPECT_TRUE (numbers[2].isInt64());
     EXPECT_TRUE (numbers[3].isDouble());
     EXPECT_TRUE (numbers[4].isDouble());
+
+    // Where the framework's reading overflows an integer (undefined, so not compared): integers
+    // beyond the int64 range wrap as that reading does in practice, and an exponent of ten digits
+    // or more reads as what it means.
+    const auto beyond = DocumentParser::parseJson ("[18446744073709551615, 1e9999999999, -1e+9999999999, 5e-9999999999, 0e12345678901]");
+    ASSERT_EQ (beyond.size(), 5);
+    EXPECT_TRUE (beyond[0].isInt64());
+    EXPECT_EQ ((juce::int64) beyond[0], -1);
+    EXPECT_EQ ((double) beyond[1], std::numeric_limits<double>::infinity());
+    EXPECT_EQ ((double) beyond[2], -std::numeric_limits<double>::infinity());
+    EXPECT_EQ ((double) beyond[3], 0.0);
+    EXPECT_EQ ((double) beyond[4], std::numeric_limits<double>::infinity());
 
     // Property order is the order of first appearance; a repeated name keeps its place.
     const auto object = DocumentParser::parseJson ("{\"b\": 1, \"a\": 2, \"b\": 3}");
