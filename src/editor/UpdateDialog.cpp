@@ -1,6 +1,7 @@
 #include "editor/UpdateDialog.h"
 
 #include "editor/BrowserLauncher.h"
+#include "services/ExternalText.h"
 #include "services/ZYOSingleton.h"
 #include "themes/CustomLookAndFeel.h"
 #include "themes/FontResolver.h"
@@ -20,15 +21,15 @@ UpdateComponent::UpdateComponent (const version::VersionInfo& info) : versionInf
 {
     setSize (kWidth, kHeight);
 
-    const auto releaseDate = juce::String::fromUTF8 (versionInfo.release_date.c_str());
-    const auto releaseNotes = juce::String::fromUTF8 (versionInfo.release_notes.c_str());
+    const auto releaseDate = ExternalText::fromBytes (versionInfo.release_date);
+    const auto releaseNotes = ExternalText::fromBytes (versionInfo.release_notes);
 
     addAndMakeVisible (currentVersionLabel);
     currentVersionLabel.setText ("Current Version: " + juce::String (version::programVersion), juce::dontSendNotification);
     currentVersionLabel.setFont (FontResolver::makeFont ("default", 16.0f));
 
     addAndMakeVisible (newVersionLabel);
-    newVersionLabel.setText ("New Version: " + juce::String::fromUTF8 (versionInfo.latest_version.c_str()),
+    newVersionLabel.setText ("New Version: " + ExternalText::fromBytes (versionInfo.latest_version),
                              juce::dontSendNotification);
     newVersionLabel.setFont (FontResolver::makeFont ("default", 16.0f, juce::Font::bold));
 
@@ -53,7 +54,7 @@ UpdateComponent::UpdateComponent (const version::VersionInfo& info) : versionInf
     addAndMakeVisible (downloadButton);
     downloadButton.setButtonText ("Download Update");
     // An address that fails the https check is never handed on: the button stays disabled.
-    const auto url = juce::String::fromUTF8 (versionInfo.download_url.c_str());
+    const auto url = ExternalText::fromBytes (versionInfo.download_url);
     downloadButton.setEnabled (version::isSafeDownloadUrl (versionInfo.download_url));
     downloadButton.onClick = [this, url]
     {

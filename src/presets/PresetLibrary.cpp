@@ -4,6 +4,7 @@
 #include "presets/PresetItemReader.h"
 #include "presets/PresetPaths.h"
 #include "presets/PresetServices.h"
+#include "services/FolderListing.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ void PresetLibrary::rescanPresets()
     juce::Array<juce::File> bankFolders;
 
     if (root.isDirectory())
-        for (const auto& folder : root.findChildFiles (juce::File::findDirectories, false, "*"))
+        for (const auto& folder : FolderListing::findChildFiles (root, juce::File::findDirectories, false, "*"))
             if (PresetPaths::isInsidePresetsRoot (folder))
                 bankFolders.add (folder);
 
@@ -54,8 +55,7 @@ void PresetLibrary::rescanPresets()
 
         // Linked folders are not entered: a link back up the tree would list the
         // library over and over.
-        const auto files = folder.findChildFiles (juce::File::findFiles, true, "*." + PresetPaths::presetFileExtension,
-                                                  juce::File::FollowSymlinks::no);
+        const auto files = FolderListing::findChildFiles (folder, juce::File::findFiles, true, "*." + PresetPaths::presetFileExtension);
 
         for (const auto& file : files)
         {

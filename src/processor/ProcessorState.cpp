@@ -44,7 +44,7 @@ std::unique_ptr<juce::XmlElement> readWrappedState (const void* data, int sizeIn
         return nullptr;
 
     // Unwrapped as the framework does, but parsed only once its nesting has been checked.
-    return DocumentParser::parseXml (juce::String::fromUTF8 (bytes + 8, (int) count));
+    return DocumentParser::parseXml (bytes + 8, (std::size_t) count);
 }
 
 // Whether the preset read as modified when the state was saved. Older builds wrote no mark and

@@ -1,5 +1,8 @@
 #include "services/DocumentParser.h"
 
+#include "services/ExternalText.h"
+#include "services/JsonReader.h"
+
 #include <cstring>
 
 namespace zyo
@@ -328,47 +331,6 @@ bool DocumentParser::xmlNestingWithin (const juce::String& text, int maxLevels)
     return XmlNestingScan (text, maxLevels).run();
 }
 
-bool DocumentParser::jsonNestingWithin (const juce::String& text, int maxLevels)
-{
-    // Until the parser meets its first error it sees strings, brackets and braces where this
-    // scan does; after an error it stops, so counting on only ever refuses more.
-    auto p = text.getCharPointer();
-    int depth = 0;
-
-    for (;;)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (c == 0)
-            return true;
-
-        if (c == '"' || c == '\'')
-        {
-            for (;;)
-            {
-                const auto inString = p.getAndAdvance();
-                if (inString == 0)
-                    return true;
-                if (inString == c)
-                    break;
-                if (inString == '\\' && p.getAndAdvance() == 0)
-                    return true;
-            }
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxLevels)
-                return false;
-        }
-        else if (c == ']' || c == '}')
-        {
-            // The first value closed: the parser reads no further.
-            if (--depth <= 0)
-                return true;
-        }
-    }
-}
-
 std::unique_ptr<juce::XmlElement> DocumentParser::parseXml (const juce::String& text)
 {
     if (! xmlNestingWithin (text, maxDepth))
@@ -377,11 +339,13 @@ std::unique_ptr<juce::XmlElement> DocumentParser::parseXml (const juce::String& 
     return juce::parseXML (text);
 }
 
+std::unique_ptr<juce::XmlElement> DocumentParser::parseXml (const void* data, std::size_t numBytes)
+{
+    return parseXml (ExternalText::fromBytes (data, numBytes));
+}
+
 juce::var DocumentParser::parseJson (const juce::String& text)
 {
-    if (! jsonNestingWithin (text, maxDepth))
-        return {};
-
-    return juce::JSON::parse (text);
+    return JsonReader::parse (text, maxDepth);
 }
 } // namespace zyo

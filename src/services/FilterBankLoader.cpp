@@ -1,6 +1,7 @@
 #include "services/FilterBankLoader.h"
 
 #include "services/DocumentParser.h"
+#include "services/FolderListing.h"
 #include "services/TextFileReader.h"
 
 #include <cmath>
@@ -67,7 +68,7 @@ void FilterBankLoader::load (const juce::File& folder, juce::Array<XpanderFilter
 
     // Sorted by name, so that a mode's index (and so what a stored mode choice
     // selects) does not depend on the order the file system lists files in.
-    auto files = folder.findChildFiles (juce::File::findFiles, false, "*.json");
+    auto files = FolderListing::findChildFiles (folder, juce::File::findFiles, false, "*.json");
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileName().compare (b.getFileName()) < 0; });
 
     for (const auto& file : files)

@@ -1,5 +1,7 @@
 #include "services/TextFileReader.h"
 
+#include "services/ExternalText.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,7 +71,7 @@ bool TextFileReader::read (const juce::File& file, juce::int64 maxBytes, juce::S
     if (! readRegularFile (file, maxBytes, data))
         return false;
 
-    text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    text = ExternalText::fromBytes (data);
     return true;
 }
 } // namespace zyo

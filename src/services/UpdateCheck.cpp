@@ -1,6 +1,7 @@
 #include "services/UpdateCheck.h"
 
 #include "services/DocumentParser.h"
+#include "services/ExternalText.h"
 #include "services/TextFileReader.h"
 #include "services/ZYOPaths.h"
 
@@ -36,7 +37,7 @@ namespace
 
     juce::File versionFile()
     {
-        return juce::File (juce::CharPointer_UTF8 (getVersionFilePath().c_str()));
+        return juce::File (ExternalText::fromBytes (getVersionFilePath()));
     }
 
     bool writeCache (const VersionInfo& info)
@@ -45,7 +46,7 @@ namespace
         response->setProperty ("product", "zyo");
         VersionInfo copy = info;
         for (int i = 0; i < 6; ++i)
-            response->setProperty (kAnswerKeys[i], juce::String (juce::CharPointer_UTF8 (fieldFor (copy, i)->c_str())));
+            response->setProperty (kAnswerKeys[i], ExternalText::fromBytes (*fieldFor (copy, i)));
 
         auto root = std::make_unique<juce::DynamicObject>();
         root->setProperty ("server_response", juce::var (response.release()));
@@ -96,7 +97,7 @@ bool isUpdateCheckDue (juce::int64 nowMillis)
     if (text.empty())
         return true;
 
-    const auto parsed = DocumentParser::parseJson (juce::String (juce::CharPointer_UTF8 (text.c_str())));
+    const auto parsed = DocumentParser::parseJson (ExternalText::fromBytes (text));
     if (! parsed.isObject())
         return true;
 
@@ -131,7 +132,7 @@ void checkForUpdates (const std::string& channel, const std::string& platform, c
         const auto body = fetch (makeRequestUrl (channel, platform), makeRequestHeaders());
         if (body.has_value())
         {
-            const auto parsed = DocumentParser::parseJson (juce::String (juce::CharPointer_UTF8 (body->c_str())));
+            const auto parsed = DocumentParser::parseJson (ExternalText::fromBytes (*body));
             if (parsed.isObject())
                 info = readAnswerFields (parsed);
         }
@@ -164,7 +165,7 @@ VersionInfo readCachedVersionInfo()
         const auto text = readVersionFile();
         if (text.empty())
             return info;
-        const auto parsed = DocumentParser::parseJson (juce::String (juce::CharPointer_UTF8 (text.c_str())));
+        const auto parsed = DocumentParser::parseJson (ExternalText::fromBytes (text));
         if (parsed.isObject() && parsed["server_response"].isObject())
             info = readAnswerFields (parsed["server_response"]);
     }
@@ -226,7 +227,7 @@ bool isHttpsUrl (const juce::String& url)
 
 bool isSafeDownloadUrl (const std::string& url)
 {
-    const juce::String text (juce::CharPointer_UTF8 (url.c_str()));
+    const auto text = ExternalText::fromBytes (url);
     if (! isHttpsUrl (text))
         return false;
     for (auto c : text)
@@ -237,9 +238,9 @@ bool isSafeDownloadUrl (const std::string& url)
     return true;
 }
 
-std::optional<std::string> fetchOverHttps (const juce::URL& firstUrl,
-                                           const juce::String& extraHeaders,
-                                           const std::function<void (juce::WebInputStream*)>& onStreamChanged)
+std::optional<juce::MemoryBlock> fetchOverHttps (const juce::URL& firstUrl,
+                                                const juce::String& extraHeaders,
+                                                const std::function<void (juce::WebInputStream*)>& onStreamChanged)
 {
     auto url = firstUrl;
     for (int redirects = 0; redirects <= maxRedirects; ++redirects)
@@ -288,7 +289,7 @@ std::optional<std::string> fetchOverHttps (const juce::URL& firstUrl,
         forget();
         if (read > (size_t) maxBodyBytes)
             return std::nullopt;
-        return body.toString().toStdString();
+        return body;
     }
     return std::nullopt;
 }

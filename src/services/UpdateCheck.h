@@ -26,8 +26,8 @@ struct VersionInfo
 
 inline constexpr const char* programVersion = kVersionString;
 
-// Fetches the body of an https GET; nothing when the request failed.
-using Fetcher = std::function<std::optional<std::string> (const juce::URL&, const juce::String& extraHeaders)>;
+// Fetches the body of an https GET, its bytes as they came; nothing when the request failed.
+using Fetcher = std::function<std::optional<juce::MemoryBlock> (const juce::URL&, const juce::String& extraHeaders)>;
 
 std::string getVersionFilePath();
 std::string readVersionFile();
@@ -56,9 +56,9 @@ bool isHttpsUrl (const juce::String& url);
 // The network side: GET over https only, redirects to https only, status 200
 // only, a capped body. `onStreamChanged` is told of each open stream (and of
 // null when it closes) so that a shutdown can cancel a request in flight.
-std::optional<std::string> fetchOverHttps (const juce::URL& url,
-                                           const juce::String& extraHeaders,
-                                           const std::function<void (juce::WebInputStream*)>& onStreamChanged);
+std::optional<juce::MemoryBlock> fetchOverHttps (const juce::URL& url,
+                                                const juce::String& extraHeaders,
+                                                const std::function<void (juce::WebInputStream*)>& onStreamChanged);
 
 inline constexpr int maxBodyBytes = 64 * 1024;
 inline constexpr int connectionTimeoutMs = 15000;

@@ -1,5 +1,7 @@
 #include "themes/FolderWatcherRecords.h"
 
+#include "services/ExternalText.h"
+
 #include <sys/inotify.h>
 
 namespace zyo
@@ -85,7 +87,7 @@ void FolderWatcherRecords::handleFolder (uint32_t mask, const std::string& name)
     if (name.empty() || (mask & IN_ISDIR) != 0)
         return;
 
-    const auto file = folder.getChildFile (juce::String::fromUTF8 (name.c_str()));
+    const auto file = folder.getChildFile (ExternalText::fromBytes (name));
 
     if ((mask & IN_CREATE) != 0)
         report (file, FolderWatcher::fileCreated);

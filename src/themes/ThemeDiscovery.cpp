@@ -1,6 +1,7 @@
 #include "themes/ThemeDiscovery.h"
 
 #include "services/DocumentParser.h"
+#include "services/FolderListing.h"
 #include "services/TextFileReader.h"
 
 namespace zyo
@@ -32,7 +33,7 @@ DiscoveredThemes discoverThemes (const juce::File& folder)
     if (! folder.isDirectory())
         return found;
 
-    auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
+    auto files = FolderListing::findChildFiles (folder, juce::File::findFiles, false, "*");
     files.sort();
 
     for (const auto& file : files)

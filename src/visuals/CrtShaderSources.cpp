@@ -1,5 +1,9 @@
 #include "visuals/CrtShaderSources.h"
 
+#include "services/ExternalText.h"
+
+#include <cstring>
+
 namespace zyo::crt
 {
 namespace
@@ -122,7 +126,7 @@ std::pair<int, int> parseGLVersion (const char* versionString)
         return { 0, 0 };
 
     // OpenGL ES drivers put a prefix before the numbers ("OpenGL ES 3.2 ...").
-    auto text = juce::String (juce::CharPointer_UTF8 (versionString)).trimStart();
+    auto text = ExternalText::fromBytes (versionString, std::strlen (versionString)).trimStart();
     const auto firstDigit = text.indexOfAnyOf ("0123456789");
     if (firstDigit < 0)
         return { 0, 0 };

@@ -25,4 +25,14 @@ inline std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double sampleRate 
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
 }
+
+// One block of silence through the plug-in, prepared and released as a host does.
+inline void playOneBlock (juce::AudioPluginInstance& plugin)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    plugin.prepareToPlay (48000.0, 512);
+    plugin.processBlock (buffer, midi);
+    plugin.releaseResources();
+}
 } // namespace zyo::test

@@ -100,11 +100,7 @@ TEST (VST3Host, BuildsItsThemeSystemAndUnloadsWithAWatchedThemesFolder)
     {
         auto plugin = loadPlugin();
         ASSERT_NE (plugin, nullptr);
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        plugin->prepareToPlay (48000.0, 512);
-        plugin->processBlock (buffer, midi);
-        plugin->releaseResources();
+        zyo::test::playOneBlock (*plugin);
     }
 
     const auto loadingLog = zyoFolder.getChildFile ("Logs").getChildFile ("LoadingLog.txt").loadFileAsString();

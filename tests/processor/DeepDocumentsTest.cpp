@@ -60,9 +60,9 @@ void setLadderFrequency (ZYOAudioProcessor& processor, float hertz)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (hertz));
 }
 
-std::optional<std::string> answer (const juce::String& text)
+std::optional<juce::MemoryBlock> answer (const juce::String& text)
 {
-    return text.toStdString();
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 void writeUpdateCache (const juce::String& text)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "services/DocumentParser.h"
+#include "services/JsonReader.h"
 
 using namespace zyo;
 
@@ -54,7 +55,6 @@ TEST (DocumentParser, WellFormedDocumentsParseAsTheFrameworkParsesThem)
     for (const auto* text : json)
     {
         SCOPED_TRACE (text);
-        ASSERT_TRUE (DocumentParser::jsonNestingWithin (text, DocumentParser::maxDepth));
         EXPECT_EQ (juce::JSON::toString (DocumentParser::parseJson (text)), juce::JSON::toString (juce::JSON::parse (text)));
         EXPECT_FALSE (DocumentParser::parseJson (text).isVoid());
     }
@@ -95,10 +95,10 @@ TEST (DocumentParser, TheLimitIsExact)
     EXPECT_TRUE (DocumentParser::xmlNestingWithin ("<r>" + repeated ("<a><b/></a>", 5000) + "</r>", 2));
     EXPECT_FALSE (DocumentParser::xmlNestingWithin ("<r>" + repeated ("<a><b/></a>", 5000) + "</r>", 1));
 
-    EXPECT_TRUE (DocumentParser::jsonNestingWithin (nestedJson (DocumentParser::maxDepth), DocumentParser::maxDepth));
-    EXPECT_FALSE (DocumentParser::jsonNestingWithin (nestedJson (DocumentParser::maxDepth + 1), DocumentParser::maxDepth));
+    EXPECT_TRUE (DocumentParser::parseJson (nestedJson (DocumentParser::maxDepth)).isArray());
     EXPECT_TRUE (DocumentParser::parseJson (nestedJson (DocumentParser::maxDepth + 1)).isVoid());
-    EXPECT_TRUE (DocumentParser::jsonNestingWithin ("[" + repeated ("{\"a\": [1]}, ", 5000) + "0]", 3));
+    EXPECT_TRUE (JsonReader::parse ("[" + repeated ("{\"a\": [1]}, ", 5000) + "0]", 3).isArray());
+    EXPECT_TRUE (JsonReader::parse ("[" + repeated ("{\"a\": [1]}, ", 5000) + "0]", 2).isVoid());
 }
 
 // Nesting hidden where a count of tags alone would miss it: each of these makes the framework's
@@ -146,7 +146,6 @@ TEST (DocumentParser, DeepDocumentsAreRefusedHoweverTheNestingIsDressed)
     for (const auto& c : jsonCases)
     {
         SCOPED_TRACE (c.label);
-        EXPECT_FALSE (DocumentParser::jsonNestingWithin (c.text, DocumentParser::maxDepth));
         EXPECT_TRUE (DocumentParser::parseJson (c.text).isVoid());
     }
 }

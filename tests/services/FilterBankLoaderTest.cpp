@@ -2,6 +2,7 @@
 
 #include "services/FilterBankLoader.h"
 #include "services/ServicesTestSupport.h"
+#include "support/CraftedDocuments.h"
 #include "support/TestEnvironment.h"
 
 using namespace zyo;
@@ -259,4 +260,24 @@ TEST_F (FilterBankLoaderTest, OversizedFileIsRefused)
     load();
     EXPECT_EQ (table.size(), 16);
     EXPECT_EQ (messages, juce::StringArray ("Invalid JSON format in file: big.json"));
+}
+
+// Banks made to pass a bracket count and then overflow the stack in the framework's parser (which
+// killed every start): refused, and the valid bank beside each still loads.
+TEST_F (FilterBankLoaderTest, CraftedBanksAreRefusedWithoutCrashing)
+{
+    for (const auto& crafted : zyo::test::minusSignCraftedBanks())
+    {
+        SCOPED_TRACE (crafted.label);
+        folder.deleteRecursively();
+        table = XpanderFilterMode::createBuiltInModes();
+        messages.clear();
+        writeBank ("crafted.json", crafted.text);
+        writeBank ("valid.json", bank (validMode, "\"Valid\""));
+
+        load();
+
+        EXPECT_EQ (customNames(), juce::StringArray ("Valid"));
+        EXPECT_EQ (messages, juce::StringArray ({ "Invalid JSON format in file: crafted.json", "Loaded 1 custom modes from bank: Valid" }));
+    }
 }

@@ -33,9 +33,14 @@ void writeCachedVersion (const juce::String& latest, const juce::String& url = "
 
 struct FakeEndpoint
 {
-    explicit FakeEndpoint (std::optional<std::string> answer) : body (std::move (answer)) {}
+    explicit FakeEndpoint (const std::optional<std::string>& answer)
+    {
+        if (answer.has_value())
+            body = juce::MemoryBlock (answer->data(), answer->size());
+    }
 
-    std::optional<std::string> body;
+    // Exactly the answer's bytes: no terminating zero after them.
+    std::optional<juce::MemoryBlock> body;
     juce::String requestedUrl;
     juce::String requestedHeaders;
 
@@ -208,4 +213,46 @@ TEST (UpdateCheckRunnerTest, StaysOffInTheTestEnvironment)
 {
     ASSERT_TRUE (UpdateCheckRunner::isDisabledByEnvironment());
     EXPECT_FALSE (UpdateCheckRunner::getInstance().startIfDue());
+}
+
+// Answers that are not UTF-8 (the framework's UTF-8 reading trusted them and ran past the end of
+// the body): read within their bytes, whatever they hold. The sanitizer build checks "within".
+TEST_F (UpdateCheck, AnswersThatAreNotUtf8AreReadWithinTheirBytes)
+{
+    const std::string head = "{\"latest_version\": \"1.3\", \"download_url\": \"https://a.invalid/z\", \"release_notes\": \"";
+
+    // Latin-1 notes are read as such, not lost.
+    FakeEndpoint latin1 { head + "Caf\xe9 \xe0 la cr\xe8me\"}" };
+    version::checkForUpdates ("stable", "windows", latin1.fetcher());
+    EXPECT_EQ (version::readCachedVersionInfo().release_notes, "Caf\xc3\xa9 \xc3\xa0 la cr\xc3\xa8me");
+
+    // Sequences cut short or malformed, at the very end of the body and inside it.
+    const char* const broken[] = { "\xe6\x9d", "\xf0\x9f\x8e", "\xc3", "\x80", "\xc0\x80", "\xe0\x80\x80", "\xf0\x80\x80\x80",
+                                   "\xf8\x88\x80\x80\x80", "\xfc\x84\x80\x80\x80\x80", "\xff", "\xed\xa0\x80", "\xf4\x90\x80\x80" };
+    for (const auto* bytes : broken)
+    {
+        for (const auto& body : { head + bytes, head + bytes + "\"}", std::string (bytes) + head + "x\"}" })
+        {
+            cacheFile().deleteFile();
+            FakeEndpoint endpoint { body };
+            version::checkForUpdates ("stable", "windows", endpoint.fetcher());
+            const auto notes = version::readCachedVersionInfo().release_notes;
+            EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (notes.c_str(), (int) notes.size())) << notes;
+        }
+    }
+
+    // Random bytes, alone and inside a valid answer.
+    juce::Random random (4242);
+    for (int i = 0; i < 500; ++i)
+    {
+        std::string noise ((size_t) random.nextInt (300), '\0');
+        for (auto& byte : noise)
+            byte = (char) random.nextInt (256);
+
+        cacheFile().deleteFile();
+        FakeEndpoint endpoint { i % 2 == 0 ? noise : head + noise + "\"}" };
+        version::checkForUpdates ("stable", "windows", endpoint.fetcher());
+        const auto cached = version::readCachedVersionInfo();
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (cached.release_notes.c_str(), (int) cached.release_notes.size()));
+    }
 }
