@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "host/HostedPlugin.h"
@@ -16,9 +17,24 @@ namespace
 // with "*" while the sound differs from it. Editor coordinates.
 const juce::Rectangle<int> kPresetBar { 1670 / 2 - 375 / 2, 0, 375, 35 };
 
+// Alike to the eye: the same bounds and no channel of any pixel more than a few steps apart. A
+// glyph drawn from the process's glyph cache can come out a step lighter or darker than the same
+// glyph drawn fresh; an added or missing "*" moves the whole name.
 bool sameValidPixels (const juce::Image& a, const juce::Image& b)
 {
-    return a.isValid() && b.isValid() && samePixels (a, b);
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+
+    const auto near = [] (juce::uint8 x, juce::uint8 y) { return std::abs ((int) x - (int) y) <= 4; };
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (! (near (p.getRed(), q.getRed()) && near (p.getGreen(), q.getGreen()) && near (p.getBlue(), q.getBlue())
+                   && near (p.getAlpha(), q.getAlpha())))
+                return false;
+        }
+    return true;
 }
 
 int distinctColours (const juce::Image& image)
@@ -147,6 +163,7 @@ TEST (VST3HostSession, ARestoredSessionShowsThePresetModifiedExactlyWhenItWasSav
         plugin->setStateInformation (c.session.getData(), (int) c.session.getSize());
         EXPECT_TRUE (hosted.waitUntilBarIs (c.bar, true)) << c.what;
         const auto restored = hosted.settled();
+        saveScreenshot (restored, juce::String ("host-bar-restored-") + (&c.bar == &unmodifiedBar ? "loaded" : "edited"));
         EXPECT_TRUE (sameValidPixels (restored, c.bar)) << c.what;
 
         if (&c.bar == &unmodifiedBar)

@@ -4,25 +4,54 @@
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ThreadSafeLogger.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace zyo;
 
 namespace
 {
-int threadCount()
+// The process's threads by name, sorted: a failure shows which thread came or stayed.
+std::vector<std::string> threadNames()
 {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
-        ++count;
-    return count;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
+    {
+        std::ifstream comm (entry.path() / "comm");
+        std::string name;
+        std::getline (comm, name);
+        names.push_back (name);
+    }
+    std::sort (names.begin(), names.end());
+    return names;
+}
+
+// The framework detaches its threads: one that has finished its work and been waited for can
+// still be on its way out for a moment, on a loaded machine longer. Gives them up to 5 s.
+std::vector<std::string> threadNamesOnceBackTo (const std::vector<std::string>& expected)
+{
+    auto names = threadNames();
+    for (int tries = 0; names != expected && tries < 500; ++tries)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        names = threadNames();
+    }
+    return names;
 }
 } // namespace
 
 TEST (ProcessorLifecycle, InstancesComeAndGoWithoutLeavingThreads)
 {
     { ZYOAudioProcessor warmUp; } // the process-wide singleton stays
-    const int baseline = threadCount();
+    auto baseline = threadNames();
+    baseline.erase (std::remove_if (baseline.begin(), baseline.end(), [] (const auto& name) { return name.rfind ("ThreadSafeLog", 0) == 0; }),
+                    baseline.end());
+    ASSERT_EQ (threadNamesOnceBackTo (baseline), baseline); // the warm-up's logger gone
 
     for (int i = 0; i < 50; ++i)
     {
@@ -30,15 +59,15 @@ TEST (ProcessorLifecycle, InstancesComeAndGoWithoutLeavingThreads)
         ASSERT_NE (processor.logger, nullptr);
         EXPECT_TRUE (processor.logger->isThreadRunning());
     }
-    EXPECT_EQ (threadCount(), baseline);
+    EXPECT_EQ (threadNamesOnceBackTo (baseline), baseline);
 
     {
         std::vector<std::unique_ptr<ZYOAudioProcessor>> together;
         for (int i = 0; i < 8; ++i)
             together.push_back (std::make_unique<ZYOAudioProcessor>());
-        EXPECT_EQ (threadCount(), baseline + 8);
+        EXPECT_EQ (threadNames().size(), baseline.size() + 8);
     }
-    EXPECT_EQ (threadCount(), baseline);
+    EXPECT_EQ (threadNamesOnceBackTo (baseline), baseline);
 }
 
 TEST (ProcessorHostQueries, AnswerAsAnInstrument)
