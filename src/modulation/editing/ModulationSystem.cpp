@@ -322,8 +322,8 @@ bool ModulationSystem::isTargetModulated (const juce::String& parameterID, int v
         || voiceContexts[(size_t) voiceIndex]->getMatrix() == nullptr)
         return false;
 
-    const auto records = registry;
-    for (const auto& entry : records)
+    // Asked by every modulated knob on each of its ticks: no copy of the registry.
+    for (const auto& entry : registry)
         if (entry.second.available && getConnectionAmount (parameterID, entry.first, voiceIndex) != 0.0f)
             return true;
     return false;
