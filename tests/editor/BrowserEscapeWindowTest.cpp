@@ -96,7 +96,10 @@ TEST_P (BrowserEscape, EveryFirstClickAfterEscapeActs)
         movePointerTo (centreOf (target), live.editor.get());
         ASSERT_TRUE (pumpMessagesUntil ([&c] { return c.tooltipWindow.isVisible(); }, 5000));
         if (round == 0)
+        {
+            pumpMessages (100);   // the tip's paint
             saveScreenshot (grabScreenArea (*live.editor), "browser-escape-2-closed");
+        }
 
         const auto expandedBefore = shared.modulationControlsExpanded.load();
         const auto acted = [&] { return settings ? settingsShown() : shared.modulationControlsExpanded.load() != expandedBefore; };
@@ -122,7 +125,10 @@ TEST_P (BrowserEscape, EveryFirstClickAfterEscapeActs)
         {
             // Back to the short editor, whose noise field view is gone again.
             if (round == 1)
+            {
+                pumpMessages (300);   // the resize's Expose events
                 saveScreenshot (grabScreenArea (*live.editor), "browser-escape-4-expanded");
+            }
             chevron.triggerClick();
             ASSERT_TRUE (pumpMessagesUntil ([&] { return ! shared.modulationControlsExpanded.load(); }, 2000));
         }
