@@ -4,7 +4,7 @@ ZYO_PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     juce-modules-source
     libasound2-dev libcurl4-openssl-dev libfreetype-dev libfontconfig1-dev
-    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxtst-dev
     libgl1-mesa-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-noto-cjk fonts-droid-fallback

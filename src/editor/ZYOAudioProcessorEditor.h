@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controls/CollapseButton.h"
+#include "editor/XEventQueueWatch.h"
 
 namespace zyo
 {
@@ -57,6 +58,9 @@ public:
 private:
     void createContent();
     void fitScaleToDisplay();
+
+    // Clicks and keys that a round trip elsewhere took off the X connection are heard all the same.
+    XEventQueueWatch xEventQueueWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOAudioProcessorEditor)
 };
