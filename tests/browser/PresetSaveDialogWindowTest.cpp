@@ -5,7 +5,6 @@
 #include "presets/PresetManager.h"
 #include "presets/PresetPaths.h"
 #include "support/ForkCounter.h"
-#include "visuals/OpenGLView.h"
 #include "visuals/support/ScreenGrab.h"
 
 using namespace zyo;
@@ -24,22 +23,6 @@ Type* findIn (juce::Component& root, const std::function<bool (Type&)>& wanted =
         if (auto* found = findIn<Type> (*child, wanted))
             return found;
     return nullptr;
-}
-
-// The OpenGL views that show with a live context: each has one child window in the editor's.
-int showingOpenGLViews (juce::Component& editor)
-{
-    int count = 0;
-    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
-    {
-        if (auto* view = dynamic_cast<OpenGLView*> (&c); view != nullptr && view->isShowing() && view->isUsingOpenGL()
-                                                          && ! view->getBounds().isEmpty())
-            ++count;
-        for (auto* child : c.getChildren())
-            visit (*child);
-    };
-    visit (editor);
-    return count;
 }
 
 juce::Array<juce::File> userPresetFiles()
