@@ -107,6 +107,10 @@ protected:
 TEST_P (PresetSaveDialog, OpensInTheEditorWithoutAProcessSavesOnSaveAndNothingOnCancel)
 {
     const auto userFolder = PresetPaths::userFolder();
+    if (GetParam())
+    {
+        ASSERT_GT (countChildWindows (*live.editor), 0) << "no OpenGL view to cover the dialog";
+    }
     auto* box = openDialog();
     EXPECT_EQ (forksSoFar(), forksBefore) << "a child process was started";
     ASSERT_NE (box, nullptr);
