@@ -20,6 +20,20 @@ constexpr float pressedBrightening = 0.15f;
 constexpr float browserWidthShare = 0.8f, browserHeightShare = 0.85f;
 constexpr int browserMinimumWidth = 400, browserMinimumHeight = 300;
 const juce::String emptyName { "(EMPTY)" };
+
+// The name field of the framework's save dialog (its file browser's one text editor).
+juce::TextEditor* nameFieldIn (juce::Component& component)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (auto* field = dynamic_cast<juce::TextEditor*> (child);
+            field != nullptr && dynamic_cast<juce::FileBrowserComponent*> (&component) != nullptr)
+            return field;
+        if (auto* field = nameFieldIn (*child))
+            return field;
+    }
+    return nullptr;
+}
 } // namespace
 
 PresetManagerUI::PresetManagerUI (PresetManager& manager)
@@ -229,10 +243,32 @@ void PresetManagerUI::savePreset (bool)
         return;
     }
 
+    // The framework's own dialog, inside the editor, never the system's: that one starts child
+    // processes ("which", then zenity or kdialog), and a fork of a host process while audio plays
+    // makes the audio thread fault on every page it writes (a dropout). Asynchronous: no modal
+    // loop runs inside a host's call.
     saveChooser = std::make_unique<juce::FileChooser> ("Please enter the name of the preset to save", PresetPaths::userFolder(),
-                                                       "*." + PresetPaths::presetFileExtension, true);
-    saveChooser->launchAsync (juce::FileBrowserComponent::saveMode,
-                              [onChosen] (const juce::FileChooser& chooser) { onChosen (chooser.getResult()); });
+                                                       "*." + PresetPaths::presetFileExtension, false, false, &findHost());
+
+    // The live views' OpenGL windows would be drawn over it, as over the browser.
+    const auto freezes = browserModal == nullptr;
+    if (freezes)
+        freezeViews (true);
+
+    saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                              [onChosen, freezes, safeThis = juce::Component::SafePointer<PresetManagerUI> (this)] (const juce::FileChooser& chooser)
+    {
+        if (freezes && safeThis != nullptr && safeThis->browserModal == nullptr)
+            safeThis->freezeViews (false);
+
+        onChosen (chooser.getResult());
+    });
+
+    // Typing names the preset at once, as in the system's dialog.
+    for (auto* child : findHost().getChildren())
+        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (child); dialog != nullptr && dialog->isCurrentlyModal())
+            if (auto* field = nameFieldIn (*dialog); field != nullptr && field->isShowing())
+                field->grabKeyboardFocus();
 }
 
 void PresetManagerUI::saveDialogFinished (const juce::File& chosen)

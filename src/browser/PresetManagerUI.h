@@ -68,8 +68,9 @@ public:
     InWindowNotice* getNotice() const noexcept { return notice.get(); }
     PseudoModalYNPrompt* getOverwritePrompt() const noexcept { return overwritePrompt.get(); }
 
-    // Where the bar asks for a file name. Empty: the system's save dialog. Tests
-    // answer through it; the answer may come later, on the message thread.
+    // Where the bar asks for a file name. Empty: the framework's save dialog, inside
+    // the editor (saveChooser). Tests answer through it; the answer may come later,
+    // on the message thread.
     std::function<void (std::function<void (const juce::File&)> onChosen)> chooseSaveFile;
 
     // How a confirmed delete removes a user preset file; true when it is gone.

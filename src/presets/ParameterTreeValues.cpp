@@ -16,6 +16,18 @@ float ParameterTreeValues::defaultPlainValue (const juce::RangedAudioParameter& 
     return parameter.convertFrom0to1 (parameter.getDefaultValue());
 }
 
+void ParameterTreeValues::recordEveryParameterValue (juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : parameters.state)
+    {
+        if (! child.hasType (paramType) || child.hasProperty (valueProperty))
+            continue;
+
+        if (const auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
+            child.setProperty (valueProperty, (double) parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+    }
+}
+
 void ParameterTreeValues::giveNonFiniteValuesTheirDefaults (juce::ValueTree& parameterTree,
                                                             const juce::AudioProcessorValueTreeState& parameters)
 {

@@ -16,6 +16,16 @@ public:
     static void giveNonFiniteValuesTheirDefaults (juce::ValueTree& parameterTree,
                                                   const juce::AudioProcessorValueTreeState& parameters);
 
+    // Every "PARAM" child of the live state that has no value gets the value its parameter
+    // holds. Called after the state is replaced: the framework leaves a child without a value for
+    // a parameter the new tree did not carry and that already sat at its default. The first time
+    // that parameter changes, the state's timer writes its value into the child outside the
+    // framework's guard, so the state's own listener compares it with the parameter again: a host
+    // that changed the parameter in between (automating it on the audio thread) has the message
+    // thread set it back to the older value, calling the host and every listener under the
+    // parameter's lock, which the audio thread takes for each change.
+    static void recordEveryParameterValue (juce::AudioProcessorValueTreeState& parameters);
+
     // The parameter's default value in plain units.
     static float defaultPlainValue (const juce::RangedAudioParameter& parameter);
 

@@ -252,6 +252,7 @@ juce::XmlElement* PresetManager::loadPreset (const juce::ValueTree& preset, cons
     }
 
     apvts.replaceState (newState);
+    ParameterTreeValues::recordEveryParameterValue (apvts);
 
     modifiedCheckPending = true;
     presetModified = false;

@@ -323,6 +323,7 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     // A host may save again before any editor opens: the locks hold from now on.
     applyLocks (pendingLocks);
     giveEveryParameterItsRestoredValue (parameters, getParameters());
+    ParameterTreeValues::recordEveryParameterValue (parameters);
 
     if (quat.isValid())
     {

@@ -3,7 +3,6 @@
 #include "common/ParameterIds.h"
 #include "editor/LiveEditor.h"
 #include "visuals/ChaosGraph.h"
-#include "visuals/OpenGLView.h"
 #include "visuals/support/ScreenGrab.h"
 
 using namespace zyo;
@@ -11,22 +10,6 @@ using namespace zyo::test;
 
 namespace
 {
-// The OpenGL views that show with a live context: each has one child window in the editor's.
-int showingOpenGLViews (juce::Component& editor)
-{
-    int count = 0;
-    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
-    {
-        if (auto* view = dynamic_cast<OpenGLView*> (&c); view != nullptr && view->isShowing() && view->isUsingOpenGL()
-                                                          && ! view->getBounds().isEmpty())
-            ++count;
-        for (auto* child : c.getChildren())
-            visit (*child);
-    };
-    visit (editor);
-    return count;
-}
-
 // Every module panel that shows (the oscillator area, the filter slot, the amplifier and output,
 // the voices selector and, when the row is expanded, the modulation sources).
 std::vector<juce::Component*> showingPanels (PluginEditorContent& c)

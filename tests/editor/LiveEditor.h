@@ -1,9 +1,28 @@
 #pragma once
 
 #include "editor/EditorTestRig.h"
+#include "visuals/OpenGLView.h"
+
+#include <functional>
 
 namespace zyo::test
 {
+// The OpenGL views that show with a live context: each has one child window in the editor's.
+inline int showingOpenGLViews (juce::Component& editor)
+{
+    int count = 0;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        if (auto* view = dynamic_cast<OpenGLView*> (&c); view != nullptr && view->isShowing() && view->isUsingOpenGL()
+                                                          && ! view->getBounds().isEmpty())
+            ++count;
+        for (auto* child : c.getChildren())
+            visit (*child);
+    };
+    visit (editor);
+    return count;
+}
+
 // The real editor in a real window on the (virtual) desktop, with OpenGL on or off as the
 // settings say while it is built. Clicks go through the window's peer as press and release
 // pairs.
