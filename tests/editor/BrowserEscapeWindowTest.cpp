@@ -73,6 +73,18 @@ TEST_P (BrowserEscape, EveryFirstClickAfterEscapeActs)
     const juce::Point<int> restingPlaces[] { { 60, 300 }, { 800, 250 }, { 1600, 480 } };
     constexpr int kRounds = 8;
     int unanswered = 0;
+    // A click that did nothing in time is counted; any later event on the connection then hands
+    // it on (the nudge of movePointerTo): it was waiting, not lost, and the round goes on.
+    const auto expectAnswer = [&] (auto&& acted, juce::Component& target, const char* what)
+    {
+        const auto answered = pumpMessagesUntil (acted, kClickAnswerMs);
+        EXPECT_TRUE (answered) << what;
+        if (answered)
+            return true;
+        ++unanswered;
+        movePointerTo (centreOf (target), live.editor.get());
+        return pumpMessagesUntil (acted, 5000);
+    };
     for (int round = 0; round < kRounds; ++round)
     {
         const auto settings = round % 2 == 0;
@@ -82,7 +94,7 @@ TEST_P (BrowserEscape, EveryFirstClickAfterEscapeActs)
 
         movePointerTo (centreOf (bar.presetNameButton), live.editor.get());
         handClick (reader);
-        ASSERT_TRUE (pumpMessagesUntil ([&bar] { return bar.browserModal != nullptr; }, kClickAnswerMs)) << "the preset name did not open the browser";
+        ASSERT_TRUE (expectAnswer ([&bar] { return bar.browserModal != nullptr; }, bar.presetNameButton, "the preset name did not open the browser"));
 
         movePointerTo (live.editor->getScreenPosition() + restingPlaces[round % 3], live.editor.get());
         if (round == 0)
@@ -104,15 +116,7 @@ TEST_P (BrowserEscape, EveryFirstClickAfterEscapeActs)
         const auto expandedBefore = shared.modulationControlsExpanded.load();
         const auto acted = [&] { return settings ? settingsShown() : shared.modulationControlsExpanded.load() != expandedBefore; };
         handClick (reader);
-        const auto answered = pumpMessagesUntil (acted, kClickAnswerMs);
-        EXPECT_TRUE (answered) << "the first click did nothing";
-        if (! answered)
-        {
-            ++unanswered;
-            // Any later event on the connection hands the click on: it was waiting, not lost.
-            movePointerTo (centreOf (target), live.editor.get());
-            ASSERT_TRUE (pumpMessagesUntil (acted, 5000));
-        }
+        ASSERT_TRUE (expectAnswer (acted, target, "the first click after Escape did nothing"));
 
         if (settingsShown())
         {
@@ -134,7 +138,7 @@ TEST_P (BrowserEscape, EveryFirstClickAfterEscapeActs)
         }
     }
 
-    EXPECT_EQ (unanswered, 0) << "first clicks that did nothing, of " << kRounds;
+    EXPECT_EQ (unanswered, 0) << "clicks that did nothing, of " << 2 * kRounds;
 }
 
 INSTANTIATE_TEST_SUITE_P (OpenGLOnAndOff, BrowserEscape, ::testing::Bool(),
