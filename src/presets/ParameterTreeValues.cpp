@@ -1,6 +1,7 @@
 #include "presets/ParameterTreeValues.h"
 
 #include <cmath>
+#include <map>
 
 namespace zyo
 {
@@ -14,6 +15,30 @@ const juce::Identifier valueProperty { "value" };
 float ParameterTreeValues::defaultPlainValue (const juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1 (parameter.getDefaultValue());
+}
+
+void ParameterTreeValues::giveEveryParameterItsStoredValue (juce::AudioProcessorValueTreeState& parameters)
+{
+    std::map<juce::String, juce::ValueTree> stored;
+    for (const auto& child : parameters.state)
+        if (child.hasType (paramType))
+            stored[child.getProperty (idProperty).toString()] = child;
+
+    for (auto* parameter : parameters.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const auto found = stored.find (ranged->getParameterID());
+        const auto plain = found != stored.end() && found->second.hasProperty (valueProperty)
+                               ? (float) (double) found->second.getProperty (valueProperty)
+                               : defaultPlainValue (*ranged);
+        const auto value = ranged->convertTo0to1 (plain);
+
+        if (ranged->getValue() != value)
+            ranged->setValueNotifyingHost (value);
+    }
 }
 
 void ParameterTreeValues::recordEveryParameterValue (juce::AudioProcessorValueTreeState& parameters)

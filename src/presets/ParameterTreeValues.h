@@ -16,6 +16,13 @@ public:
     static void giveNonFiniteValuesTheirDefaults (juce::ValueTree& parameterTree,
                                                   const juce::AudioProcessorValueTreeState& parameters);
 
+    // Every parameter takes the value the live state stores for it, its default where the state
+    // stores none (the last child of an ID counts, as in the parameter state). After a restore:
+    // the framework sets a parameter from the new tree only when the stored value means something
+    // else than what the parameter holds, so an on/off parameter a host left at 0.386 stays there
+    // against a stored "0", and the host goes on reading 0.386.
+    static void giveEveryParameterItsStoredValue (juce::AudioProcessorValueTreeState& parameters);
+
     // Every "PARAM" child of the live state that has no value gets the value its parameter
     // holds. Called after the state is replaced: the framework leaves a child without a value for
     // a parameter the new tree did not carry and that already sat at its default. The first time

@@ -11,7 +11,6 @@
 #include "services/ZYOSingleton.h"
 
 #include <cmath>
-#include <map>
 
 namespace zyo
 {
@@ -50,35 +49,6 @@ std::unique_ptr<juce::XmlElement> readWrappedState (const void* data, int sizeIn
 // Whether the preset read as modified when the state was saved. Older builds wrote no mark and
 // read none: they ignore the attribute.
 const juce::Identifier modifiedMark { "Modified" };
-
-// The framework's parameter state sets a parameter from the restored tree only when the stored
-// value means something else than what the parameter holds: an on/off parameter the host left at
-// 0.386 stays there against a stored "0", and the host goes on reading 0.386. Every parameter
-// takes the restored value itself (the last child of an ID counts, as in the parameter state).
-void giveEveryParameterItsRestoredValue (const juce::AudioProcessorValueTreeState& parameters,
-                                         const juce::Array<juce::AudioProcessorParameter*>& all)
-{
-    std::map<juce::String, juce::ValueTree> stored;
-    for (const auto& child : parameters.state)
-        if (child.hasType ("PARAM"))
-            stored[child.getProperty ("id").toString()] = child;
-
-    for (auto* parameter : all)
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        if (ranged == nullptr)
-            continue;
-
-        const auto found = stored.find (ranged->getParameterID());
-        const auto plain = found != stored.end() && found->second.hasProperty ("value")
-                               ? (float) (double) found->second.getProperty ("value")
-                               : ParameterTreeValues::defaultPlainValue (*ranged);
-        const auto restored = ranged->convertTo0to1 (plain);
-
-        if (ranged->getValue() != restored)
-            ranged->setValueNotifyingHost (restored);
-    }
-}
 
 juce::String xmlText (const juce::XmlElement& xml)
 {
@@ -322,7 +292,7 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     // A host may save again before any editor opens: the locks hold from now on.
     applyLocks (pendingLocks);
-    giveEveryParameterItsRestoredValue (parameters, getParameters());
+    ParameterTreeValues::giveEveryParameterItsStoredValue (parameters);
     ParameterTreeValues::recordEveryParameterValue (parameters);
 
     if (quat.isValid())
