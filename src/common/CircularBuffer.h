@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace zyo
@@ -50,6 +51,7 @@ public:
         for (std::size_t i = 0; i < (std::size_t) length * Lanes::count; ++i)
             lanes[i].store (0.0f, std::memory_order_relaxed);
         writeIndex.store (0, std::memory_order_relaxed);
+        pushes.store (0, std::memory_order_relaxed);
     }
 
     void push (const T& value) noexcept
@@ -64,10 +66,16 @@ public:
         for (std::size_t i = 0; i < Lanes::count; ++i)
             slot[i].store (Lanes::get (value, i), std::memory_order_relaxed);
         writeIndex.store ((index + 1) % count, std::memory_order_release);
+        pushes.store (pushes.load (std::memory_order_relaxed) + 1, std::memory_order_release);
     }
 
     int size() const noexcept { return count; }
     int getWriteIndex() const noexcept { return writeIndex.load (std::memory_order_acquire); }
+
+    // How many values were pushed since the last resize (wrapping): a view whose ring has not
+    // moved since its last frame has nothing new to show. The write index alone cannot tell, as
+    // a whole turn of the ring brings it back.
+    std::uint32_t getPushCount() const noexcept { return pushes.load (std::memory_order_acquire); }
 
     T operator[] (int index) const noexcept
     {
@@ -92,5 +100,6 @@ private:
     std::unique_ptr<std::atomic<float>[]> lanes;
     int count = 0;
     std::atomic<int> writeIndex { 0 };
+    std::atomic<std::uint32_t> pushes { 0 };
 };
 } // namespace zyo

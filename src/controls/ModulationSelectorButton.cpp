@@ -2,6 +2,7 @@
 
 #include "controls/ControlMenu.h"
 #include "controls/ModulationEditing.h"
+#include "controls/ShowingOnScreen.h"
 #include "modulation/editing/ModulationSystem.h"
 #include "modulation/editing/ModulationUIManager.h"
 #include "modulation/editing/ModulationUndoActions.h"
@@ -80,12 +81,10 @@ void ModulationSelectorButton::updateDisplayColour()
 
 void ModulationSelectorButton::onTick()
 {
-    // The ring is read first: asking whether the window is minimised is a round trip to the X
-    // server, made only when there is something to draw.
     if (! isVisible())
         return;
     if (const auto area = getScopeRepaintArea())
-        if (isShowing())
+        if (isShowingOnScreen (*this))
             repaint (*area);
 }
 

@@ -1,4 +1,5 @@
 #include "panels/PIM2GUI.h"
+#include "controls/ShowingOnScreen.h"
 
 #include "common/ModuleTexts.h"
 #include "common/ParameterIds.h"
@@ -201,7 +202,7 @@ void PIM2GUI::onTick()
         if (probeDirty[(size_t) probe].exchange (false))
             applyProbePosition (probe);
 
-    if (sharedData == nullptr || ! isVisible() || ! isShowing())
+    if (sharedData == nullptr || ! isShowingOnScreen (*this))
         return;
 
     const auto voice = juce::jlimit (0, DisplayData::kNumVoices - 1, sharedData->monitoredVoice.load());

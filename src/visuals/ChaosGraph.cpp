@@ -112,14 +112,26 @@ ChaosSceneStyle ChaosGraph::currentStyle()
 
 void ChaosGraph::onTick()
 {
-    checkContext();
-
-    if (! isVisible() || ! isShowing() || renderingPaused)
+    if (! checkContext() || renderingPaused)
         return;
 
-    style.set (currentStyle());
+    const auto current = currentStyle();
+    style.set (current);
     updateFrame();
-    pacer.tick (now, [this] { requestFrame(); });
+
+    FrameSignature content;
+    content.add (mode.load()).add (ring != nullptr ? ring->getPushCount() : 0u);
+    content.add (current.graphColour).add (current.graphBackground).add (current.graphXAxis);
+    content.add (current.arraySize).add (current.alpha).add (current.oscilloscopePoints).add (current.level);
+
+    pacer.tick (now, [&] { requestFrameIfChanged (content, settleFrames (current.graphBackground)); });
+}
+
+int ChaosGraph::settleFrames (juce::Colour background) noexcept
+{
+    // A translucent background fades the earlier frames' dots a step per frame; each 8-bit
+    // channel stops changing within 256 such steps.
+    return ! openGLEnabled || background.isOpaque() ? 1 : 256;
 }
 
 void ChaosGraph::softwareDrawingStarted()

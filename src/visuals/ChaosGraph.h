@@ -41,6 +41,9 @@ private:
 
     void softwareDrawingStarted() override;
 
+    // Frames a change takes to show in full over a background of this colour.
+    int settleFrames (juce::Colour background) noexcept;
+
     const DisplayRing* ring;
     const std::atomic<float>* level;
     std::atomic<int> mode { ChaosScenes::kTitleMode };

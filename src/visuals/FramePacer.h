@@ -4,7 +4,7 @@
 
 namespace zyo
 {
-// Frame pacing of the graphs: on each 33 ms tick a frame is requested while the time since the
+// Frame pacing of the graphs: on each 33 ms tick a frame may be asked for while the time since the
 // previous tick plus the smoothed cost of a request stays below the frame budget, so late ticks
 // are skipped. Message thread.
 class FramePacer

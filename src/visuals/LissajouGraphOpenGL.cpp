@@ -72,11 +72,21 @@ void LissajouGraphOpenGL::resized()
 
 void LissajouGraphOpenGL::onTick()
 {
-    checkContext();
+    if (! checkContext())
+        return;
 
-    style.set (currentStyle());
+    const auto current = currentStyle();
+    style.set (current);
     updateFrame();
-    pacer.tick ([] { return juce::Time::getMillisecondCounterHiRes(); }, [this] { requestFrame(); });
+
+    // Every frame is drawn whole, so an unchanged one needs no second drawing.
+    const auto trace = showTrace.load();
+    FrameSignature content;
+    content.add (trace).add (trace != 0 && ring != nullptr ? ring->getPushCount() : 0u);
+    content.add (current.graphColour).add (current.graphBackground).add (current.formulaColour);
+    content.add (current.arraySize).add (current.alpha);
+
+    pacer.tick ([] { return juce::Time::getMillisecondCounterHiRes(); }, [&] { requestFrameIfChanged (content); });
 }
 
 LissajousStyle LissajouGraphOpenGL::currentStyle()

@@ -86,7 +86,8 @@ void OpenGLTexturePad::onTick()
 
     if (openGLEnabled)
         updateFrame();
-    requestFrame();
+    // The pad is never a child, so its own repaints reach no screen: a frame shows its changes.
+    requestFrameIfChanged (FrameSignature().add (pad.getContentVersion()));
 }
 
 void OpenGLTexturePad::softwareDrawingStarted()

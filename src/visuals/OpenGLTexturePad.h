@@ -10,9 +10,9 @@ namespace zyo
 // render thread and hands it to the stage. Mouse presses and drags are mapped back through the
 // screen curvature before they reach the pad, so probes are grabbed where they are seen.
 //
-// Frames are requested on the 33 ms tick while the pad shows (a continuously repainting
-// context has no display link on Linux and would spin the shared render thread). If the
-// context never comes up, the pad is painted directly instead.
+// A frame is requested on the 33 ms tick while the pad shows and what it shows has changed (a
+// continuously repainting context has no display link on Linux and would spin the shared render
+// thread). If the context never comes up, the pad is painted directly instead.
 class OpenGLTexturePad : public OpenGLView
 {
 public:

@@ -1,5 +1,7 @@
 #include "visuals/OpenGLView.h"
 
+#include "controls/ShowingOnScreen.h"
+
 namespace zyo
 {
 OpenGLView::OpenGLView (const juce::String& prefixForLog, bool logSourcesOnFailure, bool useOpenGL)
@@ -45,6 +47,19 @@ void OpenGLView::parentHierarchyChanged()
     juce::Component::parentHierarchyChanged();
 }
 
+void OpenGLView::visibilityChanged()
+{
+    invalidatePicture();
+    juce::Component::visibilityChanged();
+}
+
+void OpenGLView::lookAndFeelChanged()
+{
+    // A new theme may change what no colour of the signature shows, such as a font.
+    invalidatePicture();
+    juce::Component::lookAndFeelChanged();
+}
+
 void OpenGLView::requestFrame()
 {
     if (openGLEnabled)
@@ -53,9 +68,36 @@ void OpenGLView::requestFrame()
         repaint();
 }
 
+bool OpenGLView::requestFrameIfChanged (FrameSignature content, int settleFrames)
+{
+    content.add (getWidth()).add (getHeight()).add (openGLEnabled.load());
+    content.add (gatheredFrame.background).add (gatheredFrame.gradientColour1).add (gatheredFrame.gradientColour2);
+    content.add (gatheredFrame.hasGradient).add (gatheredFrame.componentYPos).add (gatheredFrame.componentHeight);
+    content.add (gatheredFrame.parentHeight);
+
+    const auto signature = content.value();
+    if (contextNeedsPicture.exchange (false))
+        pictureInvalid = true;
+
+    if (pictureInvalid || signature != lastSignature)
+        settleFramesLeft = juce::jmax (1, settleFrames);
+    else if (settleFramesLeft <= 0)
+        return false;
+
+    pictureInvalid = false;
+    lastSignature = signature;
+    --settleFramesLeft;
+    requestFrame();
+    return true;
+}
+
 bool OpenGLView::checkContext()
 {
-    const auto showing = isShowing() && getWidth() > 0 && getHeight() > 0;
+    const auto showing = isShowingOnScreen (*this) && getWidth() > 0 && getHeight() > 0;
+    if (showing && ! wasShowing)
+        invalidatePicture();
+    wasShowing = showing;
+
     if (openGLEnabled && watchdog.contextHasFailed (showing, contextLive, juce::Time::getMillisecondCounterHiRes()))
         fallBackToSoftware();
     return showing;
@@ -63,7 +105,8 @@ bool OpenGLView::checkContext()
 
 void OpenGLView::updateFrame()
 {
-    frame.set (CrtViewFrame::fromView (*this));
+    gatheredFrame = CrtViewFrame::fromView (*this);
+    frame.set (gatheredFrame);
 }
 
 void OpenGLView::fallBackToSoftware()
@@ -72,6 +115,7 @@ void OpenGLView::fallBackToSoftware()
     openGLContext.detach();
     openGLEnabled = false;
     softwareDrawingStarted();
+    invalidatePicture();
     repaint();
 }
 
@@ -80,6 +124,7 @@ void OpenGLView::newOpenGLContextCreated()
 {
     effect.create (openGLContext, logPrefix, logShaderSources);
     contextLive = true;
+    contextNeedsPicture = true;
 }
 
 void OpenGLView::openGLContextClosing()

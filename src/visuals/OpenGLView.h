@@ -5,6 +5,7 @@
 #include "controls/StaggeredTimer.h"
 #include "visuals/ContextWatchdog.h"
 #include "visuals/CrtPostEffect.h"
+#include "visuals/FrameSignature.h"
 
 #include <atomic>
 
@@ -38,11 +39,22 @@ public:
     // Asks for one frame: a context repaint with OpenGL, a component repaint in software.
     void requestFrame();
 
+    // Message thread: asks for a frame only when it would differ from the last one asked for
+    // this way: when `content` (what the view draws) or the view's frame and size changed, or
+    // when something invalidated the picture. A picture that goes on changing by itself once its
+    // inputs stop (fading traces) gets `settleFrames` frames in all. True if a frame was asked for.
+    bool requestFrameIfChanged (FrameSignature content, int settleFrames = 1);
+
+    // Message thread: the next requestFrameIfChanged asks for a frame whatever it is given.
+    void invalidatePicture() noexcept { pictureInvalid = true; }
+
     // Render thread: the stage is built and released with the context.
     void newOpenGLContextCreated() final;
     void openGLContextClosing() final;
 
     void parentHierarchyChanged() override;
+    void visibilityChanged() override;
+    void lookAndFeelChanged() override;
 
     juce::OpenGLContext openGLContext;
 
@@ -61,7 +73,7 @@ protected:
 
     // Message thread, on every tick: gives up on a context that has not come up after the
     // watchdog's grace time and draws in software from then on. True while the view shows at a
-    // size above zero.
+    // size above zero; a view that shows again after it did not gets a fresh picture.
     bool checkContext();
 
     // Called once when the view falls back to software drawing, before its repaint.
@@ -84,6 +96,15 @@ private:
     ContextWatchdog watchdog;
     std::atomic<bool> contextLive { false };
     std::atomic<int> renderedFrames { 0 };
+
+    // Message thread: what the last frame asked for through requestFrameIfChanged shows.
+    CrtViewFrame gatheredFrame;
+    std::uint64_t lastSignature = 0;
+    int settleFramesLeft = 0;
+    bool wasShowing = false;
+    bool pictureInvalid = true;
+    // Set by the render thread when a context comes up: its first picture is still to be drawn.
+    std::atomic<bool> contextNeedsPicture { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OpenGLView)
 };

@@ -131,6 +131,9 @@ void PerlinTexturePad::generateTexture (float scale, int octaves, juce::Point<fl
 
     {
         const juce::ScopedLock sl (lock);
+        // The owner hands over the modulator's field on every tick; the same field, offset and
+        // scale draw the same picture.
+        auto changed = offset != viewOffset || scale != viewScale;
         viewOffset = offset;
         viewScale = scale;
 
@@ -139,16 +142,25 @@ void PerlinTexturePad::generateTexture (float scale, int octaves, juce::Point<fl
         if (ramp != rampColours)
             rebuildRampTable (ramp);
 
-        // The same field as last time gives the same picture; only the grid and the readout move.
+        // The same field as last time gives the same texture; only the grid and the readout move.
         const TextureInputs inputs { gridStart (offset.x), gridStart (offset.y), scale, octaves, seed, contrast, lastContrast, ramp };
         if (inputs != lastInputs)
         {
             lastInputs = inputs;
             renderTexture (inputs);
+            changed = true;
         }
+        if (! changed)
+            return;
         refreshInfoOutlineLocked();
     }
 
+    contentChanged();
+}
+
+void PerlinTexturePad::contentChanged()
+{
+    contentVersion.fetch_add (1, std::memory_order_relaxed);
     repaint();
 }
 
@@ -236,7 +248,7 @@ void PerlinTexturePad::setProbePosition (int probe, float x, float y)
         probes[(size_t) probe].y = y;
         refreshInfoOutlineLocked();
     }
-    repaint();
+    contentChanged();
 }
 
 void PerlinTexturePad::selectProbe (int probe)
@@ -249,7 +261,7 @@ void PerlinTexturePad::selectProbe (int probe)
         highlightedProbe = selectedProbe = probe;
         refreshInfoOutlineLocked();
     }
-    repaint();
+    contentChanged();
 }
 
 //==============================================================================
@@ -299,7 +311,7 @@ void PerlinTexturePad::mouseDown (const juce::MouseEvent& e)
         highlightedProbe = selectedProbe = hit;
         refreshInfoOutlineLocked();
     }
-    repaint();
+    contentChanged();
 }
 
 void PerlinTexturePad::mouseDrag (const juce::MouseEvent& e)
@@ -321,7 +333,7 @@ void PerlinTexturePad::mouseDrag (const juce::MouseEvent& e)
 
     if (onProbeMoved)
         onProbeMoved (probe, n);
-    repaint();
+    contentChanged();
 }
 
 void PerlinTexturePad::mouseUp (const juce::MouseEvent&)
@@ -333,12 +345,12 @@ void PerlinTexturePad::mouseUp (const juce::MouseEvent&)
         probes[(size_t) grabbedProbe].dragging = false;
         grabbedProbe = -1;
     }
-    repaint();
+    contentChanged();
 }
 
 void PerlinTexturePad::resized()
 {
-    repaint();
+    contentChanged();
 }
 
 PerlinTexturePad::Probe PerlinTexturePad::getProbe (int probe) const

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
     int getHighlightedProbe() const;
     juce::Image getTextureCopy() const;
 
+    // Counts the changes of what the pad shows (texture, grid, probes, info box, size), so a view
+    // that paints it elsewhere knows when its picture is out of date. Any thread.
+    std::uint32_t getContentVersion() const noexcept { return contentVersion.load (std::memory_order_relaxed); }
+
     // The info box's two lines: the selected probe's title and its survey position.
     juce::StringArray infoLines() const;
 
@@ -87,6 +92,8 @@ public:
     static float contrastCurve (float u, float contrast) noexcept;
 
 private:
+    // Message thread: what the pad shows changed; repaints it.
+    void contentChanged();
     juce::Point<float> normalisedPosition (const juce::MouseEvent&) const;
     void rebuildCurve (float contrast);
     void rebuildRampTable (const juce::Array<juce::Colour>& ramp);
@@ -150,6 +157,7 @@ private:
     std::array<TextMask, kNumProbes> labelShadows, labelTexts;
     TextMask infoText;
     juce::StringArray infoTextLines;
+    std::atomic<std::uint32_t> contentVersion { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PerlinTexturePad)
 };

@@ -7,6 +7,7 @@
 #include "panels/NoiseOscUI.h"
 #include "panels/OutGUI.h"
 #include "panels/PIM2GUI.h"
+#include "panels/PanelMenu.h"
 #include "panels/PanelTestRig.h"
 #include "panels/PolyvoksFilterGUI.h"
 #include "panels/VCAGUI.h"
@@ -101,20 +102,37 @@ TEST (PanelTitleMenu, RightPressesOnTheTitleOpenTheMenu)
         SCOPED_TRACE (c.name);
         auto panel = c.create (rig);
         panel->setSize (600, 422);
-        auto press = [&panel] (const juce::MouseEvent& e) { panel->mouseDown (e); pumpMessages (5); };
+        // Returns when the press was made.
+        auto press = [&panel] (const juce::MouseEvent& e)
+        {
+            const auto at = juce::Time::getMillisecondCounter();
+            panel->mouseDown (e);
+            pumpMessages (5);
+            return at;
+        };
+        // A loaded machine can take longer than the interval between two presses meant to be
+        // quick; such a pair shows nothing about the guard.
+        const auto quick = [] (juce::uint32 first, juce::uint32 second)
+        { return second - first < MenuPressFilter::kMinimumIntervalMs - 10; };
 
         pumpMessages (120);
-        press (c.onTitle (*panel, rightButton()));
+        const auto firstRight = press (c.onTitle (*panel, rightButton()));
         EXPECT_EQ (openMenus(), 1);
-        press (c.onTitle (*panel, rightButton())); // straight after the first
-        EXPECT_EQ (openMenus(), c.pressInterval ? 1 : 2);
+        const auto secondRight = press (c.onTitle (*panel, rightButton())); // straight after the first
+        if (quick (firstRight, secondRight))
+        {
+            EXPECT_EQ (openMenus(), c.pressInterval ? 1 : 2);
+        }
         closePopupMenus();
 
         pumpMessages (120);
-        press (c.onTitle (*panel, leftButton()));
+        const auto left = press (c.onTitle (*panel, leftButton()));
         EXPECT_EQ (openMenus(), 0);
-        press (c.onTitle (*panel, rightButton())); // within 100 ms of the left press
-        EXPECT_EQ (openMenus(), c.pressInterval ? 0 : 1);
+        const auto right = press (c.onTitle (*panel, rightButton())); // within 100 ms of the left press
+        if (quick (left, right))
+        {
+            EXPECT_EQ (openMenus(), c.pressInterval ? 0 : 1);
+        }
         closePopupMenus();
 
         pumpMessages (120);

@@ -193,6 +193,36 @@ TEST (ChaosGraph, OpenGLPathShowsTheTitleThroughThePostEffect)
     test::saveScreenshot (test::grabScreenArea (*live.graph), "chaos_graph_gl_dots");
 }
 
+TEST (ChaosGraph, OpenGLFramesComeOnlyWhenTheRingOrTheSceneMoves)
+{
+    ZYO_REQUIRE_DISPLAY();
+    LiveGraph live;
+    ASSERT_TRUE (test::waitForScreen (*live.graph, [&] (const juce::Image& image)
+                                      { return test::hasColourIn (image, { 120, 110, 160, 80 }, live.colours.graph, 60); }));
+
+    // Nothing plays: after the first picture, no frame.
+    test::pumpMessages (500);
+    const auto settled = live.graph->getRenderedFrameCount();
+    test::pumpMessages (1000);
+    EXPECT_EQ (live.graph->getRenderedFrameCount(), settled);
+
+    // A voice writes the ring: frames again, and none once it stops.
+    EXPECT_TRUE (test::pumpMessagesUntil ([&]
+    {
+        live.data.chaosGraphBuffer.push (kSample);
+        return live.graph->getRenderedFrameCount() >= settled + 5;
+    }, 5000));
+    test::pumpMessages (500);
+    const auto afterRing = live.graph->getRenderedFrameCount();
+    test::pumpMessages (1000);
+    EXPECT_EQ (live.graph->getRenderedFrameCount(), afterRing);
+
+    // A click to the next scene draws it.
+    live.graph->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 1.0f,
+                                             0, 0, 0, 0, live.graph.get(), live.graph.get(), {}, { 5.0f, 5.0f }, {}, 1, false));
+    EXPECT_TRUE (test::pumpMessagesUntil ([&] { return live.graph->getRenderedFrameCount() > afterRing; }, 5000));
+}
+
 TEST (ChaosGraph, HidingRemovesTheOpenGLWindowAndShowingBringsItBack)
 {
     ZYO_REQUIRE_DISPLAY();

@@ -95,7 +95,7 @@ TEST (OpenGLTexturePad, GrabsTheProbeWhereTheCurvedPictureShowsIt)
     EXPECT_NEAR (pad.getProbe (3).x, 0.5f, 1e-6f);
 }
 
-TEST (OpenGLTexturePad, RendersThroughThePostEffectAtTheTickRate)
+TEST (OpenGLTexturePad, RendersThroughThePostEffectWhenThePadChangesAtMostAtTheTickRate)
 {
     ZYO_REQUIRE_DISPLAY();
     test::StderrCapture log;
@@ -116,14 +116,23 @@ TEST (OpenGLTexturePad, RendersThroughThePostEffectAtTheTickRate)
     EXPECT_TRUE (log.contains ("OpenGLTexturePad: Attempting to compile vertex shader..."));
     EXPECT_TRUE (log.contains ("OpenGLTexturePad: Shader program linked successfully"));
 
-    // Paced by the 33 ms tick, not as fast as the render thread can go: frames keep coming, and
-    // no faster than the tick (an unpaced render thread would draw hundreds a second). A loaded
-    // or instrumented build draws more slowly, so the wait for them is generous and the rate is
-    // taken over the measured time.
+    // An unchanged pad costs no frame: software OpenGL draws a whole one for every request.
+    test::pumpMessages (500);
+    const auto settled = view.getRenderedFrameCount();
+    test::pumpMessages (1000);
+    EXPECT_EQ (view.getRenderedFrameCount(), settled);
+
+    // A probe moved every 10 ms: frames follow, paced by the 33 ms tick, not as fast as the
+    // render thread can go (an unpaced one would draw hundreds a second). A loaded or
+    // instrumented build draws more slowly, so the wait is generous and the rate is taken over
+    // the measured time.
     const auto before = view.getRenderedFrameCount();
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    for (int slice = 0; slice < 100 && view.getRenderedFrameCount() - before < 30; ++slice)
-        test::pumpMessages (100);
+    for (int slice = 0; slice < 1000 && view.getRenderedFrameCount() - before < 30; ++slice)
+    {
+        view.getPad().setProbePosition (0, 0.2f + 0.0005f * (float) slice, 0.5f);
+        test::pumpMessages (10);
+    }
     const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
     const auto frames = view.getRenderedFrameCount() - before;
     EXPECT_GE (frames, 30);
