@@ -75,7 +75,8 @@ juce::Array<juce::File> FolderListing::findChildFiles (const juce::File& folder,
             || ! ExternalText::isSafeUtf8 (name, nameBytes))
             continue;
 
-        const auto fileName = ExternalText::fromBytes (name, nameBytes);
+        // Checked above, so taken as it is: nothing of the name is dropped.
+        const auto fileName = juce::String::fromUTF8 (name, (int) nameBytes);
         const auto path = open.back().path + fileName;
         const auto file = juce::File::createFileWithoutCheckingPath (path);
 
