@@ -24,10 +24,10 @@ const juce::String emptyName { "(EMPTY)" };
 // The name field of the framework's save dialog (its file browser's one text editor).
 juce::TextEditor* nameFieldIn (juce::Component& component)
 {
+    const auto isBrowser = dynamic_cast<juce::FileBrowserComponent*> (&component) != nullptr;
     for (auto* child : component.getChildren())
     {
-        if (auto* field = dynamic_cast<juce::TextEditor*> (child);
-            field != nullptr && dynamic_cast<juce::FileBrowserComponent*> (&component) != nullptr)
+        if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && isBrowser)
             return field;
         if (auto* field = nameFieldIn (*child))
             return field;

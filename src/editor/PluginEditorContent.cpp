@@ -23,12 +23,6 @@ int readChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::Stri
     return (int) parameter->convertFrom0to1 (parameter->getValue());
 }
 
-bool hostPlacesWindow (const juce::AudioProcessor& processor)
-{
-    const auto type = processor.wrapperType;
-    return type != juce::AudioProcessor::wrapperType_Standalone && type != juce::AudioProcessor::wrapperType_Undefined;
-}
-
 std::optional<float> sanitiseScreenScale (float stored)
 {
     if (! std::isfinite (stored) || stored <= 0.0f)
@@ -70,9 +64,8 @@ PluginEditorContent::PluginEditorContent (ZYOAudioProcessor& processorToUse, ZYO
 
     // 2. The user-interface scale; a broken value from a hand-edited file is not applied, and a
     // scale at which the editor would not fit its display gives way to one that fits.
-    if (singleton != nullptr)
-        if (auto scale = sanitiseScreenScale (singleton->config.screenScale))
-            juce::Desktop::getInstance().setGlobalScaleFactor (screenScaleForEditor (*scale, editor, hostPlacesWindow (processor)));
+    if (const auto scale = screenScaleForEditor (editor, processor))
+        juce::Desktop::getInstance().setGlobalScaleFactor (*scale);
 
     const auto expanded = processor.sharedData.modulationControlsExpanded.load();
     sourceRow.setVisible (expanded);

@@ -154,6 +154,4 @@ int readChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::Stri
 // The user-interface scale to apply from the settings value; nothing for a value that is not
 // finite or not above 0 (a hand-edited file), else the value limited to the panel's 0.5 to 1.5.
 std::optional<float> sanitiseScreenScale (float stored);
-// True in a plug-in: the host's window holds the editor, where the host puts it.
-bool hostPlacesWindow (const juce::AudioProcessor& processor);
 } // namespace zyo

@@ -2,6 +2,7 @@
 
 #include "controls/CollapseButton.h"
 #include "editor/PluginEditorContent.h"
+#include "services/ZYOSingleton.h"
 
 #include <cmath>
 
@@ -27,7 +28,16 @@ float fittingScreenScale (float saved, juce::Point<int> unscaledSize, juce::Bord
     return chosen;
 }
 
-float screenScaleForEditor (float saved, const juce::Component* editor, bool hostPlacesWindow)
+namespace
+{
+// True in a plug-in: the host's window holds the editor, where the host puts it.
+bool hostPlacesWindow (const juce::AudioProcessor& processor)
+{
+    const auto type = processor.wrapperType;
+    return type != juce::AudioProcessor::wrapperType_Standalone && type != juce::AudioProcessor::wrapperType_Undefined;
+}
+
+float fittedScale (float saved, const juce::Component* editor, bool hostPlacesWindow)
 {
     auto& desktop = juce::Desktop::getInstance();
     const auto& displays = desktop.getDisplays();
@@ -63,5 +73,15 @@ float screenScaleForEditor (float saved, const juce::Component* editor, bool hos
     const juce::Point<int> size { PluginEditorContent::kEditorWidth + decoration.getLeftAndRight(),
                                   CollapseButton::kExpandedHeight + decoration.getTopAndBottom() };
     return fittingScreenScale (saved, size, frame, area);
+}
+} // namespace
+
+std::optional<float> screenScaleForEditor (const juce::Component* editor, const juce::AudioProcessor& processor)
+{
+    const auto* singleton = ZYOSingleton::getInstanceWithoutCreating();
+    const auto saved = singleton != nullptr ? sanitiseScreenScale (singleton->config.screenScale) : std::nullopt;
+    if (! saved)
+        return std::nullopt;
+    return fittedScale (*saved, editor, hostPlacesWindow (processor));
 }
 } // namespace zyo

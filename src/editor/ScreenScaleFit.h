@@ -1,6 +1,9 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
 
 namespace zyo
 {
@@ -14,9 +17,11 @@ inline constexpr float kListedScreenScales[] = { 0.5f, 0.75f, 1.0f, 1.25f, 1.5f 
 float fittingScreenScale (float saved, juce::Point<int> unscaledSize, juce::BorderSize<int> frame,
                           juce::Rectangle<int> area);
 
-// The scale for an editor (null while none is built) from the saved one, for this run only: the
-// editor, expanded, with what its window draws around it, must fit its display. That is the
-// display its window is on once it has one; before that, in a plug-in, the display under the
-// pointer (the user is in the host's window), else the main display.
-float screenScaleForEditor (float saved, const juce::Component* editor, bool hostPlacesWindow);
+// The scale for an editor of this processor (null while none is built), for this run only: the
+// saved one (sanitiseScreenScale), or a smaller one when the editor, expanded, with what its
+// window draws around it, would not fit its display. That is the display its window is on once
+// it has one; before that, in a plug-in, the display under the pointer (the user is in the host's
+// window), else the main display. Nothing while there is no settings record or its value is
+// broken (a hand-edited file): the scale in force stays.
+std::optional<float> screenScaleForEditor (const juce::Component* editor, const juce::AudioProcessor& processor);
 } // namespace zyo

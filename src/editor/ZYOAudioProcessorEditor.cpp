@@ -88,21 +88,16 @@ void ZYOAudioProcessorEditor::parentHierarchyChanged()
 
 void ZYOAudioProcessorEditor::fitScaleToDisplay()
 {
-    auto* singleton = ZYOSingleton::getInstanceWithoutCreating();
-    const auto saved = singleton != nullptr ? sanitiseScreenScale (singleton->config.screenScale) : std::nullopt;
-    if (! saved)
-        return;
-
     auto& desktop = juce::Desktop::getInstance();
-    const auto scale = screenScaleForEditor (*saved, this, hostPlacesWindow (audioProcessor));
-    if (scale == desktop.getGlobalScaleFactor())
+    const auto scale = screenScaleForEditor (this, audioProcessor);
+    if (! scale || *scale == desktop.getGlobalScaleFactor())
         return;
 
     // Across a scale change JUCE keeps each window's size in screen pixels, so its size in the
     // editor's units changes: the window and the editor get their sizes back at the new scale.
     auto* window = getTopLevelComponent();
     const auto windowWidth = window->getWidth(), windowHeight = window->getHeight();
-    desktop.setGlobalScaleFactor (scale);
+    desktop.setGlobalScaleFactor (*scale);
     if (window != this)
         window->setSize (windowWidth, windowHeight);
     setSize (kWidth, getWantedHeight());
