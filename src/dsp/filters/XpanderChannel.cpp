@@ -63,17 +63,15 @@ inline float XpanderChannel::step (Run& run, float input, int i) noexcept
     // Feedback from the fourth stage's memory: one sample late.
     const auto x = run.drive[i] * input - run.resonance[i] * run.kTrim * fastTanh (s4);
 
+    // A mode that bypasses the first stage still runs it, so that its memory fits when a mode that
+    // listens to it comes back (the input held there instead rang out at low cutoffs).
+    const auto lowPass1 = h * (g * x + s1);
+    s1 = lowPass1 + g * (x - lowPass1);
     float y1;
     if constexpr (bypassFirstStage)
-    {
         y1 = x;
-        s1 = x;
-    }
     else
-    {
-        y1 = h * (g * x + s1);
-        s1 = y1 + g * (x - y1);
-    }
+        y1 = lowPass1;
 
     const auto y2 = h * (g * y1 + s2);
     s2 = y2 + g * (y1 - y2);

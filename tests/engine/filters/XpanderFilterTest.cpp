@@ -287,6 +287,80 @@ TEST (XpanderFilterLifecycle, DisabledOrBypassedLeavesTheBlockAndKeepsMemories)
     EXPECT_EQ (bypassed[0], expected[0]);
 }
 
+// A mode that bypasses the first stage, then one that listens to it, at a low cutoff with full drive:
+// the first stage's memory must fit the signal when that mode takes it up, so the switch stays near
+// the levels the two modes give when held.
+TEST (XpanderFilterModes, LeavingAModeThatBypassesTheFirstStageStaysNearTheSteadyLevels)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blocksPerSecond = (int) rate / kBlock;
+    const auto table = builtInTable();
+
+    // A 110 Hz sine at full scale through `filter`, on from `phase`; returns the peak of the output.
+    const auto renderPeak = [] (XpanderFilter& filter, double& phase, int numBlocks)
+    {
+        juce::AudioBuffer<float> buffer (2, kBlock);
+        float peak = 0.0f;
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            for (int i = 0; i < kBlock; ++i)
+            {
+                const auto value = (float) std::sin (phase);
+                buffer.setSample (0, i, value);
+                buffer.setSample (1, i, value);
+                phase += juce::MathConstants<double>::twoPi * 110.0 / rate;
+            }
+            juce::dsp::AudioBlock<float> block (buffer);
+            filter.process (juce::dsp::ProcessContextReplacing<float> (block));
+            peak = juce::jmax (peak, buffer.getMagnitude (0, kBlock));
+        }
+        return peak;
+    };
+    const auto setUp = [] (PreparedXpander& x, int mode)
+    {
+        x.filter.setMode (mode);
+        x.filter.setCutoff (20.0f);
+        x.filter.setResonance (0.9f);
+        x.filter.setDrive (10.0f);
+        x.filter.reset();
+    };
+    const auto steadyPeak = [&] (int mode)
+    {
+        PreparedXpander x (rate, &table);
+        setUp (x, mode);
+        double phase = 0.0;
+        return renderPeak (x.filter, phase, blocksPerSecond / 2);
+    };
+
+    int pairs = 0;
+    for (int from = 0; from < table.size(); ++from)
+    {
+        if (! table.getReference (from).bypassFirstStage)
+            continue;
+        for (int to = 0; to < table.size(); ++to)
+        {
+            if (table.getReference (to).bypassFirstStage)
+                continue;
+            // Switched at eight points spread over the input's cycle (a block is 0.59 of it).
+            float switched = 0.0f;
+            for (int moment = 0; moment < 8; ++moment)
+            {
+                PreparedXpander x (rate, &table);
+                setUp (x, from);
+                double phase = 0.0;
+                renderPeak (x.filter, phase, blocksPerSecond / 4 + moment);
+                x.filter.setMode (to);
+                switched = juce::jmax (switched, renderPeak (x.filter, phase, blocksPerSecond / 20));
+            }
+            const auto steady = juce::jmax (steadyPeak (from), steadyPeak (to));
+            EXPECT_LE (switched, 1.25f * steady) << table.getReference (from).name << " -> " << table.getReference (to).name
+                                                 << ": " << switched << " against " << steady << " held";
+            ++pairs;
+        }
+    }
+    EXPECT_EQ (pairs, 4 * 12);
+}
+
 struct ExtremeCase
 {
     double rate;
