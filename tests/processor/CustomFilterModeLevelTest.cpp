@@ -27,6 +27,8 @@ float chordPeak (int mode)
         configureEightVoiceEnvelopePatch (processor);
         selectSoundModules (processor, 0, 1);
         setParameter (processor, "XPANDER_MODE", (float) mode);
+        // The same voice order and oscillator phases for every mode.
+        processor.setRandomSeed (1234);
         processor.prepareToPlay (48000.0, kBlock);
 
         juce::AudioBuffer<float> buffer (2, kBlock);
@@ -82,10 +84,13 @@ TEST (CustomFilterModeLevel, ChordThroughACustomModeStaysWithinTheBuiltInModesPe
         { "huge trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1e20)", false },
         { "tiny gain", R"("coeffs": [0, 0, 0, 0, 1], "makeupGain": 1e-20)", false },
         { "tiny coefficients", R"("coeffs": [0, 0, 0, 0, 1e-20])", false },
-        { "tiny trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1e-20)", true },
+        { "tiny trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1e-20)", false },
         { "negative gain", R"("coeffs": [0, 0, 0, 0, 1], "makeupGain": -1e9)", true },
         { "negative trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": -1e20)", true },
         { "negative coefficients", R"("coeffs": [0, 1, -2, 1, -1])", true },
+        // As loud and with as little feedback as the built-in modes go.
+        { "loudest low pass", R"("coeffs": [0, 0, 0, 0, 1], "makeupGain": 1.15, "kTrim": 0.6)", true },
+        { "loudest allpass", R"("coeffs": [1, 0, -6, 12, -8], "makeupGain": 1.15, "kTrim": 0.6, "bypassFirstStage": true)", true },
     };
 
     const auto bankFile = ZYOPaths::filterBanksFolder().getChildFile ("custom.json");

@@ -53,7 +53,7 @@ juce::String bank (const juce::String& modes, const juce::String& bankName = "\"
 }
 
 // Its mix peaks at 15 (at DC: 1 + 2 + 3 + 4 + 5, with the first stage bypassed), times 0.05.
-const char* const validMode = R"({ "name": "Valid", "coeffs": [1, 2, 3, 4, 5], "makeupGain": 0.05, "bypassFirstStage": true, "kTrim": 0.25 })";
+const char* const validMode = R"({ "name": "Valid", "coeffs": [1, 2, 3, 4, 5], "makeupGain": 0.05, "bypassFirstStage": true, "kTrim": 0.75 })";
 } // namespace
 
 TEST (XpanderFilterModes, BuiltInTableHasSixteenModesInChoiceOrder)
@@ -197,7 +197,7 @@ TEST_F (FilterBankLoaderTest, ValuesConvertAndNonPositiveGainsBecomeOne)
     EXPECT_EQ (valid.coeffs[4], 5.0f);
     EXPECT_EQ (valid.makeupGain, 0.05f);
     EXPECT_TRUE (valid.bypassFirstStage);
-    EXPECT_EQ (valid.kTrim, 0.25f);
+    EXPECT_EQ (valid.kTrim, 0.75f);
 
     const auto& defaults = table[17];
     EXPECT_EQ (defaults.coeffs[0], 1.0f);
@@ -288,7 +288,7 @@ TEST_F (FilterBankLoaderTest, CraftedBanksAreRefusedWithoutCrashing)
 TEST_F (FilterBankLoaderTest, ModesBeyondTheBuiltInModesAreRefusedByName)
 {
     const juce::String louderOrQuieter = "Mode gain out of range (louder or quieter than the built-in modes) in mode: ";
-    const juce::String moreFeedback = "Mode kTrim out of range (more feedback than the built-in modes) in mode: ";
+    const juce::String feedback = "Mode kTrim out of range (more or less feedback than the built-in modes) in mode: ";
 
     struct Case
     {
@@ -303,18 +303,21 @@ TEST_F (FilterBankLoaderTest, ModesBeyondTheBuiltInModesAreRefusedByName)
         { "Huge negative coefficient", R"("coeffs": [0, -1e6, 0, 0, 1])", louderOrQuieter },
         { "Huge gain", R"("coeffs": [0, 0, 0, 0, 1], "makeupGain": 1e4)", louderOrQuieter },
         { "6dB HP a little louder", R"("coeffs": [1, -1, 0, 0, 0], "makeupGain": 1.2, "kTrim": 0.9)", louderOrQuieter },
-        { "Huge trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1e20)", moreFeedback },
-        { "Trim a little past", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1.25)", moreFeedback },
+        { "Huge trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1e20)", feedback },
+        { "Trim a little past", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1.25)", feedback },
         { "Tiny gain", R"("coeffs": [0, 0, 0, 0, 1], "makeupGain": 1e-20)", louderOrQuieter },
         { "Tiny coefficients", R"("coeffs": [0, 0, 0, 0, 1e-20])", louderOrQuieter },
         { "Silent", R"("coeffs": [0, 0, 0, 0, 0])", louderOrQuieter },
         { "24dB BP a little quieter", R"("coeffs": [0, 0, 1, -2, 1], "makeupGain": 0.8, "kTrim": 0.95)", louderOrQuieter },
-        { "Tiny trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1e-20)", {} },
+        { "Tiny trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1e-20)", feedback },
+        { "Trim a little short", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 0.55)", feedback },
         { "Negative gain", R"("coeffs": [0, 0, 0, 0, 1], "makeupGain": -1e9)", {} },
         { "Negative trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": -1e20)", {} },
         { "Negative coefficients", R"("coeffs": [0, 0, 0, 0, -1])", {} },
         { "As loud as 6dB HP", R"("coeffs": [1, -1, 0, 0, 0], "makeupGain": 1.15, "kTrim": 1.2)", {} },
         { "As quiet as 24dB BP", R"("coeffs": [0, 0, 1, -2, 1], "makeupGain": 0.85, "kTrim": 0.95)", {} },
+        { "As little feedback as 12dB Notch", R"("coeffs": [1, -2, 2, 0, 0], "makeupGain": 1.05, "kTrim": 0.6)", {} },
+        { "18dB Allpass as loud as 6dB HP", R"("coeffs": [1, 0, -6, 12, -8], "makeupGain": 1.15, "bypassFirstStage": true)", {} },
     };
 
     for (const auto& c : cases)
@@ -328,13 +331,13 @@ TEST_F (FilterBankLoaderTest, ModesBeyondTheBuiltInModesAreRefusedByName)
 
         if (c.refusal.isEmpty())
         {
-            EXPECT_EQ (customNames(), juce::StringArray ({ c.name, "Valid" }));
+            EXPECT_EQ (customNames(), juce::StringArray (c.name, "Valid"));
             EXPECT_EQ (messages, juce::StringArray ("Loaded 2 custom modes from bank: Test Bank"));
         }
         else
         {
             EXPECT_EQ (customNames(), juce::StringArray ("Valid"));
-            EXPECT_EQ (messages, juce::StringArray ({ c.refusal + c.name, "Loaded 1 custom modes from bank: Test Bank" }));
+            EXPECT_EQ (messages, juce::StringArray (c.refusal + c.name, "Loaded 1 custom modes from bank: Test Bank"));
         }
     }
 }

@@ -9,7 +9,7 @@ namespace zyo
 namespace
 {
 // Points on the half circle (the other half mirrors it). The mix is a polynomial of degree four
-// in the circle's angle, so its peak between two points exceeds theirs by under 1e-4 of it.
+// in the point on the circle, so its peak between two points exceeds theirs by under 1e-4 of it.
 constexpr int kSteps = 1024;
 } // namespace
 
