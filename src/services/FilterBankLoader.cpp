@@ -1,9 +1,11 @@
 #include "services/FilterBankLoader.h"
 
+#include "dsp/filters/XpanderModeGain.h"
 #include "services/DocumentParser.h"
 #include "services/FolderListing.h"
 #include "services/TextFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +30,43 @@ bool toFiniteFloat (const juce::var& value, float& result)
 float positiveOrUnity (float value)
 {
     return value > 0.0f ? value : 1.0f;
+}
+
+// What the filter's own modes span, measured through its equations. coeffs weigh the stage input
+// and the stage outputs and makeupGain scales their sum, so together they set how loud the output
+// is against the stage input (xpanderModeGain). kTrim scales the feedback, k = resonance amount
+// (up to 4) * kTrim: tanh holds it within k at the stage input, so past self-oscillation a larger
+// kTrim only adds level, and in the pass band a smaller one lifts it (by 1 + k at DC). A custom
+// mode cannot switch the feedback off (a kTrim of 0 means 1), so its kTrim stays within that of
+// the built-in modes that have feedback. Beyond that span lie slips (a few extra digits drove a
+// chord to 1e19; a tiny gain silences it), not voicings.
+struct BuiltInSpan
+{
+    double minGain = std::numeric_limits<double>::max();
+    double maxGain = 0.0;
+    float minTrim = std::numeric_limits<float>::max();
+    float maxTrim = 0.0f;
+};
+
+const BuiltInSpan& builtInSpan()
+{
+    static const BuiltInSpan span = []
+    {
+        BuiltInSpan measured;
+        for (const auto& mode : XpanderFilterMode::createBuiltInModes())
+        {
+            const auto gain = xpanderModeGain (mode);
+            measured.minGain = std::min (measured.minGain, gain);
+            measured.maxGain = std::max (measured.maxGain, gain);
+            if (mode.kTrim > 0.0f)
+            {
+                measured.minTrim = std::min (measured.minTrim, mode.kTrim);
+                measured.maxTrim = std::max (measured.maxTrim, mode.kTrim);
+            }
+        }
+        return measured;
+    }();
+    return span;
 }
 } // namespace
 
@@ -187,6 +226,24 @@ void FilterBankLoader::loadFile (const juce::File& file, juce::Array<XpanderFilt
         mode.makeupGain = positiveOrUnity (makeupGain);
         mode.kTrim = positiveOrUnity (kTrim);
         mode.bypassFirstStage = static_cast<bool> (modeObject->getProperty ("bypassFirstStage"));
+
+        // A hair of slack: a mix whose gain is exactly a built-in one's on paper may come out a
+        // rounding step louder.
+        constexpr double slack = 1.0e-9;
+        const auto& span = builtInSpan();
+        const auto gain = xpanderModeGain (mode);
+
+        if (gain < span.minGain * (1.0 - slack) || gain > span.maxGain * (1.0 + slack))
+        {
+            log ("Mode gain out of range (louder or quieter than the built-in modes) in mode: " + name);
+            continue;
+        }
+
+        if (mode.kTrim < span.minTrim || mode.kTrim > span.maxTrim)
+        {
+            log ("Mode kTrim out of range (more or less feedback than the built-in modes) in mode: " + name);
+            continue;
+        }
 
         table.add (mode);
         ++numLoaded;

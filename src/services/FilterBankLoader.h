@@ -9,7 +9,8 @@
 namespace zyo
 {
 // Reads the custom filter-bank files (*.json) of a folder and appends their
-// valid modes to a filter-mode table. Creates the folder with an example bank
+// valid modes to a filter-mode table: finite numbers, and a gain and feedback
+// within what the built-in modes span. Creates the folder with an example bank
 // when nothing exists at its path. Every problem skips only what failed and
 // is reported through the log callback.
 class FilterBankLoader

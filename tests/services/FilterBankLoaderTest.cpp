@@ -52,7 +52,8 @@ juce::String bank (const juce::String& modes, const juce::String& bankName = "\"
     return "{ \"bankName\": " + bankName + ", \"modes\": [" + modes + "] }";
 }
 
-const char* const validMode = R"({ "name": "Valid", "coeffs": [1, 2, 3, 4, 5], "makeupGain": 0.5, "bypassFirstStage": true, "kTrim": 0.25 })";
+// Its mix peaks at 15 (at DC: 1 + 2 + 3 + 4 + 5, with the first stage bypassed), times 0.05.
+const char* const validMode = R"({ "name": "Valid", "coeffs": [1, 2, 3, 4, 5], "makeupGain": 0.05, "bypassFirstStage": true, "kTrim": 0.75 })";
 } // namespace
 
 TEST (XpanderFilterModes, BuiltInTableHasSixteenModesInChoiceOrder)
@@ -186,7 +187,7 @@ TEST_F (FilterBankLoaderTest, EachFileProblemSkipsOnlyWhatFailed)
 TEST_F (FilterBankLoaderTest, ValuesConvertAndNonPositiveGainsBecomeOne)
 {
     writeBank ("a.json", bank (juce::String (validMode) + ", "
-                               + R"({ "name": "Defaults", "coeffs": [true, false, null, "2.5dB", {}] }, )"
+                               + R"({ "name": "Defaults", "coeffs": [true, false, null, "-0.25dB", {}] }, )"
                                + R"({ "name": "Zeroes", "coeffs": [0,0,0,0,1], "makeupGain": -2, "kTrim": 0, "bypassFirstStage": 3 })"));
     load();
     ASSERT_EQ (table.size(), 19);
@@ -194,15 +195,15 @@ TEST_F (FilterBankLoaderTest, ValuesConvertAndNonPositiveGainsBecomeOne)
     const auto& valid = table[16];
     EXPECT_EQ (valid.coeffs[0], 1.0f);
     EXPECT_EQ (valid.coeffs[4], 5.0f);
-    EXPECT_EQ (valid.makeupGain, 0.5f);
+    EXPECT_EQ (valid.makeupGain, 0.05f);
     EXPECT_TRUE (valid.bypassFirstStage);
-    EXPECT_EQ (valid.kTrim, 0.25f);
+    EXPECT_EQ (valid.kTrim, 0.75f);
 
     const auto& defaults = table[17];
     EXPECT_EQ (defaults.coeffs[0], 1.0f);
     EXPECT_EQ (defaults.coeffs[1], 0.0f);
     EXPECT_EQ (defaults.coeffs[2], 0.0f);
-    EXPECT_EQ (defaults.coeffs[3], 2.5f);
+    EXPECT_EQ (defaults.coeffs[3], -0.25f);
     EXPECT_EQ (defaults.coeffs[4], 0.0f);
     EXPECT_EQ (defaults.makeupGain, 1.0f);
     EXPECT_EQ (defaults.kTrim, 1.0f);
@@ -279,5 +280,106 @@ TEST_F (FilterBankLoaderTest, CraftedBanksAreRefusedWithoutCrashing)
 
         EXPECT_EQ (customNames(), juce::StringArray ("Valid"));
         EXPECT_EQ (messages, juce::StringArray ({ "Invalid JSON format in file: crafted.json", "Loaded 1 custom modes from bank: Valid" }));
+    }
+}
+
+// A mode louder, quieter or with more feedback than every built-in mode is refused by name and the
+// valid mode beside it still loads; a mode within what the built-in modes span loads.
+TEST_F (FilterBankLoaderTest, ModesBeyondTheBuiltInModesAreRefusedByName)
+{
+    const juce::String louderOrQuieter = "Mode gain out of range (louder or quieter than the built-in modes) in mode: ";
+    const juce::String feedback = "Mode kTrim out of range (more or less feedback than the built-in modes) in mode: ";
+
+    struct Case
+    {
+        const char* name;
+        const char* numbers;
+        juce::String refusal; // empty: loads
+    };
+
+    const Case cases[] = {
+        { "Big9", R"("coeffs": [1e9, -1e9, 1e9, -1e9, 1e9], "makeupGain": 1e9, "kTrim": 50)", louderOrQuieter },
+        { "Huge coefficient", R"("coeffs": [0, 0, 0, 0, 1e4])", louderOrQuieter },
+        { "Huge negative coefficient", R"("coeffs": [0, -1e6, 0, 0, 1])", louderOrQuieter },
+        { "Huge gain", R"("coeffs": [0, 0, 0, 0, 1], "makeupGain": 1e4)", louderOrQuieter },
+        { "6dB HP a little louder", R"("coeffs": [1, -1, 0, 0, 0], "makeupGain": 1.2, "kTrim": 0.9)", louderOrQuieter },
+        { "Huge trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1e20)", feedback },
+        { "Trim a little past", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1.25)", feedback },
+        { "Tiny gain", R"("coeffs": [0, 0, 0, 0, 1], "makeupGain": 1e-20)", louderOrQuieter },
+        { "Tiny coefficients", R"("coeffs": [0, 0, 0, 0, 1e-20])", louderOrQuieter },
+        { "Silent", R"("coeffs": [0, 0, 0, 0, 0])", louderOrQuieter },
+        { "24dB BP a little quieter", R"("coeffs": [0, 0, 1, -2, 1], "makeupGain": 0.8, "kTrim": 0.95)", louderOrQuieter },
+        { "Tiny trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 1e-20)", feedback },
+        { "Trim a little short", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": 0.55)", feedback },
+        { "Negative gain", R"("coeffs": [0, 0, 0, 0, 1], "makeupGain": -1e9)", {} },
+        { "Negative trim", R"("coeffs": [0, 0, 0, 0, 1], "kTrim": -1e20)", {} },
+        { "Negative coefficients", R"("coeffs": [0, 0, 0, 0, -1])", {} },
+        { "As loud as 6dB HP", R"("coeffs": [1, -1, 0, 0, 0], "makeupGain": 1.15, "kTrim": 1.2)", {} },
+        { "As quiet as 24dB BP", R"("coeffs": [0, 0, 1, -2, 1], "makeupGain": 0.85, "kTrim": 0.95)", {} },
+        { "As little feedback as 12dB Notch", R"("coeffs": [1, -2, 2, 0, 0], "makeupGain": 1.05, "kTrim": 0.6)", {} },
+        { "18dB Allpass as loud as 6dB HP", R"("coeffs": [1, 0, -6, 12, -8], "makeupGain": 1.15, "bypassFirstStage": true)", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.deleteRecursively();
+        table = XpanderFilterMode::createBuiltInModes();
+        messages.clear();
+        writeBank ("a.json", bank (R"({ "name": ")" + juce::String (c.name) + "\", " + c.numbers + " }, " + validMode));
+        load();
+
+        if (c.refusal.isEmpty())
+        {
+            EXPECT_EQ (customNames(), juce::StringArray (c.name, "Valid"));
+            EXPECT_EQ (messages, juce::StringArray ("Loaded 2 custom modes from bank: Test Bank"));
+        }
+        else
+        {
+            EXPECT_EQ (customNames(), juce::StringArray ("Valid"));
+            EXPECT_EQ (messages, juce::StringArray (c.refusal + c.name, "Loaded 1 custom modes from bank: Test Bank"));
+        }
+    }
+}
+
+// The bounds come from the built-in modes, so each of them, written into a bank, loads as it is.
+TEST_F (FilterBankLoaderTest, EveryBuiltInModeLoadsAsACustomMode)
+{
+    juce::Array<juce::var> modes;
+    for (const auto& mode : table)
+    {
+        juce::Array<juce::var> coeffs;
+        for (const auto c : mode.coeffs)
+            coeffs.add ((double) c);
+
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("name", mode.name);
+        object->setProperty ("coeffs", coeffs);
+        object->setProperty ("makeupGain", (double) mode.makeupGain);
+        object->setProperty ("bypassFirstStage", mode.bypassFirstStage);
+        object->setProperty ("kTrim", (double) mode.kTrim);
+        modes.add (juce::var (object));
+    }
+
+    auto* copies = new juce::DynamicObject();
+    copies->setProperty ("bankName", "Copies");
+    copies->setProperty ("modes", modes);
+    writeBank ("copies.json", juce::JSON::toString (juce::var (copies)));
+    load();
+
+    EXPECT_EQ (messages, juce::StringArray ("Loaded 16 custom modes from bank: Copies"));
+    ASSERT_EQ (table.size(), 2 * XpanderFilterMode::kNumBuiltInModes);
+
+    for (int i = 0; i < XpanderFilterMode::kNumBuiltInModes; ++i)
+    {
+        const auto& builtIn = table.getReference (i);
+        const auto& copy = table.getReference (XpanderFilterMode::kNumBuiltInModes + i);
+        EXPECT_EQ (copy.name, builtIn.name);
+        for (int c = 0; c < XpanderFilterMode::kNumCoeffs; ++c)
+            EXPECT_EQ (copy.coeffs[c], builtIn.coeffs[c]) << builtIn.name << " " << c;
+        EXPECT_EQ (copy.makeupGain, builtIn.makeupGain) << builtIn.name;
+        EXPECT_EQ (copy.bypassFirstStage, builtIn.bypassFirstStage) << builtIn.name;
+        // A custom kTrim of 0 means 1.
+        EXPECT_EQ (copy.kTrim, builtIn.kTrim > 0.0f ? builtIn.kTrim : 1.0f) << builtIn.name;
     }
 }
