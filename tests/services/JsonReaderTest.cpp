@@ -5,7 +5,10 @@
 #include "services/JsonTestSupport.h"
 #include "support/CraftedDocuments.h"
 
+#include <clocale>
+#include <cstring>
 #include <limits>
+#include <string>
 
 using namespace zyo;
 using zyo::test::sameVar;
@@ -177,11 +180,63 @@ TEST (JsonReader, NestingLimitCountsArraysAndObjects)
     const auto nested = [] (int levels)
     { return juce::String::repeatedString ("{\"a\": [", levels) + juce::String::repeatedString ("]}", levels); };
 
-    EXPECT_FALSE (JsonReader::parse (nested (3), 6).isVoid());
-    EXPECT_TRUE (JsonReader::parse (nested (3), 5).isVoid());
-    EXPECT_TRUE (JsonReader::parse ("[[1], [2], [[3]]]", 2).isVoid());
-    EXPECT_FALSE (JsonReader::parse ("[[1], [2], [[3]]]", 3).isVoid());
+    EXPECT_FALSE (JsonReader::parse (nested (3), 6, DocumentParser::maxNames).isVoid());
+    EXPECT_TRUE (JsonReader::parse (nested (3), 5, DocumentParser::maxNames).isVoid());
+    EXPECT_TRUE (JsonReader::parse ("[[1], [2], [[3]]]", 2, DocumentParser::maxNames).isVoid());
+    EXPECT_FALSE (JsonReader::parse ("[[1], [2], [[3]]]", 3, DocumentParser::maxNames).isVoid());
 
     // Refused deep down, the part read so far is let go without recursing through it.
-    EXPECT_TRUE (JsonReader::parse (juce::String::repeatedString ("[1, ", 100000), 1000000).isVoid());
+    EXPECT_TRUE (JsonReader::parse (juce::String::repeatedString ("[1, ", 100000), 1000000, DocumentParser::maxNames).isVoid());
+}
+
+namespace
+{
+// The bytes as they are, invalid UTF-8 included, in a string of the framework's (which copies
+// them unchanged where each lone lead byte stands for a character of one byte). Texts of 3, 7,
+// 11... bytes fill their buffer exactly: a read past the terminating zero leaves it.
+juce::String rawText (const char* bytes) { return juce::String (juce::CharPointer_UTF8 (bytes)); }
+} // namespace
+
+// A lead byte promises continuation bytes; where they do not come, the framework's reader steps
+// to the next byte that does not continue the character (the terminating zero included) and
+// reads on from there. So does this one, and never steps past the end of the text.
+TEST (JsonReader, StepsOverACharacterAsTheFrameworkDoes)
+{
+    const char* const documents[] = {
+        "[\"\xe1" "a\"]",          // a truncated character in a string, then the closing quote
+        "[\"\\\xe1" "a\"]",        // a truncated character after a backslash
+        "[\"\xf1", "[\"x\\\xf3",   // a truncated lead byte right before the end
+        "{\"\xf5\": 1}",           // in a name
+        "[\"\xc3\"]",              // a lead byte of two, the quote after it
+    };
+
+    for (const auto* bytes : documents)
+    {
+        SCOPED_TRACE (juce::String::toHexString (bytes, (int) std::strlen (bytes)).toStdString());
+        const auto text = rawText (bytes);
+        ASSERT_EQ (std::strlen (text.toRawUTF8()), std::strlen (bytes));
+
+        const auto ours = DocumentParser::parseJson (text);
+        const auto theirs = juce::JSON::parse (text);
+        EXPECT_TRUE (sameVar (ours, theirs)) << "ours:   " << describe (ours) << "\ntheirs: " << describe (theirs);
+    }
+}
+
+// In a locale whose wide characters know U+2000 as a blank, a truncated lead byte that reads as
+// one right before the end is a blank to step over: not past the end (the framework's reader
+// does step past it here, so it is not asked).
+TEST (JsonReader, StepsOverATruncatedBlankWithinTheText)
+{
+    const std::string previous = std::setlocale (LC_CTYPE, nullptr);
+    if (std::setlocale (LC_CTYPE, "C.UTF-8") == nullptr)
+        GTEST_SKIP() << "no C.UTF-8 locale";
+
+    const auto text = rawText ("   [\xf2\x80\x80");
+    const auto blank = text.getCharPointer() + 4;
+    const auto readsAsBlank = blank.isWhitespace();
+    const auto result = DocumentParser::parseJson (text);
+    std::setlocale (LC_CTYPE, previous.c_str());
+
+    ASSERT_TRUE (readsAsBlank);
+    EXPECT_TRUE (result.isVoid());
 }
