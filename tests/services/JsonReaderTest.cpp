@@ -5,7 +5,6 @@
 #include "services/JsonTestSupport.h"
 #include "support/CraftedDocuments.h"
 
-#include <clocale>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -192,8 +191,7 @@ TEST (JsonReader, NestingLimitCountsArraysAndObjects)
 namespace
 {
 // The bytes as they are, invalid UTF-8 included, in a string of the framework's (which copies
-// them unchanged where each lone lead byte stands for a character of one byte). Texts of 3, 7,
-// 11... bytes fill their buffer exactly: a read past the terminating zero leaves it.
+// them unchanged where each lone lead byte stands for a character of one byte).
 juce::String rawText (const char* bytes) { return juce::String (juce::CharPointer_UTF8 (bytes)); }
 } // namespace
 
@@ -222,21 +220,44 @@ TEST (JsonReader, StepsOverACharacterAsTheFrameworkDoes)
     }
 }
 
-// In a locale whose wide characters know U+2000 as a blank, a truncated lead byte that reads as
-// one right before the end is a blank to step over: not past the end (the framework's reader
-// does step past it here, so it is not asked).
-TEST (JsonReader, StepsOverATruncatedBlankWithinTheText)
+namespace
 {
-    const std::string previous = std::setlocale (LC_CTYPE, nullptr);
-    if (std::setlocale (LC_CTYPE, "C.UTF-8") == nullptr)
-        GTEST_SKIP() << "no C.UTF-8 locale";
+// The text, then, beyond its terminating zero (in the string's own buffer), bytes that a reader
+// stepping past the end would read as the rest of a document.
+juce::String withBytesPastTheEnd (const char* text, const char* past)
+{
+    auto result = rawText (text);
+    const auto length = std::strlen (text), pastLength = std::strlen (past);
+    result.preallocateBytes (length + 1 + pastLength + 1);
+    std::memcpy (const_cast<char*> (result.toRawUTF8()) + length + 1, past, pastLength + 1);
+    return result;
+}
+} // namespace
 
-    const auto text = rawText ("   [\xf2\x80\x80");
-    const auto blank = text.getCharPointer() + 4;
-    const auto readsAsBlank = blank.isWhitespace();
-    const auto result = DocumentParser::parseJson (text);
-    std::setlocale (LC_CTYPE, previous.c_str());
+// A text that ends in a lead byte promising more bytes than are left is read up to its end and no
+// further: what lies beyond the terminating zero never makes it a document.
+TEST (JsonReader, NeverStepsPastTheEndOfTheText)
+{
+    struct Case
+    {
+        const char* label;
+        const char* text;
+        const char* past; // read by a step of four bytes from the lead byte
+    };
 
-    ASSERT_TRUE (readsAsBlank);
-    EXPECT_TRUE (result.isVoid());
+    const Case cases[] = {
+        { "in a string", "[\"\xf1", "xx\"]" },
+        { "after a backslash", "[\"x\\\xf3", "xx\"]" },
+        { "in a name", "{\"\xf5", "xx\": 1}" },
+        { "a blank (a tab, read from its lead byte)", "[\xe9", "x\"\"]" },
+        { "a blank of four bytes", "[\xf9", "xx\"\"]" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto text = withBytesPastTheEnd (c.text, c.past);
+        ASSERT_EQ (std::strlen (text.toRawUTF8()), std::strlen (c.text));
+        EXPECT_TRUE (DocumentParser::parseJson (text).isVoid()) << describe (DocumentParser::parseJson (text));
+    }
 }
