@@ -4,6 +4,8 @@
 #include "services/JsonReader.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace zyo
 {
@@ -27,16 +29,17 @@ bool isNameChar (juce::juce_wchar c)
 }
 
 // Walks an XML text as the framework's parser does, step for step, without recursing, and
-// counts the levels that the parser's recursion would reach. Where the parser stops for good (the
+// counts the levels that the parser's recursion would reach, the distinct names it would make and
+// the bytes it would copy for references in attribute values. Where the parser stops for good (the
 // text ends, a close tag has no ">") the walk accepts: nothing deeper can follow. Besides too
 // deep a text it refuses a document type (its entities could hold any nesting), the references
 // whose reading it does not follow (elements inside a reference; the parser's step past the end
 // of the text after "&#x") and a processing instruction followed by text in an element, on
 // which the parser loops for ever.
-class XmlNestingScan
+class XmlLimitScan
 {
 public:
-    XmlNestingScan (const juce::String& text, int limit) : p (text.getCharPointer()), maxLevels (limit) {}
+    XmlLimitScan (const juce::String& text, int limit) : p (text.getCharPointer()), maxLevels (limit) {}
 
     bool run()
     {
@@ -188,7 +191,8 @@ private:
                 return Step::next;
             }
         }
-        skipName();
+        if (! skipName())
+            return Step::refuse;
 
         for (;;)
         {
@@ -212,7 +216,8 @@ private:
             if (! isNameChar (*p))
                 return Step::next;
 
-            skipName();
+            if (! skipName())
+                return Step::refuse;
             if (! skipBlanksAndComments())
                 return Step::accept;
 
@@ -232,13 +237,20 @@ private:
             if (quote != '"' && quote != '\'')
                 return Step::next;
 
-            for (++p; *p != quote;)
+            const auto valueStart = ++p;
+
+            while (*p != quote)
             {
                 if (*p == 0)
                     return Step::accept;
 
                 if (*p == '&')
                 {
+                    // The parser copies the value read so far (never longer than its text) here.
+                    referenceCopyBytes += p.getAddress() - valueStart.getAddress();
+                    if (referenceCopyBytes > DocumentParser::maxReferenceCopyBytes)
+                        return Step::refuse;
+
                     if (const auto step = skipReference (false); step != Step::next)
                         return step;
                 }
@@ -251,10 +263,16 @@ private:
         }
     }
 
-    void skipName()
+    // An element's or attribute's name, which the parser makes an identifier of. False when it
+    // is one distinct name too many.
+    bool skipName()
     {
+        const auto start = p;
         while (isNameChar (*p))
             ++p;
+
+        names.emplace (start.getAddress(), (size_t) (p.getAddress() - start.getAddress()));
+        return (int) names.size() <= DocumentParser::maxNames;
     }
 
     // A reference, from its "&", moved over as the parser reads it.
@@ -323,17 +341,19 @@ private:
 
     Pointer p;
     const int maxLevels;
+    std::unordered_set<std::string_view> names; // into the text
+    juce::int64 referenceCopyBytes = 0;
 };
 } // namespace
 
-bool DocumentParser::xmlNestingWithin (const juce::String& text, int maxLevels)
+bool DocumentParser::xmlWithinLimits (const juce::String& text, int maxLevels)
 {
-    return XmlNestingScan (text, maxLevels).run();
+    return XmlLimitScan (text, maxLevels).run();
 }
 
 std::unique_ptr<juce::XmlElement> DocumentParser::parseXml (const juce::String& text)
 {
-    if (! xmlNestingWithin (text, maxDepth))
+    if (! xmlWithinLimits (text, maxDepth))
         return nullptr;
 
     return juce::parseXML (text);
@@ -346,6 +366,6 @@ std::unique_ptr<juce::XmlElement> DocumentParser::parseXml (const void* data, st
 
 juce::var DocumentParser::parseJson (const juce::String& text)
 {
-    return JsonReader::parse (text, maxDepth);
+    return JsonReader::parse (text, maxDepth, maxNames);
 }
 } // namespace zyo

@@ -1,25 +1,40 @@
 #include "services/JsonReader.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace zyo
 {
 namespace
 {
+using Pointer = juce::String::CharPointerType;
+
 bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
 
 // One pass over the text with an explicit stack of the containers still open. Each step mirrors a
-// step of the framework's recursive parser, so that what both read they read alike.
+// step of the framework's recursive parser, so that what both read they read alike. A first pass
+// only counts the distinct property names, so that a document with too many is refused before
+// any of them becomes an identifier; the second builds the value.
 class Reader
 {
 public:
-    Reader (const juce::String& text, int limit) : p (text.getCharPointer()), maxLevels (limit) {}
+    enum class Pass
+    {
+        countNames,
+        build
+    };
 
-    juce::var run()
+    Reader (const juce::String& text, int levelLimit, int nameLimit, Pass passToRun)
+        : p (text.getCharPointer()), maxLevels (levelLimit), maxNames (nameLimit), pass (passToRun)
+    {
+    }
+
+    // False when the text is blank, does not parse or passes a limit.
+    bool run (juce::var& result)
     {
         skipBlanks();
         if (*p != '{' && *p != '[')
-            return {}; // blank, or not a document
+            return false; // blank, or not a document
 
         enum class Step
         {
@@ -42,13 +57,13 @@ public:
                 {
                     ++p;
                     if (! open (c == '{'))
-                        return {};
+                        return false;
                     step = Step::entry;
                 }
                 else
                 {
                     if (! readScalar (completed))
-                        return {};
+                        return false;
                     step = Step::valueEnded;
                 }
             }
@@ -67,25 +82,34 @@ public:
                 }
 
                 if (*p == 0)
-                    return {};
+                    return false;
 
                 if (level.isObject)
                 {
                     // Names in double quotes only, not empty.
                     if (*p != '"')
-                        return {};
+                        return false;
                     ++p;
 
                     juce::String name;
                     if (! readString ('"', name) || name.isEmpty())
-                        return {};
+                        return false;
 
                     skipBlanks();
                     if (*p != ':')
-                        return {};
+                        return false;
                     ++p;
 
-                    level.name = juce::Identifier (name);
+                    if (pass == Pass::countNames)
+                    {
+                        names.insert (std::move (name));
+                        if ((int) names.size() > maxNames)
+                            return false;
+                    }
+                    else
+                    {
+                        level.name = juce::Identifier (name);
+                    }
                 }
 
                 step = Step::value;
@@ -93,14 +117,20 @@ public:
             else
             {
                 if (levels.empty())
-                    return completed; // what follows the document is not read
+                {
+                    result = std::move (completed);
+                    return true; // what follows the document is not read
+                }
 
                 auto& level = levels.back();
 
-                if (level.isObject)
-                    level.value.getDynamicObject()->getProperties().set (level.name, std::move (completed));
-                else
-                    level.value.getArray()->add (std::move (completed));
+                if (pass == Pass::build)
+                {
+                    if (level.isObject)
+                        level.value.getDynamicObject()->getProperties().set (level.name, std::move (completed));
+                    else
+                        level.value.getArray()->add (std::move (completed));
+                }
 
                 completed = juce::var();
                 skipBlanks();
@@ -117,7 +147,7 @@ public:
                 }
                 else
                 {
-                    return {};
+                    return false;
                 }
             }
         }
@@ -140,7 +170,8 @@ private:
 
         Level level;
         level.isObject = isObject;
-        level.value = isObject ? juce::var (new juce::DynamicObject()) : juce::var (juce::Array<juce::var>());
+        if (pass == Pass::build)
+            level.value = isObject ? juce::var (new juce::DynamicObject()) : juce::var (juce::Array<juce::var>());
         levels.push_back (std::move (level));
         return true;
     }
@@ -152,7 +183,16 @@ private:
         return value;
     }
 
-    void skipBlanks() { p = p.findEndOfWhitespace(); }
+    // Past one character as the framework's reader reads it: its lead byte and the continuation
+    // bytes that follow, never a byte that does not continue it (nor so the terminating zero).
+    // The pointer's own step takes as many bytes as the lead byte promises.
+    static void stepOver (Pointer& q) { q.getAndAdvance(); }
+
+    void skipBlanks()
+    {
+        while (p.isWhitespace())
+            stepOver (p);
+    }
 
     bool readScalar (juce::var& result)
     {
@@ -210,7 +250,7 @@ private:
             auto c = *p;
             if (c == 0)
                 return false;
-            ++p;
+            stepOver (p);
 
             if (c == quote)
                 break;
@@ -220,7 +260,7 @@ private:
                 c = *p;
                 if (c == 0)
                     return false;
-                ++p;
+                stepOver (p);
 
                 switch (c)
                 {
@@ -341,15 +381,22 @@ private:
         return juce::CharacterFunctions::readDoubleValue (p);
     }
 
-    juce::String::CharPointerType p;
-    const int maxLevels;
+    Pointer p;
+    const int maxLevels, maxNames;
+    const Pass pass;
     std::vector<Level> levels;
+    std::unordered_set<juce::String> names;
     juce::MemoryOutputStream buffer { 256 };
 };
 } // namespace
 
-juce::var JsonReader::parse (const juce::String& text, int maxLevels)
+juce::var JsonReader::parse (const juce::String& text, int maxLevels, int maxNames)
 {
-    return Reader (text, maxLevels).run();
+    juce::var result;
+    if (! Reader (text, maxLevels, maxNames, Reader::Pass::countNames).run (result)
+        || ! Reader (text, maxLevels, maxNames, Reader::Pass::build).run (result))
+        return {};
+
+    return result;
 }
 } // namespace zyo

@@ -286,7 +286,7 @@ TEST (DocumentGuardDifferential, XmlTheFrameworkSurvivesWhatTheGuardAccepts)
         if (i % 5 != 0)
             text = mutate (random, text, xmlTokens, xmlDeepRuns);
 
-        if (DocumentParser::xmlNestingWithin (text, DocumentParser::maxDepth))
+        if (DocumentParser::xmlWithinLimits (text, DocumentParser::maxDepth))
             accepted.push_back (text);
     }
 

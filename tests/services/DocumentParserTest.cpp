@@ -38,7 +38,7 @@ TEST (DocumentParser, WellFormedDocumentsParseAsTheFrameworkParsesThem)
     {
         SCOPED_TRACE (text);
         const auto document = juce::String::fromUTF8 (text);
-        ASSERT_TRUE (DocumentParser::xmlNestingWithin (document, DocumentParser::maxDepth));
+        ASSERT_TRUE (DocumentParser::xmlWithinLimits (document, DocumentParser::maxDepth));
         const auto ours = DocumentParser::parseXml (document);
         const auto theirs = juce::parseXML (document);
         ASSERT_NE (ours, nullptr);
@@ -86,19 +86,19 @@ TEST (DocumentParser, LenientlyReadFilesStillReachTheParser)
 
 TEST (DocumentParser, TheLimitIsExact)
 {
-    EXPECT_TRUE (DocumentParser::xmlNestingWithin (nestedXml (DocumentParser::maxDepth), DocumentParser::maxDepth));
-    EXPECT_FALSE (DocumentParser::xmlNestingWithin (nestedXml (DocumentParser::maxDepth + 1), DocumentParser::maxDepth));
+    EXPECT_TRUE (DocumentParser::xmlWithinLimits (nestedXml (DocumentParser::maxDepth), DocumentParser::maxDepth));
+    EXPECT_FALSE (DocumentParser::xmlWithinLimits (nestedXml (DocumentParser::maxDepth + 1), DocumentParser::maxDepth));
     EXPECT_NE (DocumentParser::parseXml (nestedXml (DocumentParser::maxDepth)), nullptr);
     EXPECT_EQ (DocumentParser::parseXml (nestedXml (DocumentParser::maxDepth + 1)), nullptr);
 
     // Siblings and empty elements add no depth.
-    EXPECT_TRUE (DocumentParser::xmlNestingWithin ("<r>" + repeated ("<a><b/></a>", 5000) + "</r>", 2));
-    EXPECT_FALSE (DocumentParser::xmlNestingWithin ("<r>" + repeated ("<a><b/></a>", 5000) + "</r>", 1));
+    EXPECT_TRUE (DocumentParser::xmlWithinLimits ("<r>" + repeated ("<a><b/></a>", 5000) + "</r>", 2));
+    EXPECT_FALSE (DocumentParser::xmlWithinLimits ("<r>" + repeated ("<a><b/></a>", 5000) + "</r>", 1));
 
     EXPECT_TRUE (DocumentParser::parseJson (nestedJson (DocumentParser::maxDepth)).isArray());
     EXPECT_TRUE (DocumentParser::parseJson (nestedJson (DocumentParser::maxDepth + 1)).isVoid());
-    EXPECT_TRUE (JsonReader::parse ("[" + repeated ("{\"a\": [1]}, ", 5000) + "0]", 3).isArray());
-    EXPECT_TRUE (JsonReader::parse ("[" + repeated ("{\"a\": [1]}, ", 5000) + "0]", 2).isVoid());
+    EXPECT_TRUE (JsonReader::parse ("[" + repeated ("{\"a\": [1]}, ", 5000) + "0]", 3, DocumentParser::maxNames).isArray());
+    EXPECT_TRUE (JsonReader::parse ("[" + repeated ("{\"a\": [1]}, ", 5000) + "0]", 2, DocumentParser::maxNames).isVoid());
 }
 
 // Nesting hidden where a count of tags alone would miss it: each of these makes the framework's
@@ -132,7 +132,7 @@ TEST (DocumentParser, DeepDocumentsAreRefusedHoweverTheNestingIsDressed)
     for (const auto& c : xmlCases)
     {
         SCOPED_TRACE (c.label);
-        EXPECT_FALSE (DocumentParser::xmlNestingWithin (c.text, DocumentParser::maxDepth));
+        EXPECT_FALSE (DocumentParser::xmlWithinLimits (c.text, DocumentParser::maxDepth));
         EXPECT_EQ (DocumentParser::parseXml (c.text), nullptr);
     }
 
@@ -147,5 +147,157 @@ TEST (DocumentParser, DeepDocumentsAreRefusedHoweverTheNestingIsDressed)
     {
         SCOPED_TRACE (c.label);
         EXPECT_TRUE (DocumentParser::parseJson (c.text).isVoid());
+    }
+}
+
+namespace
+{
+// Whether the framework's pool of identifiers held the name already: a name it did not hold is
+// added as the very string handed to it.
+bool wasPooled (const juce::String& name)
+{
+    const juce::String probe (name.toRawUTF8()); // a buffer of its own
+    return juce::StringPool::getGlobalPool().getPooledString (probe).getCharPointer().getAddress()
+        != probe.getCharPointer().getAddress();
+}
+
+// count names no other test makes, in one of the shapes that cost the framework's readers most.
+struct NameShape
+{
+    const char* label;
+    bool isJson;
+    juce::String (*document) (const juce::StringArray& names);
+};
+
+juce::String joinedNames (const juce::StringArray& names, const char* before, const char* after)
+{
+    juce::String text;
+    for (const auto& name : names)
+        text << before << name << after;
+    return text;
+}
+
+const NameShape nameShapes[] = {
+    { "JSON, one object", true, [] (const juce::StringArray& n) { return "{\"a\": 0" + joinedNames (n, ", \"", "\": 1") + "}"; } },
+    { "JSON, objects of one name", true, [] (const juce::StringArray& n) { return "[{\"a\": 0}" + joinedNames (n, ", {\"", "\": 1}") + "]"; } },
+    { "XML, attributes of one element", false, [] (const juce::StringArray& n) { return "<r" + joinedNames (n, " ", "=\"1\"") + "/>"; } },
+    { "XML, elements", false, [] (const juce::StringArray& n) { return "<r>" + joinedNames (n, "<", "/>") + "</r>"; } },
+};
+
+juce::StringArray freshNames (int count)
+{
+    const auto prefix = "u" + juce::Uuid().toString() + "_";
+    juce::StringArray names;
+    for (int i = 0; i < count; ++i)
+        names.add (prefix + juce::String (i));
+    return names;
+}
+} // namespace
+
+// Every distinct name becomes an identifier in the framework's process-wide pool: a document with
+// more than the limit is refused before any of its names gets there; one at the limit reads as
+// the framework reads it.
+TEST (DocumentParser, DocumentsWithTooManyDistinctNamesAreRefusedBeforeTheirNamesArePooled)
+{
+    for (const auto& shape : nameShapes)
+    {
+        SCOPED_TRACE (shape.label);
+
+        // "r" (XML) and "a" (JSON) are names of the document too.
+        const auto atLimit = freshNames (DocumentParser::maxNames - 1);
+        const auto overLimit = freshNames (DocumentParser::maxNames);
+        const auto accepted = shape.document (atLimit);
+        const auto refused = shape.document (overLimit);
+
+        // What a refused document gave is held while the pool is asked, so that the pool's
+        // clean-up cannot take names it would have left there.
+        juce::var keptJson;
+        std::unique_ptr<juce::XmlElement> keptXml;
+
+        if (shape.isJson)
+        {
+            const auto ours = DocumentParser::parseJson (accepted);
+            EXPECT_FALSE (ours.isVoid());
+            EXPECT_EQ (juce::JSON::toString (ours), juce::JSON::toString (juce::JSON::parse (accepted)));
+
+            keptJson = DocumentParser::parseJson (refused);
+            EXPECT_TRUE (keptJson.isVoid());
+        }
+        else
+        {
+            const auto ours = DocumentParser::parseXml (accepted);
+            ASSERT_NE (ours, nullptr);
+            EXPECT_TRUE (ours->isEquivalentTo (juce::parseXML (accepted).get(), false));
+
+            keptXml = DocumentParser::parseXml (refused);
+            EXPECT_EQ (keptXml, nullptr);
+        }
+
+        int pooled = 0;
+        for (const auto& name : overLimit)
+            pooled += wasPooled (name) ? 1 : 0;
+        EXPECT_EQ (pooled, 0) << "names of the refused document in the pool, of " << overLimit.size();
+    }
+
+    // The probes and the accepted documents' names, held by nothing now.
+    juce::StringPool::getGlobalPool().garbageCollect();
+}
+
+namespace
+{
+// The most references "&amp;" (five bytes each) that values may hold at the limit: values of
+// count references each, values of them in all.
+int mostReferencesPerValue (int values)
+{
+    const auto copied = [] (juce::int64 count) { return 5 * count * (count - 1) / 2; };
+    int count = 1;
+    while ((juce::int64) values * copied (count + 1) <= DocumentParser::maxReferenceCopyBytes)
+        ++count;
+    return count;
+}
+
+juce::String elementsWithReferences (int values, int referencesEach)
+{
+    return "<r>" + repeated ("<a v=\"" + repeated ("&amp;", referencesEach) + "\"/>", values) + "</r>";
+}
+} // namespace
+
+// The framework's parser copies an attribute value read so far for every reference in it: values
+// full of references cost time growing with their square, and past a limit the document is
+// refused. References in text cost nothing of the kind.
+TEST (DocumentParser, AttributeValuesFullOfReferencesAreRefusedPastTheLimit)
+{
+    struct Case
+    {
+        const char* label;
+        juce::String text;
+        bool accepted;
+    };
+
+    const auto inOneValue = mostReferencesPerValue (1);
+    const auto inEachOf64 = mostReferencesPerValue (64);
+
+    const Case cases[] = {
+        { "one value at the limit", elementsWithReferences (1, inOneValue), true },
+        { "one value past it", elementsWithReferences (1, inOneValue + 1), false },
+        { "64 values at the limit", elementsWithReferences (64, inEachOf64), true },
+        { "64 values past it", elementsWithReferences (64, inEachOf64 + 1), false },
+        { "unknown references in a theme", "<Theme name=\"T\"><VPS x=\"" + repeated ("<a>&x</a>;", 90000) + "\"/></Theme>", false },
+        { "references in text", "<r>" + repeated ("&amp;&x;&#169;", 100000) + "</r>", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto ours = DocumentParser::parseXml (c.text);
+
+        if (! c.accepted)
+        {
+            EXPECT_EQ (ours, nullptr);
+            continue;
+        }
+
+        ASSERT_NE (ours, nullptr);
+        EXPECT_TRUE (ours->isEquivalentTo (juce::parseXML (c.text).get(), false));
     }
 }

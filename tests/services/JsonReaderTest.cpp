@@ -5,7 +5,9 @@
 #include "services/JsonTestSupport.h"
 #include "support/CraftedDocuments.h"
 
+#include <cstring>
 #include <limits>
+#include <string>
 
 using namespace zyo;
 using zyo::test::sameVar;
@@ -177,11 +179,85 @@ TEST (JsonReader, NestingLimitCountsArraysAndObjects)
     const auto nested = [] (int levels)
     { return juce::String::repeatedString ("{\"a\": [", levels) + juce::String::repeatedString ("]}", levels); };
 
-    EXPECT_FALSE (JsonReader::parse (nested (3), 6).isVoid());
-    EXPECT_TRUE (JsonReader::parse (nested (3), 5).isVoid());
-    EXPECT_TRUE (JsonReader::parse ("[[1], [2], [[3]]]", 2).isVoid());
-    EXPECT_FALSE (JsonReader::parse ("[[1], [2], [[3]]]", 3).isVoid());
+    EXPECT_FALSE (JsonReader::parse (nested (3), 6, DocumentParser::maxNames).isVoid());
+    EXPECT_TRUE (JsonReader::parse (nested (3), 5, DocumentParser::maxNames).isVoid());
+    EXPECT_TRUE (JsonReader::parse ("[[1], [2], [[3]]]", 2, DocumentParser::maxNames).isVoid());
+    EXPECT_FALSE (JsonReader::parse ("[[1], [2], [[3]]]", 3, DocumentParser::maxNames).isVoid());
 
     // Refused deep down, the part read so far is let go without recursing through it.
-    EXPECT_TRUE (JsonReader::parse (juce::String::repeatedString ("[1, ", 100000), 1000000).isVoid());
+    EXPECT_TRUE (JsonReader::parse (juce::String::repeatedString ("[1, ", 100000), 1000000, DocumentParser::maxNames).isVoid());
+}
+
+namespace
+{
+// The bytes as they are, invalid UTF-8 included, in a string of the framework's (which copies
+// them unchanged where each lone lead byte stands for a character of one byte).
+juce::String rawText (const char* bytes) { return juce::String (juce::CharPointer_UTF8 (bytes)); }
+} // namespace
+
+// A lead byte promises continuation bytes; where they do not come, the framework's reader steps
+// to the next byte that does not continue the character (the terminating zero included) and
+// reads on from there. So does this one, and never steps past the end of the text.
+TEST (JsonReader, StepsOverACharacterAsTheFrameworkDoes)
+{
+    const char* const documents[] = {
+        "[\"\xe1" "a\"]",          // a truncated character in a string, then the closing quote
+        "[\"\\\xe1" "a\"]",        // a truncated character after a backslash
+        "[\"\xf1", "[\"x\\\xf3",   // a truncated lead byte right before the end
+        "{\"\xf5\": 1}",           // in a name
+        "[\"\xc3\"]",              // a lead byte of two, the quote after it
+    };
+
+    for (const auto* bytes : documents)
+    {
+        SCOPED_TRACE (juce::String::toHexString (bytes, (int) std::strlen (bytes)).toStdString());
+        const auto text = rawText (bytes);
+        ASSERT_EQ (std::strlen (text.toRawUTF8()), std::strlen (bytes));
+
+        const auto ours = DocumentParser::parseJson (text);
+        const auto theirs = juce::JSON::parse (text);
+        EXPECT_TRUE (sameVar (ours, theirs)) << "ours:   " << describe (ours) << "\ntheirs: " << describe (theirs);
+    }
+}
+
+namespace
+{
+// The text, then, beyond its terminating zero (in the string's own buffer), bytes that a reader
+// stepping past the end would read as the rest of a document.
+juce::String withBytesPastTheEnd (const char* text, const char* past)
+{
+    auto result = rawText (text);
+    const auto length = std::strlen (text), pastLength = std::strlen (past);
+    result.preallocateBytes (length + 1 + pastLength + 1);
+    std::memcpy (const_cast<char*> (result.toRawUTF8()) + length + 1, past, pastLength + 1);
+    return result;
+}
+} // namespace
+
+// A text that ends in a lead byte promising more bytes than are left is read up to its end and no
+// further: what lies beyond the terminating zero never makes it a document.
+TEST (JsonReader, NeverStepsPastTheEndOfTheText)
+{
+    struct Case
+    {
+        const char* label;
+        const char* text;
+        const char* past; // read by a step of four bytes from the lead byte
+    };
+
+    const Case cases[] = {
+        { "in a string", "[\"\xf1", "xx\"]" },
+        { "after a backslash", "[\"x\\\xf3", "xx\"]" },
+        { "in a name", "{\"\xf5", "xx\": 1}" },
+        { "a blank (a tab, read from its lead byte)", "[\xe9", "x\"\"]" },
+        { "a blank of four bytes", "[\xf9", "xx\"\"]" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto text = withBytesPastTheEnd (c.text, c.past);
+        ASSERT_EQ (std::strlen (text.toRawUTF8()), std::strlen (c.text));
+        EXPECT_TRUE (DocumentParser::parseJson (text).isVoid()) << describe (DocumentParser::parseJson (text));
+    }
 }
