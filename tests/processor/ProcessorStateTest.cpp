@@ -441,7 +441,7 @@ TEST (ProcessorState, EveryInfoElementIsTakenUpAndTheLastOneCounts)
         }
 
         loadStateTree (processor, tree);
-        EXPECT_EQ (juce::File (processor.presetManager->currentPresetPath), last) << lastModified;
+        EXPECT_EQ (processor.presetManager->currentPresetPath, last.getFullPathName());
         EXPECT_EQ (processor.presetManager->checkModified(), lastModified);
         EXPECT_FALSE (processor.parameters.copyState().getChildWithName ("INFO").isValid()) << lastModified;
 
@@ -450,7 +450,7 @@ TEST (ProcessorState, EveryInfoElementIsTakenUpAndTheLastOneCounts)
         for (const auto& child : saved)
             infos += child.hasType ("INFO") ? 1 : 0;
         EXPECT_EQ (infos, 1) << lastModified;
-        EXPECT_EQ (juce::File (saved.getChildWithName ("INFO").getProperty ("Path").toString()), last) << lastModified;
+        EXPECT_EQ (saved.getChildWithName ("INFO").getProperty ("Path").toString(), last.getFullPathName());
         EXPECT_EQ ((bool) saved.getChildWithName ("INFO").getProperty ("Modified"), lastModified);
     }
     other.deleteFile();
