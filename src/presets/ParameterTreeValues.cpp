@@ -17,12 +17,57 @@ float ParameterTreeValues::defaultPlainValue (const juce::RangedAudioParameter& 
     return parameter.convertFrom0to1 (parameter.getDefaultValue());
 }
 
-void ParameterTreeValues::giveEveryParameterItsStoredValue (juce::AudioProcessorValueTreeState& parameters)
+namespace
 {
-    std::map<juce::String, juce::ValueTree> stored;
-    for (const auto& child : parameters.state)
+// The child of each parameter ID that the parameter state binds: the last one.
+std::map<juce::String, juce::ValueTree> childrenThatCount (const juce::ValueTree& parameterTree)
+{
+    std::map<juce::String, juce::ValueTree> children;
+    for (const auto& child : parameterTree)
         if (child.hasType (paramType))
-            stored[child.getProperty (idProperty).toString()] = child;
+            children[child.getProperty (idProperty).toString()] = child;
+    return children;
+}
+} // namespace
+
+void ParameterTreeValues::giveEveryParameterAValue (juce::ValueTree& parameterTree,
+                                                    const juce::AudioProcessorValueTreeState& parameters)
+{
+    auto stored = childrenThatCount (parameterTree);
+
+    for (auto* parameter : parameters.processor.getParameters())
+    {
+        const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        auto& child = stored[ranged->getParameterID()];
+        if (! child.isValid())
+        {
+            child = juce::ValueTree (paramType);
+            child.setProperty (idProperty, ranged->getParameterID(), nullptr);
+            parameterTree.appendChild (child, nullptr);
+        }
+
+        if (! child.hasProperty (valueProperty))
+            child.setProperty (valueProperty, (double) defaultPlainValue (*ranged), nullptr);
+    }
+
+    for (auto child : parameterTree)
+    {
+        if (! child.hasType (paramType) || child.hasProperty (valueProperty))
+            continue;
+
+        const auto id = child.getProperty (idProperty).toString();
+        if (parameters.getParameter (id) != nullptr)
+            child.setProperty (valueProperty, stored[id].getProperty (valueProperty), nullptr);
+    }
+}
+
+void ParameterTreeValues::giveEveryParameterItsStoredValue (juce::AudioProcessorValueTreeState& parameters,
+                                                            const juce::ValueTree& storedState)
+{
+    const auto stored = childrenThatCount (storedState);
 
     for (auto* parameter : parameters.processor.getParameters())
     {

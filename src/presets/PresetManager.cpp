@@ -333,11 +333,11 @@ bool PresetManager::checkModified()
     return presetModified;
 }
 
-void PresetManager::markRestoredState (bool savedAsModified)
+void PresetManager::markRestoredState (bool savedAsModified, const juce::ValueTree& restoredState)
 {
     if (! savedAsModified)
     {
-        loadedPresetState = apvts.state.createCopy();
+        loadedPresetState = restoredState.createCopy();
         loadedModulationState = getModulationState ? getModulationState().createCopy() : juce::ValueTree (modulationType);
     }
 
@@ -362,30 +362,23 @@ void PresetManager::valueTreeRedirected (juce::ValueTree& redirectedTree)
     presetNameValue.referTo (redirectedTree.getPropertyAsValue (presetNameProperty, nullptr));
 
     const auto file = PresetPaths::resolvePresetPath (currentPresetPath);
+    const auto parts = file != juce::File() ? PresetFileStore::splitPreset (PresetFileStore::readPresetTree (file))
+                                            : std::nullopt;
 
-    if (file == juce::File())
+    // Without a readable preset file there is nothing to compare with: an earlier preset's
+    // values would stand in for it.
+    if (! parts.has_value() || ! parts->parameters.isValid())
     {
-        if (loadedPresetState.isValid())
-            loadedPresetState.removeAllProperties (nullptr);
-
+        loadedPresetState = juce::ValueTree();
         loadedModulationState = juce::ValueTree (modulationType);
     }
     else
     {
-        if (const auto parts = PresetFileStore::splitPreset (PresetFileStore::readPresetTree (file)))
-        {
-            if (parts->parameters.isValid())
-                loadedPresetState = parts->parameters;
-
-            loadedModulationState = parts->modulation;
-        }
-
-        if (loadedPresetState.isValid())
-        {
-            ParameterTreeValues::giveNonFiniteValuesTheirDefaults (loadedPresetState, apvts);
-            setBankAndPath (loadedPresetState, file);
-            applyPresetParameters (loadedPresetState);
-        }
+        loadedPresetState = parts->parameters;
+        loadedModulationState = parts->modulation;
+        ParameterTreeValues::giveNonFiniteValuesTheirDefaults (loadedPresetState, apvts);
+        setBankAndPath (loadedPresetState, file);
+        applyPresetParameters (loadedPresetState);
     }
 
     modifiedCheckPending = true;

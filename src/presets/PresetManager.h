@@ -105,11 +105,12 @@ public:
     static bool connectionsEqual (const juce::ValueTree& routing, const juce::ValueTree& reference);
     // Runs the check when one is pending and returns the mark.
     bool checkModified();
-    // A host state has just replaced the live state. Saved as unmodified (or without the mark,
-    // by an older build), the live parameters and routing become the loaded preset's, so it
-    // reads as unmodified until something changes. Saved as modified, it reads as modified and
-    // is compared with the preset file as the restore re-read it.
-    void markRestoredState (bool savedAsModified);
+    // A host state has just replaced the live state; restoredState is a copy of the tree that
+    // went live. Saved as unmodified (or without the mark, by an older build), those parameters
+    // and the live routing become the loaded preset's, so it reads as unmodified until something
+    // changes. Saved as modified, it reads as modified and is compared with the preset file as the
+    // restore re-read it, or with nothing when that file could not be read.
+    void markRestoredState (bool savedAsModified, const juce::ValueTree& restoredState);
 
     //==============================================================================
     // Host program list, safe from any thread.

@@ -49,6 +49,22 @@ std::unique_ptr<juce::XmlElement> readWrappedState (const void* data, int sizeIn
 // Whether the preset read as modified when the state was saved. Older builds wrote no mark and
 // read none: they ignore the attribute.
 const juce::Identifier modifiedMark { "Modified" };
+const juce::Identifier infoType { "INFO" };
+
+// Takes every INFO element out of tree and returns the last one (invalid when there was none).
+juce::ValueTree takeInfo (juce::ValueTree& tree)
+{
+    juce::ValueTree last;
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        if (! tree.getChild (i).hasType (infoType))
+            continue;
+        if (! last.isValid())
+            last = tree.getChild (i);
+        tree.removeChild (i, nullptr);
+    }
+    return last;
+}
 
 juce::String xmlText (const juce::XmlElement& xml)
 {
@@ -156,7 +172,18 @@ void ZYOAudioProcessor::EditorSideRefresh::request (bool refreshSourceList)
 {
     if (refreshSourceList)
         sourceListWanted.store (true);
+    routingLoaded.store (true);
+    dispatch();
+}
 
+void ZYOAudioProcessor::EditorSideRefresh::requestUndoHistoryClear()
+{
+    undoHistoryClearWanted.store (true);
+    dispatch();
+}
+
+void ZYOAudioProcessor::EditorSideRefresh::dispatch()
+{
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         cancelPendingUpdate();
@@ -170,6 +197,13 @@ void ZYOAudioProcessor::EditorSideRefresh::request (bool refreshSourceList)
 
 void ZYOAudioProcessor::EditorSideRefresh::handleAsyncUpdate()
 {
+    // The parameter state's timer writes host changes into this history on the message thread.
+    if (undoHistoryClearWanted.exchange (false))
+        processor.undoManager.clearUndoHistory();
+
+    if (! routingLoaded.exchange (false))
+        return;
+
     if (auto* system = processor.modulationSystem.get())
         system->mutedSourceKeys.clear();
 
@@ -214,12 +248,14 @@ void ZYOAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     const auto oldRouting = state.getChildWithName ("MODULATION_SYSTEM");
     if (oldRouting.isValid())
         state.removeChild (oldRouting, nullptr);
+    // One INFO, the one written here, whatever a preset file brought into the live state.
+    takeInfo (state);
 
     state.appendChild (locks, nullptr);
     state.appendChild (quat, nullptr);
     state.appendChild (saveModulationState(), nullptr);
 
-    juce::ValueTree info ("INFO");
+    juce::ValueTree info (infoType);
     info.setProperty ("Path", presetManager != nullptr ? presetManager->currentPresetPath : juce::String(), nullptr);
     // Checked now: without an editor no preset bar has looked since the last change.
     if (presetManager != nullptr)
@@ -258,9 +294,10 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     // A value that is not a number would reach the sound and the editor as it is.
     ParameterTreeValues::giveNonFiniteValuesTheirDefaults (tree, parameters);
 
-    // Only an existing preset file inside the presets folder becomes the current path.
+    // Only an existing preset file inside the presets folder becomes the current path. Every INFO
+    // element is taken up (none may stay in the live state); the last one written counts.
     juce::String path;
-    const auto info = tree.getChildWithName ("INFO");
+    const auto info = takeInfo (tree);
     const auto savedAsModified = info.isValid() && (bool) info.getProperty (modifiedMark, false);
     if (info.isValid())
     {
@@ -271,7 +308,6 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
             if (resolved != juce::File())
                 path = resolved.getFullPathName();
         }
-        tree.removeChild (info, nullptr);
     }
     else
     {
@@ -287,13 +323,18 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (presetManager != nullptr)
         presetManager->currentPresetPath = path;
 
+    // The tree is made whole before it goes live: upgraded, with a value for every parameter. From
+    // the replacement on, the parameter state's timer writes into the live tree on the message
+    // thread, which need not be this one (a plug-in's own, beside the host's): this thread then
+    // reads only its own copy, and sets nothing but parameters, as any host thread may.
+    PresetManager::applyPresetParameters (tree);
+    ParameterTreeValues::giveEveryParameterAValue (tree, parameters);
+    const auto restored = tree.createCopy();
     parameters.replaceState (tree);
-    PresetManager::applyPresetParameters (parameters.state);
 
     // A host may save again before any editor opens: the locks hold from now on.
     applyLocks (pendingLocks);
-    ParameterTreeValues::giveEveryParameterItsStoredValue (parameters);
-    ParameterTreeValues::recordEveryParameterValue (parameters);
+    ParameterTreeValues::giveEveryParameterItsStoredValue (parameters, restored);
 
     if (quat.isValid())
     {
@@ -313,14 +354,18 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         const auto connections = routing.getChildWithName ("MODULATION_CONNECTIONS");
         if (connections.getProperty ("version", "1.0").toString() == "1.0" && presetManager != nullptr)
-            presetManager->loadModulationConnections (routing, parameters.state);
+            presetManager->loadModulationConnections (routing, restored);
         loadModulationState (routing);
     }
 
-    logToLoadingLog ("\nUpdated Tree = \n" + xmlText (parameters.state));
-    undoManager.clearUndoHistory();
+    logToLoadingLog ("\nUpdated Tree = \n" + xmlText (restored));
+
+    // The parameter state cleared its own undo manager as it replaced the tree, under the lock its
+    // timer takes to write host changes into it. Any other undo history is the editor's alone.
+    if (parameters.undoManager != &undoManager)
+        editorSideRefresh.requestUndoHistoryClear();
 
     if (presetManager != nullptr)
-        presetManager->markRestoredState (savedAsModified);
+        presetManager->markRestoredState (savedAsModified, restored);
 }
 } // namespace zyo

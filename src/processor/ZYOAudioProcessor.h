@@ -119,16 +119,21 @@ private:
     template <typename Function>
     void forEachEngineListener (Function&& f);
 
-    // What a routing restore leaves for the editor side: the muted-source marks, the source list
-    // and the open editor. Done on the message thread, whichever thread restored (the host picks it).
+    // What a restore leaves for the editor side: the undo history, and after a routing the
+    // muted-source marks, the source list and the open editor. Done on the message thread,
+    // whichever thread restored (the host picks it).
     struct EditorSideRefresh : juce::AsyncUpdater
     {
         explicit EditorSideRefresh (ZYOAudioProcessor& owner) : processor (owner) {}
         // Any thread but the audio thread.
         void request (bool refreshSourceList);
+        void requestUndoHistoryClear();
         void handleAsyncUpdate() override;
         ZYOAudioProcessor& processor;
-        std::atomic<bool> sourceListWanted { false };
+        std::atomic<bool> routingLoaded { false }, sourceListWanted { false }, undoHistoryClearWanted { false };
+
+    private:
+        void dispatch();
     };
 
     // Largest host block prepared for; longer host blocks are rendered in pieces of this size.

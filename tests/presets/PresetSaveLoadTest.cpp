@@ -379,11 +379,11 @@ TEST_F (PresetSaveLoadTest, RedirectReadsTheCurrentFileIntoTheBaselines)
                                                   makeRouting ({ { "A@0#0", "LADDER_RES@0", 0.5 } })));
     EXPECT_TRUE (manager.modifiedCheckPending);
 
-    // A path from a host state that leads outside the library is not read.
+    // A path from a host state that leads outside the library is not read, and the earlier
+    // preset's values do not stand in for it.
     manager.currentPresetPath = presetsRoot().getParentDirectory().getChildFile ("x.noodle").getFullPathName();
     rig.processor.parameters.replaceState (rig.processor.parameters.copyState());
-    EXPECT_EQ (manager.loadedPresetState.getNumProperties(), 0);
-    EXPECT_GT (manager.loadedPresetState.getNumChildren(), 0);
+    EXPECT_FALSE (manager.loadedPresetState.isValid());
     EXPECT_EQ (manager.loadedModulationState.getNumChildren(), 0);
 }
 

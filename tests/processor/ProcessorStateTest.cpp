@@ -370,6 +370,92 @@ TEST (ProcessorState, ARestoredStateReadsAsModifiedExactlyWhenItWasSavedSo)
     }
 }
 
+// The preset file of a restored state can no longer be read (its text is broken, or it is gone):
+// nothing earlier stands in for it, so the state reads as modified exactly when it was saved so,
+// even where its values match the preset this instance held before.
+TEST (ProcessorState, WhenThePresetFileCannotBeReadTheRestoreKeepsTheSavedMark)
+{
+    struct Case
+    {
+        const char* what;
+        bool savedAsModified;
+        bool fileGone;
+    };
+
+    for (const auto& c : { Case { "broken, saved modified", true, false }, Case { "broken, saved as loaded", false, false },
+                           Case { "gone, saved modified", true, true }, Case { "gone, saved as loaded", false, true } })
+    {
+        ZYOAudioProcessor processor;
+        const auto file = PresetManager::userFolder().getChildFile ("Kept.noodle");
+        setParameter (processor, "LADDER_FREQ", 5000.0f);
+        ASSERT_NE (processor.presetManager->savePresetToFile ("Kept", file.getFullPathName(), false), nullptr) << c.what;
+        const auto xml = juce::parseXML (file.loadFileAsString());
+        ASSERT_NE (xml, nullptr) << c.what;
+        processor.presetManager->loadPreset (juce::ValueTree::fromXml (*xml), file.getFullPathName(), file);
+        ASSERT_FALSE (processor.presetManager->checkModified()) << c.what;
+
+        // Saved while the file held other values (or as loaded); broken or removed since.
+        auto session = stateTree (processor);
+        session.getChildWithName ("INFO").setProperty ("Modified", c.savedAsModified, nullptr);
+        if (c.fileGone)
+        {
+            ASSERT_TRUE (file.deleteFile()) << c.what;
+        }
+        else
+        {
+            ASSERT_TRUE (file.replaceWithText ("<PRESET presetName=\"Kept\"><PARAMETERS><PARAM")) << c.what;
+        }
+
+        loadStateTree (processor, session);
+        EXPECT_EQ (processor.presetManager->checkModified(), c.savedAsModified) << c.what;
+        processor.parameters.copyState();
+        EXPECT_EQ (processor.presetManager->checkModified(), c.savedAsModified) << c.what;
+        file.deleteFile();
+    }
+}
+
+// A state may carry many "INFO" elements (a build that kept the stale ones in the live state saved
+// them again and again). The restore takes up every one: the last one written decides the path and
+// the modified mark, none stays in the live state, and the next save holds exactly one.
+TEST (ProcessorState, EveryInfoElementIsTakenUpAndTheLastOneCounts)
+{
+    ZYOAudioProcessor processor;
+    const juce::File factoryPreset (processor.presetManager->currentPresetPath);
+    const auto other = PresetManager::userFolder().getChildFile ("Other.noodle");
+    ASSERT_TRUE (factoryPreset.copyFileTo (other));
+    setParameter (processor, "LADDER_FREQ", 5000.0f); // unlike both files
+    const auto edited = stateTree (processor);
+
+    for (const bool lastModified : { false, true })
+    {
+        const auto last = lastModified ? other : factoryPreset;
+        const auto stale = lastModified ? factoryPreset : other;
+        auto tree = edited.createCopy();
+        tree.removeChild (tree.getChildWithName ("INFO"), nullptr);
+        for (int i = 0; i < 1000; ++i)
+        {
+            juce::ValueTree info ("INFO");
+            info.setProperty ("Path", (i < 999 ? stale : last).getFullPathName(), nullptr);
+            info.setProperty ("Modified", i < 999 ? ! lastModified : lastModified, nullptr);
+            tree.appendChild (info, nullptr);
+        }
+
+        loadStateTree (processor, tree);
+        EXPECT_EQ (processor.presetManager->currentPresetPath, last.getFullPathName());
+        EXPECT_EQ (processor.presetManager->checkModified(), lastModified);
+        EXPECT_FALSE (processor.parameters.copyState().getChildWithName ("INFO").isValid()) << lastModified;
+
+        const auto saved = stateTree (processor);
+        int infos = 0;
+        for (const auto& child : saved)
+            infos += child.hasType ("INFO") ? 1 : 0;
+        EXPECT_EQ (infos, 1) << lastModified;
+        EXPECT_EQ (saved.getChildWithName ("INFO").getProperty ("Path").toString(), last.getFullPathName());
+        EXPECT_EQ ((bool) saved.getChildWithName ("INFO").getProperty ("Modified"), lastModified);
+    }
+    other.deleteFile();
+}
+
 // A host moved the parameters after saving (an on/off parameter from 0.106 to 0.386: "off" both
 // times): after the restore it reads every parameter as restored, as a fresh instance given the
 // same state does, and the on/off ones at exactly 0 or 1.
