@@ -58,9 +58,11 @@ inline bool runThisThreadInRealTime()
 
 // A host's audio thread paced in real time (48 kHz, 512 samples): a new four-note chord every
 // half second over eight voices, each block timed into the phase `times` is in. Before each block
-// the automated parameters (none, unless given) get a random value, timed with the block.
+// (or the first block after each automationInterval, when one is given) the automated parameters
+// (none, unless given) get a random value, timed with the block.
 inline void playChords (juce::AudioProcessor& processor, const juce::Array<juce::AudioProcessorParameter*>& automated,
-                        BlockTimes& times, const std::atomic<bool>& stop)
+                        BlockTimes& times, const std::atomic<bool>& stop,
+                        std::chrono::milliseconds automationInterval = std::chrono::milliseconds (0))
 {
     juce::Random random (1);
     juce::AudioBuffer<float> buffer (2, kChordBlock);
@@ -70,6 +72,7 @@ inline void playChords (juce::AudioProcessor& processor, const juce::Array<juce:
     const auto period = std::chrono::microseconds ((long) (1.0e6 * kChordBlock / kChordRate));
 
     auto next = std::chrono::steady_clock::now();
+    auto nextAutomation = next;
     for (int block = 0; ! stop.load(); ++block)
     {
         midi.clear();
@@ -86,8 +89,12 @@ inline void playChords (juce::AudioProcessor& processor, const juce::Array<juce:
 
         const auto phase = times.phase.load();
         const auto start = std::chrono::steady_clock::now();
-        for (auto* parameter : automated)
-            parameter->setValueNotifyingHost (random.nextFloat());
+        if (start >= nextAutomation)
+        {
+            for (auto* parameter : automated)
+                parameter->setValueNotifyingHost (random.nextFloat());
+            nextAutomation += automationInterval;
+        }
         const auto cpuStart = threadCpuMs();
         const auto switchesBefore = voluntarySwitches();
         buffer.clear();

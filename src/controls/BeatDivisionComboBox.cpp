@@ -98,7 +98,7 @@ void BeatDivisionComboBox::handleDivisionChoice (int menuId)
 
     if (parameterState != nullptr && divisionParameterID.isNotEmpty())
         if (auto* parameter = parameterState->getParameter (divisionParameterID))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
+            ParameterChangeHub::setAsUserEdit (*parameter, parameter->convertTo0to1 ((float) index));
 
     divisionIndex = index;
     setSelectedId (0, juce::dontSendNotification);

@@ -3,6 +3,7 @@
 #include "controls/ControlMenu.h"
 #include "controls/ModulationEditing.h"
 #include "processor/LockableAudioParameterChoice.h"
+#include "processor/ParameterChangeHub.h"
 
 #include <cmath>
 
@@ -74,7 +75,7 @@ void MyComboBox::setValue (double value, juce::NotificationType)
         return;
 
     const auto index = (int) juce::jlimit (0.0, (double) (choices - 1), std::trunc (value));
-    boundParameter->setValueNotifyingHost (choices > 1 ? (float) index / (float) (choices - 1) : 0.0f);
+    ParameterChangeHub::setAsUserEdit (*boundParameter, choices > 1 ? (float) index / (float) (choices - 1) : 0.0f);
 }
 
 void MyComboBox::randomize()

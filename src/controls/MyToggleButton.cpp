@@ -16,7 +16,8 @@ MyToggleButton::MyToggleButton (const juce::String& buttonName, int glowSize)
 MyToggleButton::~MyToggleButton() = default;
 
 void MyToggleButton::attachToParameter (std::unique_ptr<ButtonParameterAttachment>& holder,
-                                        const juce::String& parameterID, juce::AudioProcessorValueTreeState& state)
+                                        const juce::String& parameterID, juce::AudioProcessorValueTreeState& state,
+                                        juce::UndoManager* undoManager)
 {
     auto* parameter = state.getParameter (parameterID);
     if (parameter == nullptr)
@@ -24,7 +25,7 @@ void MyToggleButton::attachToParameter (std::unique_ptr<ButtonParameterAttachmen
 
     caption.setText (parameter->getName (1024), juce::dontSendNotification);
     holder.reset();
-    holder = std::make_unique<ButtonParameterAttachment> (*parameter, shapeButton, state.undoManager);
+    holder = std::make_unique<ButtonParameterAttachment> (*parameter, shapeButton, undoManager);
 }
 
 void MyToggleButton::setCaptionMode (int mode)

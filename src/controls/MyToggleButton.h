@@ -23,10 +23,10 @@ public:
     MyToggleButton (const juce::String& buttonName, int glowSize);
     ~MyToggleButton() override;
 
-    // Captions the toggle with the parameter's name and binds it through the state's own undo
-    // manager; the attachment goes into the holder (replacing what was there).
-    virtual void attachToParameter (std::unique_ptr<ButtonParameterAttachment>& holder,
-                                    const juce::String& parameterID, juce::AudioProcessorValueTreeState& state);
+    // Captions the toggle with the parameter's name and binds it with the given undo manager (each
+    // click a step of its own); the attachment goes into the holder (replacing what was there).
+    virtual void attachToParameter (std::unique_ptr<ButtonParameterAttachment>& holder, const juce::String& parameterID,
+                                    juce::AudioProcessorValueTreeState& state, juce::UndoManager* undoManager);
 
     void setCaptionMode (int mode);
     int getCaptionMode() const noexcept { return captionMode; }

@@ -25,7 +25,7 @@ void ParameterAttachment::setIfChanged (float newDenormalisedValue)
 {
     const auto normalised = parameter.convertTo0to1 (newDenormalisedValue);
     if (parameter.getValue() != normalised)
-        parameter.setValueNotifyingHost (normalised);
+        ParameterChangeHub::setAsUserEdit (parameter, normalised);
 }
 
 void ParameterAttachment::setValueAsCompleteGesture (float newDenormalisedValue)

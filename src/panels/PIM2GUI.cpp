@@ -182,9 +182,9 @@ void PIM2GUI::probeMoved (int probe, juce::Point<float> position)
         return;
 
     if (auto* x = parameters.getParameter (positionID (probe, true)))
-        x->setValueNotifyingHost (position.x);
+        ParameterChangeHub::setAsUserEdit (*x, position.x);
     if (auto* y = parameters.getParameter (positionID (probe, false)))
-        y->setValueNotifyingHost (position.y);
+        ParameterChangeHub::setAsUserEdit (*y, position.y);
 }
 
 void PIM2GUI::applyProbePosition (int probe)

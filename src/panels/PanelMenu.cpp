@@ -3,6 +3,7 @@
 #include "common/ModuleTexts.h"
 #include "controls/ModulationEditing.h"
 #include "panels/IGUIModule.h"
+#include "processor/ParameterChangeHub.h"
 
 namespace zyo
 {
@@ -72,7 +73,7 @@ bool applyTypeMenuResult (juce::RangedAudioParameter* typeParameter, int result,
         return false;
 
     typeParameter->beginChangeGesture();
-    typeParameter->setValueNotifyingHost (typeParameter->convertTo0to1 ((float) index));
+    ParameterChangeHub::setAsUserEdit (*typeParameter, typeParameter->convertTo0to1 ((float) index));
     typeParameter->endChangeGesture();
     return true;
 }

@@ -28,6 +28,7 @@ VoicesSelectorGUI::VoicesSelectorGUI (juce::AudioProcessorValueTreeState& state,
 
     juce::Path circle;
     circle.addEllipse (0.0f, 0.0f, 20.0f, 20.0f);
+    auto* undoManager = sharedData != nullptr ? sharedData->undoManager : nullptr;
 
     for (int i = 0; i < kNumVoices; ++i)
     {
@@ -42,7 +43,7 @@ VoicesSelectorGUI::VoicesSelectorGUI (juce::AudioProcessorValueTreeState& state,
         shape.shouldUseOnColours (true);
         shape.setClickingTogglesState (true);
         shape.onClick = nullptr;
-        button->attachToParameter (voiceAttachments[(size_t) i], "VOICES_ENABLED_NUM_" + juce::String (i), state);
+        button->attachToParameter (voiceAttachments[(size_t) i], "VOICES_ENABLED_NUM_" + juce::String (i), state, undoManager);
         button->setCaptionMode (MyToggleButton::noCaption);
         button->setMaxShapeSize (20.0f);
         addAndMakeVisible (*button);
@@ -54,7 +55,7 @@ VoicesSelectorGUI::VoicesSelectorGUI (juce::AudioProcessorValueTreeState& state,
     shuffleButton.setMaxShapeSize (20.0f);
     shuffleButton.setCaptionMode (MyToggleButton::noCaption);
     shuffleButton.setStandardColours (laf);
-    shuffleButton.attachToParameter (shuffleAttachment, "VOICES_SHUFFLE", state);
+    shuffleButton.attachToParameter (shuffleAttachment, "VOICES_SHUFFLE", state, undoManager);
     addAndMakeVisible (shuffleButton);
 
     titleLabel.setText ("Voices", juce::dontSendNotification);

@@ -1,5 +1,7 @@
 #include "processor/ParameterChangeHub.h"
 
+#include "processor/ParameterChangeAction.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -24,7 +26,8 @@ LiveHubs& liveHubs()
 }
 } // namespace
 
-ParameterChangeHub::ParameterChangeHub (juce::AudioProcessor& processor)
+ParameterChangeHub::ParameterChangeHub (juce::AudioProcessor& processor, juce::UndoManager* undoManagerToUse)
+    : undoManager (undoManagerToUse)
 {
     for (auto* parameter : processor.getParameters())
     {
@@ -66,6 +69,21 @@ ParameterChangeHub* ParameterChangeHub::find (const juce::AudioProcessorParamete
         if (hub->indices.count (&parameter) != 0)
             return hub;
     return nullptr;
+}
+
+void ParameterChangeHub::setAsUserEdit (juce::AudioProcessorParameter& parameter, float normalisedValue)
+{
+    const auto before = parameter.getValue();
+    parameter.setValueNotifyingHost (normalisedValue);
+    // What the parameter took: a locked one keeps its value, a choice snaps.
+    const auto after = parameter.getValue();
+    if (after == before || ! MessageThreadPickup::isMessageThread())
+        return;
+
+    auto* hub = find (parameter);
+    if (hub == nullptr || hub->undoManager == nullptr || hub->undoManager->isPerformingUndoRedo())
+        return;
+    hub->undoManager->perform (new ParameterChangeAction (parameter, before, after));
 }
 
 void ParameterChangeHub::follow (const juce::AudioProcessorParameter& parameter, ParameterFollower* follower)

@@ -23,17 +23,28 @@ class ParameterFollower;
 //
 // A change made on the message thread reaches the followers at once; one made on any other
 // thread only marks the parameter, and the message thread tells the followers at its next pickup.
+//
+// The editor's own edits (setAsUserEdit) go into the processor's undo history, which the
+// parameter state does not record into: a host's changes are no edits of the user's to undo, and
+// automation would fill the history without end.
 class ParameterChangeHub : private juce::AudioProcessorParameter::Listener
 {
 public:
     // While the processor is being built, on whatever thread the host builds it: registers with
-    // every parameter. Hubs may be built and deleted on several threads at once.
-    explicit ParameterChangeHub (juce::AudioProcessor& processor);
+    // every parameter. Hubs may be built and deleted on several threads at once. undoManager, when
+    // given, takes the user's edits of these parameters.
+    explicit ParameterChangeHub (juce::AudioProcessor& processor, juce::UndoManager* undoManager = nullptr);
     ~ParameterChangeHub() override;
 
     // The hub that carries this parameter's changes, null when none does. Message thread (the
     // processor that owns the hub found outlives what follows through it).
     static ParameterChangeHub* find (const juce::AudioProcessorParameter& parameter);
+
+    // Sets the parameter (normalised) as the user's edit, on the message thread: the host is told
+    // as by setValueNotifyingHost, and the change goes into the open transaction of the undo
+    // history of the parameter's hub, when it has one. Nothing else that sets a parameter is
+    // recorded.
+    static void setAsUserEdit (juce::AudioProcessorParameter& parameter, float normalisedValue);
 
 private:
     friend class ParameterFollower;
@@ -46,6 +57,7 @@ private:
     void handlePickup();
     void tellFollowers (size_t index, float newValue);
 
+    juce::UndoManager* const undoManager;
     std::vector<juce::AudioProcessorParameter*> parameters;
     std::unordered_map<const juce::AudioProcessorParameter*, size_t> indices;
     std::vector<std::vector<ParameterFollower*>> followers;

@@ -33,7 +33,7 @@ constexpr int kReservedMidiBytes = 65536;
 
 ZYOAudioProcessor::ZYOAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, &undoManager, "PARAMETERS", createParameterLayout())
+      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
     undoManager.setMaxNumberOfStoredUnits (500, 30);
     sharedData.undoManager = &undoManager;
@@ -80,6 +80,17 @@ ZYOAudioProcessor::~ZYOAudioProcessor()
                               { parameters.removeParameterListener (id, listener); });
     forEachEngineListener ([this] (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
                            { parameters.removeParameterListener (id, listener); });
+}
+
+ZYOAudioProcessor::UndoHistoryReset::UndoHistoryReset (juce::ValueTree& stateToWatch, juce::UndoManager& undoToClear)
+    : state (stateToWatch), undo (undoToClear)
+{
+    state.addListener (this);
+}
+
+ZYOAudioProcessor::UndoHistoryReset::~UndoHistoryReset()
+{
+    state.removeListener (this);
 }
 
 void ZYOAudioProcessor::setRandomSeed (juce::int64 seed)

@@ -82,9 +82,11 @@ public:
     std::unique_ptr<ModulationSystem> modulationSystem;
     std::unique_ptr<ThreadSafeLogger> logger;
     juce::ValueTree pendingLocks;
+    // Built without the undo manager, which would take in every host change.
     juce::AudioProcessorValueTreeState parameters;
-    // How the editor's controls follow the parameters (built once all parameters exist).
-    ParameterChangeHub parameterHub { *this };
+    // How the editor's controls follow the parameters (built once all parameters exist), and how
+    // their edits reach the undo history.
+    ParameterChangeHub parameterHub { *this, &undoManager };
 
     // The engine runs at 2^oversamplingExponent times the host rate; exponent 0 renders at the host rate.
     std::unique_ptr<AudioBufferOverSamplerSampler<float>> oversampler;
@@ -135,6 +137,18 @@ private:
     private:
         void dispatch();
     };
+
+    // A replaced parameter state (a preset loaded, a host's restore) clears the undo history, as
+    // the framework does for a state that owns the undo manager.
+    struct UndoHistoryReset : juce::ValueTree::Listener
+    {
+        UndoHistoryReset (juce::ValueTree& stateToWatch, juce::UndoManager& undoToClear);
+        ~UndoHistoryReset() override;
+        void valueTreeRedirected (juce::ValueTree&) override { undo.clearUndoHistory(); }
+        juce::ValueTree& state;
+        juce::UndoManager& undo;
+    };
+    UndoHistoryReset undoHistoryReset { parameters.state, undoManager };
 
     // Largest host block prepared for; longer host blocks are rendered in pieces of this size.
     int hostBlockSize = 0;

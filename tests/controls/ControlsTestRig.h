@@ -9,6 +9,7 @@
 #include "processor/LockableAudioParameterBool.h"
 #include "processor/LockableAudioParameterChoice.h"
 #include "processor/LockableFloatParameter.h"
+#include "processor/ParameterChangeHub.h"
 #include "processor/SharedDataObject.h"
 #include "support/HeadlessProcessor.h"
 
@@ -99,15 +100,16 @@ inline void clickMenuRow (CustomPopupMenu& menu, int row)
     pumpMessages (60);
 }
 
-// The parameter state records changes into its undo manager from its own timer (20 to 500 ms):
-// run the message loop past it so the next transaction starts after the recorded changes.
+// The parameter state writes changes into its tree from its own timer (20 to 500 ms): run the
+// message loop past it.
 inline void flushParameterState()
 {
     pumpMessages (600);
 }
 
 // A parameter state with a few lockable parameters of known ranges, its undo manager and a
-// shared data object that hands the undo manager to the controls.
+// shared data object that hands the undo manager to the controls. As in the processor, the state
+// has no undo manager; the hub takes the controls' edits into it.
 struct ParameterRig
 {
     static juce::AudioProcessorValueTreeState::ParameterLayout layout()
@@ -138,7 +140,8 @@ struct ParameterRig
 
     HeadlessProcessor processor;
     juce::UndoManager undoManager;
-    juce::AudioProcessorValueTreeState state { processor, &undoManager, "PARAMETERS", layout() };
+    juce::AudioProcessorValueTreeState state { processor, nullptr, "PARAMETERS", layout() };
+    ParameterChangeHub hub { processor, &undoManager };
     SharedDataObject shared { 16 };
 };
 } // namespace zyo::test

@@ -42,6 +42,13 @@ struct DrawerRig
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 
+    // Sets the parameter as a control does: the user's edit, recorded in the undo history.
+    void edit (const juce::String& id, float value)
+    {
+        auto* p = rig.state().getParameter (id);
+        ParameterChangeHub::setAsUserEdit (*p, p->convertTo0to1 (value));
+    }
+
     ProcessorRig rig;
     zyo::SyncTempoDrawerLookAndFeel lookAndFeel;
     juce::Component editor, panel;
@@ -177,7 +184,7 @@ TEST (SyncDrawer, PressesNameTheUndoStep)
     {
         d.rig.undo().beginNewTransaction ("Before");
         d.drawer.mouseDown (mouseAt (*component, { 1.0f, 1.0f }));
-        d.set ("LFO1_KEYBOARD_ENABLED", d.rig.state().getParameter ("LFO1_KEYBOARD_ENABLED")->getValue() < 0.5f ? 1.0f : 0.0f);
+        d.edit ("LFO1_KEYBOARD_ENABLED", d.rig.state().getParameter ("LFO1_KEYBOARD_ENABLED")->getValue() < 0.5f ? 1.0f : 0.0f);
         flushParameterState();
         EXPECT_EQ (d.rig.undo().getUndoDescription(), name);
     }

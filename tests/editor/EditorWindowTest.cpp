@@ -111,7 +111,8 @@ TEST (EditorWindow, UndoAndRedoKeys)
 
     const auto before = rig.processor.parameters.getParameter ("OUT_BALANCE")->getValue();
     undo.beginNewTransaction();
-    rig.setParameter ("OUT_BALANCE", 0.5f);
+    auto* balance = rig.processor.parameters.getParameter ("OUT_BALANCE");
+    ParameterChangeHub::setAsUserEdit (*balance, balance->convertTo0to1 (0.5f));
     flushParameterState();
     const auto after = rig.processor.parameters.getParameter ("OUT_BALANCE")->getValue();
     ASSERT_NE (before, after);

@@ -2,6 +2,7 @@
 
 #include "modulation/PerlimModulator.h"
 #include "common/ModuleTexts.h"
+#include "processor/ParameterChangeHub.h"
 #include "processor/SharedDataObject.h"
 #include "support/HeadlessProcessor.h"
 #include "themes/ThemeManager.h"
@@ -337,15 +338,16 @@ TEST (PerlinTexturePad, GridLinesEveryFourthHeavierNegativeIndicesIncluded)
 
 //==============================================================================
 // How the noise-field panel wires the pad: a grab opens a named transaction, moves write the
-// probe's two position parameters, so one drag is one undo step.
+// probe's two position parameters as the user's edits, so one drag is one undo step.
 TEST (PerlinTexturePad, ADragIsOneUndoStepMoveProbe)
 {
     test::HeadlessProcessor processor;
     juce::UndoManager undo;
     juce::AudioProcessorValueTreeState state (
-        processor, &undo, "PARAMETERS",
+        processor, nullptr, "PARAMETERS",
         { std::make_unique<juce::AudioParameterFloat> ("PIM2_POS2_X", "x", 0.0f, 1.0f, 0.75f),
           std::make_unique<juce::AudioParameterFloat> ("PIM2_POS2_Y", "y", 0.0f, 1.0f, 0.25f) });
+    const ParameterChangeHub hub (processor, &undo);
     auto* px = state.getParameter ("PIM2_POS2_X");
     auto* py = state.getParameter ("PIM2_POS2_Y");
 
@@ -355,8 +357,8 @@ TEST (PerlinTexturePad, ADragIsOneUndoStepMoveProbe)
     pad.onProbeGrabbed = [&] (int i) { undo.beginNewTransaction ("Move Probe " + juce::String (i + 1)); };
     pad.onProbeMoved = [&] (int, juce::Point<float> p)
     {
-        px->setValueNotifyingHost (p.x);
-        py->setValueNotifyingHost (p.y);
+        ParameterChangeHub::setAsUserEdit (*px, p.x);
+        ParameterChangeHub::setAsUserEdit (*py, p.y);
     };
 
     undo.beginNewTransaction();
@@ -364,9 +366,6 @@ TEST (PerlinTexturePad, ADragIsOneUndoStepMoveProbe)
     for (int step = 1; step <= 5; ++step)
         pad.mouseDrag (eventAt (pad, (0.75f - 0.1f * (float) step) * kPad, (0.25f + 0.1f * (float) step) * kPad));
     pad.mouseUp (eventAt (pad, 0.0f, 0.0f));
-    // The parameter state records its changes on its timer, whose period grows to half a second
-    // while idle: wait for the record, however busy the machine.
-    EXPECT_TRUE (test::pumpMessagesUntil ([&] { return undo.getUndoDescription() == "Move Probe 2"; }, 5000));
 
     EXPECT_NEAR (px->getValue(), 0.25f, 1e-6f);
     EXPECT_NEAR (py->getValue(), 0.75f, 1e-6f);
