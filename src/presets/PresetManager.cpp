@@ -321,12 +321,17 @@ bool PresetManager::connectionsEqual (const juce::ValueTree& routing, const juce
 
 bool PresetManager::checkModified()
 {
+    return checkModified (apvts.state);
+}
+
+bool PresetManager::checkModified (const juce::ValueTree& liveState)
+{
     if (modifiedCheckPending.exchange (false))
     {
         if (! loadedPresetState.isValid())
             presetModified = true;
         else
-            presetModified = ! (parametersEqual (apvts.state, loadedPresetState)
+            presetModified = ! (parametersEqual (liveState, loadedPresetState)
                                 && (! getModulationState || connectionsEqual (getModulationState(), loadedModulationState)));
     }
 

@@ -103,8 +103,10 @@ public:
     // Comparison and the modified mark.
     bool parametersEqual (const juce::ValueTree& live, const juce::ValueTree& reference) const;
     static bool connectionsEqual (const juce::ValueTree& routing, const juce::ValueTree& reference);
-    // Runs the check when one is pending and returns the mark.
+    // Runs the check when one is pending and returns the mark; liveState, when given, stands for
+    // the live state (a copy taken under the parameter state's lock, off the message thread).
     bool checkModified();
+    bool checkModified (const juce::ValueTree& liveState);
     // A host state has just replaced the live state; restoredState is a copy of the tree that
     // went live. Saved as unmodified (or without the mark, by an older build), those parameters
     // and the live routing become the loaded preset's, so it reads as unmodified until something

@@ -244,7 +244,10 @@ void ZYOAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
             if (lockable->isLocked())
                 locks.setProperty (lockable->getParameterID(), true, nullptr);
 
+    // Copied under the lock the parameter state's timer writes under; the host's thread need not
+    // be the message thread, so the modified check reads the copy, not the live tree.
     auto state = parameters.copyState();
+    const auto modified = presetManager != nullptr && presetManager->checkModified (state);
     const auto oldRouting = state.getChildWithName ("MODULATION_SYSTEM");
     if (oldRouting.isValid())
         state.removeChild (oldRouting, nullptr);
@@ -259,7 +262,7 @@ void ZYOAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     info.setProperty ("Path", presetManager != nullptr ? presetManager->currentPresetPath : juce::String(), nullptr);
     // Checked now: without an editor no preset bar has looked since the last change.
     if (presetManager != nullptr)
-        info.setProperty (modifiedMark, presetManager->checkModified(), nullptr);
+        info.setProperty (modifiedMark, modified, nullptr);
     state.appendChild (info, nullptr);
 
     if (auto xml = state.createXml())
@@ -276,7 +279,7 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! tree.isValid())
     {
         logToLoadingLog ("Invalid xml Tree");
-        undoManager.clearUndoHistory();
+        editorSideRefresh.requestUndoHistoryClear();
         return;
     }
 
@@ -359,11 +362,6 @@ void ZYOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     logToLoadingLog ("\nUpdated Tree = \n" + xmlText (restored));
-
-    // The parameter state cleared its own undo manager as it replaced the tree, under the lock its
-    // timer takes to write host changes into it. Any other undo history is the editor's alone.
-    if (parameters.undoManager != &undoManager)
-        editorSideRefresh.requestUndoHistoryClear();
 
     if (presetManager != nullptr)
         presetManager->markRestoredState (savedAsModified, restored);

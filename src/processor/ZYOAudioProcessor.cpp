@@ -82,8 +82,8 @@ ZYOAudioProcessor::~ZYOAudioProcessor()
                            { parameters.removeParameterListener (id, listener); });
 }
 
-ZYOAudioProcessor::UndoHistoryReset::UndoHistoryReset (juce::ValueTree& stateToWatch, juce::UndoManager& undoToClear)
-    : state (stateToWatch), undo (undoToClear)
+ZYOAudioProcessor::UndoHistoryReset::UndoHistoryReset (juce::ValueTree& stateToWatch, EditorSideRefresh& refreshToAsk)
+    : state (stateToWatch), refresh (refreshToAsk)
 {
     state.addListener (this);
 }

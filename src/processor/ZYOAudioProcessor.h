@@ -139,23 +139,24 @@ private:
     };
 
     // A replaced parameter state (a preset loaded, a host's restore) clears the undo history, as
-    // the framework does for a state that owns the undo manager.
+    // the framework does for a state that owns the undo manager. The history is the message
+    // thread's: a replacement on another thread hands the clearing over.
     struct UndoHistoryReset : juce::ValueTree::Listener
     {
-        UndoHistoryReset (juce::ValueTree& stateToWatch, juce::UndoManager& undoToClear);
+        UndoHistoryReset (juce::ValueTree& stateToWatch, EditorSideRefresh& refreshToAsk);
         ~UndoHistoryReset() override;
-        void valueTreeRedirected (juce::ValueTree&) override { undo.clearUndoHistory(); }
+        void valueTreeRedirected (juce::ValueTree&) override { refresh.requestUndoHistoryClear(); }
         juce::ValueTree& state;
-        juce::UndoManager& undo;
+        EditorSideRefresh& refresh;
     };
-    UndoHistoryReset undoHistoryReset { parameters.state, undoManager };
 
     // Largest host block prepared for; longer host blocks are rendered in pieces of this size.
     int hostBlockSize = 0;
     // One piece's MIDI with its positions moved to the raised rate; its room is reserved in prepareToPlay.
     juce::MidiBuffer oversampledMidi;
-    // Last, so a pending refresh is cancelled before anything else goes.
+    // Last (with the reset that asks it), so a pending refresh is cancelled before anything else goes.
     EditorSideRefresh editorSideRefresh { *this };
+    UndoHistoryReset undoHistoryReset { parameters.state, editorSideRefresh };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYOAudioProcessor)
 };
