@@ -26,6 +26,7 @@ PresetNameDialog::PresetNameDialog()
     nameField.setMultiLine (false);
     nameField.setFont (browserFont (16.0f));
     nameField.setIndents (6, 0);
+    nameField.setJustification (juce::Justification::centredLeft);
     nameField.onReturnKey = [this] { save(); };
     nameField.onEscapeKey = [this] { answer ({}); };
     nameField.onTextChange = [this] { saveButton.setEnabled (nameField.getText().isNotEmpty()); };
@@ -64,7 +65,8 @@ void PresetNameDialog::resized()
 
 bool PresetNameDialog::keyPressed (const juce::KeyPress& key)
 {
-    // The field answers its own keys; these come from a button that took the focus.
+    // The field and a focused button answer Return themselves; what reaches here comes from the
+    // dialog itself, or is an Escape passed on by a button.
     if (key == juce::KeyPress::returnKey)
     {
         save();
