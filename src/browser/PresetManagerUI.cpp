@@ -6,10 +6,13 @@
 #include "browser/FilterColours.h"
 #include "browser/IntermediatePresetExplorer.h"
 #include "browser/PresetBarIcons.h"
+#include "browser/PresetNameDialog.h"
 #include "browser/UserPresetFiles.h"
 #include "controls/CustomPopupMenu.h"
 #include "presets/PresetPaths.h"
 #include "themes/CustomLookAndFeel.h"
+
+#include <utility>
 
 namespace zyo
 {
@@ -20,20 +23,6 @@ constexpr float pressedBrightening = 0.15f;
 constexpr float browserWidthShare = 0.8f, browserHeightShare = 0.85f;
 constexpr int browserMinimumWidth = 400, browserMinimumHeight = 300;
 const juce::String emptyName { "(EMPTY)" };
-
-// The name field of the framework's save dialog (its file browser's one text editor).
-juce::TextEditor* nameFieldIn (juce::Component& component)
-{
-    const auto isBrowser = dynamic_cast<juce::FileBrowserComponent*> (&component) != nullptr;
-    for (auto* child : component.getChildren())
-    {
-        if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && isBrowser)
-            return field;
-        if (auto* field = nameFieldIn (*child))
-            return field;
-    }
-    return nullptr;
-}
 } // namespace
 
 PresetManagerUI::PresetManagerUI (PresetManager& manager)
@@ -86,7 +75,7 @@ PresetManagerUI::~PresetManagerUI()
     deletePrompt.reset();
     overwritePrompt.reset();
     notice.reset();
-    saveChooser.reset();
+    saveDialog.reset();
 }
 
 void PresetManagerUI::setShapeButtonColours (juce::ShapeButton& button, int normal, int over, int pressed)
@@ -231,49 +220,65 @@ void PresetManagerUI::savePreset (bool)
 {
     orientationHold.hold();
 
-    const auto onChosen = [safeThis = juce::Component::SafePointer<PresetManagerUI> (this)] (const juce::File& chosen)
+    if (askForName)
     {
-        if (safeThis != nullptr)
-            safeThis->saveDialogFinished (chosen);
-    };
-
-    if (chooseSaveFile)
-    {
-        chooseSaveFile (onChosen);
+        askForName ([safeThis = juce::Component::SafePointer<PresetManagerUI> (this)] (const juce::String& typed)
+        {
+            if (safeThis != nullptr)
+                safeThis->saveDialogFinished (typed);
+        });
         return;
     }
 
-    // The framework's own dialog, inside the editor, never the system's: that one starts child
-    // processes ("which", then zenity or kdialog), and a fork of a host process while audio plays
-    // makes the audio thread fault on every page it writes (a dropout). Asynchronous: no modal
-    // loop runs inside a host's call.
-    saveChooser = std::make_unique<juce::FileChooser> ("Please enter the name of the preset to save", PresetPaths::userFolder(),
-                                                       "*." + PresetPaths::presetFileExtension, false, false, &findHost());
+    openNameDialog();
+}
+
+void PresetManagerUI::openNameDialog()
+{
+    // A user preset always goes to the User folder, so the dialog asks for a name only: it lists
+    // no folder (the framework's listing overflows the heap on a name that is not UTF-8) and
+    // starts no process (the system's dialog forks the host, and after a fork the audio thread
+    // faults on every page it writes). The folder is made again if it was removed.
+    PresetPaths::userFolder().createDirectory();
+
+    auto dialog = std::make_unique<PresetNameDialog>();
+    auto& host = findHost();
+    dialog->setLookAndFeel (&getLookAndFeel());
+    dialog->setSize (juce::jmin (PresetNameDialog::preferredWidth, host.getWidth()),
+                     juce::jmin (PresetNameDialog::preferredHeight, host.getHeight()));
+    auto* dialogView = dialog.get();
 
     // The live views' OpenGL windows would be drawn over it, as over the browser.
     const auto freezes = browserModal == nullptr;
     if (freezes)
         freezeViews (true);
 
-    saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                              [onChosen, freezes, safeThis = juce::Component::SafePointer<PresetManagerUI> (this)] (const juce::FileChooser& chooser)
+    typedName = {};
+    saveDialog = std::make_unique<PluginContainedModal> (std::move (dialog));
+
+    dialogView->onAnswer = [this, modal = saveDialog.get()] (const juce::String& typed)
     {
-        if (freezes && safeThis != nullptr && safeThis->browserModal == nullptr)
-            safeThis->freezeViews (false);
+        typedName = typed;
+        modal->dismiss();
+    };
 
-        onChosen (chooser.getResult());
-    });
+    // Every way out (an answer, Escape, a click beside the dialog) ends here, once.
+    saveDialog->onDismiss = [this, freezes]
+    {
+        if (freezes && browserModal == nullptr)
+            freezeViews (false);
 
-    // Typing names the preset at once, as in the system's dialog.
-    for (auto* child : findHost().getChildren())
-        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (child); dialog != nullptr && dialog->isCurrentlyModal())
-            if (auto* field = nameFieldIn (*dialog); field != nullptr && field->isShowing())
-                field->grabKeyboardFocus();
+        saveDialogFinished (std::exchange (typedName, {}));
+    };
+
+    saveDialog->setVisible (true);
+    host.addChildComponent (*saveDialog);
+    dialogView->focusNameField();
 }
 
-void PresetManagerUI::saveDialogFinished (const juce::File& chosen)
+void PresetManagerUI::saveDialogFinished (const juce::String& typed)
 {
-    const auto name = chosen == juce::File() ? juce::String() : UserPresetFiles::presetNameFromChosenFile (chosen);
+    const auto name = UserPresetFiles::presetNameFromTyped (typed);
 
     if (name.isEmpty())
     {
@@ -301,6 +306,7 @@ void PresetManagerUI::saveDialogFinished (const juce::File& chosen)
         [this] { closeOverwritePrompt(); }, "Overwrite?");
     addAndMakeVisible (*overwritePrompt);
     overwritePrompt->setBounds (overlayStripBounds());
+    overwritePrompt->takeKeys();
 }
 
 void PresetManagerUI::closeOverwritePrompt()

@@ -60,18 +60,18 @@ public:
     void confirmDeletePreset (const juce::String& path);
     void closeDeletePrompt();
 
-    // The save dialog's answer: the chosen file, or an empty File when cancelled.
-    void saveDialogFinished (const juce::File& chosen);
+    // The save dialog's answer: the typed name, or an empty text when cancelled.
+    void saveDialogFinished (const juce::String& typed);
 
     // A message over the bar, for failures the user must hear about.
     void showNotice (const juce::String& message);
     InWindowNotice* getNotice() const noexcept { return notice.get(); }
     PseudoModalYNPrompt* getOverwritePrompt() const noexcept { return overwritePrompt.get(); }
 
-    // Where the bar asks for a file name. Empty: the framework's save dialog, inside
-    // the editor (saveChooser). Tests answer through it; the answer may come later,
-    // on the message thread.
-    std::function<void (std::function<void (const juce::File&)> onChosen)> chooseSaveFile;
+    // Where the bar asks for a preset name. Empty: the name dialog inside the editor
+    // (saveDialog). Tests answer through it; the answer may come later, on the
+    // message thread.
+    std::function<void (std::function<void (const juce::String&)> onNamed)> askForName;
 
     // How a confirmed delete removes a user preset file; true when it is gone.
     std::function<bool (const juce::File&)> removePresetFile;
@@ -83,7 +83,9 @@ public:
     juce::TextButton presetNameButton;
     PresetsExplorer presetsExplorer;
     std::unique_ptr<PluginContainedModal> browserModal;
-    std::unique_ptr<juce::FileChooser> saveChooser;
+    // The name dialog of the last save, kept until the next save or the bar's end,
+    // so no answer deletes the dialog it comes from.
+    std::unique_ptr<PluginContainedModal> saveDialog;
     std::unique_ptr<PseudoModalYNPrompt> deletePrompt;
     PresetManager& presetManager;
     FrozenViews frozenViews;
@@ -93,6 +95,7 @@ private:
     void freezeViews (bool frozen);
     void setShapeButtonColours (juce::ShapeButton& button, int normal, int over, int pressed);
     void writeUserPreset (const juce::String& name, const juce::File& target);
+    void openNameDialog();
     void closeOverwritePrompt();
     juce::Rectangle<int> overlayStripBounds() const;
     juce::Component& findHost();
@@ -100,6 +103,7 @@ private:
     VoiceOrientationHold orientationHold { presetManager };
     std::unique_ptr<PseudoModalYNPrompt> overwritePrompt;
     std::unique_ptr<InWindowNotice> notice;
+    juce::String typedName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerUI)
 };

@@ -48,4 +48,25 @@ void PseudoModalYNPrompt::resized()
     yesButton.setBounds (L + p, p, juce::jmax (B - 2 * p, 0), juce::jmax (H - 2 * p, 0));
     noButton.setBounds (L + B + p, p, juce::jmax (W - L - B - 2 * p, 0), juce::jmax (H - 2 * p, 0));
 }
+
+void PseudoModalYNPrompt::takeKeys()
+{
+    setWantsKeyboardFocus (true);
+
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+bool PseudoModalYNPrompt::keyPressed (const juce::KeyPress& key)
+{
+    // A click, not a call: the answer may delete this strip, which must not go inside its own key event.
+    if (key == juce::KeyPress::returnKey)
+        yesButton.triggerClick();
+    else if (key == juce::KeyPress::escapeKey)
+        noButton.triggerClick();
+    else
+        return false;
+
+    return true;
+}
 } // namespace zyo

@@ -7,7 +7,8 @@
 namespace zyo
 {
 // A yes/no strip inside the editor. "Yes" calls onConfirm with the payload and
-// then onClose; "No" calls onClose. onClose may delete the prompt.
+// then onClose; "No" calls onClose. onClose may delete the prompt. Once given the
+// keys (takeKeys), Return answers "Yes" and Escape "No".
 class PseudoModalYNPrompt : public juce::Component
 {
 public:
@@ -17,6 +18,10 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    // Takes the keyboard focus, so the strip answers Return and Escape.
+    void takeKeys();
 
     juce::Label& getQuestionLabel() noexcept { return questionLabel; }
     juce::TextButton& getYesButton() noexcept { return yesButton; }

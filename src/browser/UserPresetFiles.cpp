@@ -63,14 +63,12 @@ juce::String presetSuffix()
 }
 } // namespace
 
-juce::String UserPresetFiles::presetNameFromChosenFile (const juce::File& chosen)
+juce::String UserPresetFiles::presetNameFromTyped (const juce::String& typed)
 {
-    const auto fileName = chosen.getFileName();
+    if (typed.endsWithIgnoreCase (presetSuffix()))
+        return typed.dropLastCharacters (presetSuffix().length());
 
-    if (fileName.endsWithIgnoreCase (presetSuffix()))
-        return fileName.dropLastCharacters (presetSuffix().length());
-
-    return fileName;
+    return typed;
 }
 
 juce::String UserPresetFiles::problemWithName (const juce::String& name)

@@ -11,9 +11,9 @@ namespace zyo
 class UserPresetFiles
 {
 public:
-    // The preset name a file chosen in the save dialog stands for: its name
+    // The preset name a text typed in the save dialog stands for: the text
     // without a ".noodle" extension (other dots belong to the name).
-    static juce::String presetNameFromChosenFile (const juce::File& chosen);
+    static juce::String presetNameFromTyped (const juce::String& typed);
 
     // Why a typed name cannot become one file-name component; empty when it can.
     static juce::String problemWithName (const juce::String& name);

@@ -193,7 +193,7 @@ TEST_F (BrowserThemedTest, RightClickMenuOffersOnlySoftSaveWhichOpensTheSaveDial
     juce::Component host;
     PresetManagerUI bar (manager());
     int dialogs = 0;
-    bar.chooseSaveFile = [&dialogs] (std::function<void (const juce::File&)>) { ++dialogs; };
+    bar.askForName = [&dialogs] (std::function<void (const juce::String&)>) { ++dialogs; };
     host.setBounds (100, 100, 600, 200);
     host.addAndMakeVisible (bar);
     bar.setBounds (0, 0, 500, 35);

@@ -33,23 +33,23 @@ protected:
     {
         bar = std::make_unique<PresetManagerUI> (manager());
         bar->setSize (500, 35);
-        bar->chooseSaveFile = [this] (std::function<void (const juce::File&)> onChosen) { pendingChoice = std::move (onChosen); };
+        bar->askForName = [this] (std::function<void (const juce::String&)> onNamed) { pendingChoice = std::move (onNamed); };
         pumpMessages (20);
     }
 
-    // Answers the save dialog the bar opened.
-    void choose (const juce::File& file)
+    // Answers the save dialog the bar opened with the typed text (empty: cancelled).
+    void choose (const juce::String& typed)
     {
         ASSERT_TRUE (pendingChoice != nullptr);
         auto answer = std::move (pendingChoice);
         pendingChoice = nullptr;
-        answer (file);
+        answer (typed);
     }
 
     void save (const juce::String& typedName)
     {
         bar->savePreset (false);
-        choose (PresetManager::userFolder().getChildFile (typedName));
+        choose (typedName);
     }
 
     juce::String shownName() { return bar->presetNameButton.getButtonText(); }
@@ -57,7 +57,7 @@ protected:
     void tick() { bar->timerCallback(); }
 
     std::unique_ptr<PresetManagerUI> bar;
-    std::function<void (const juce::File&)> pendingChoice;
+    std::function<void (const juce::String&)> pendingChoice;
 };
 
 TEST_F (PresetManagerUITest, LayoutOfTheBar)
@@ -219,12 +219,12 @@ TEST_F (PresetManagerUITest, TypedNamesBecomeOneFileNameOrAreRefused)
 
     const auto before = PresetManager::userFolder().findChildFiles (juce::File::findFiles, false).size();
 
-    // What a save dialog can hand back on this system: any character but "/".
+    // What the name field can hand back: any character.
     for (const auto* typed : { "back\\slash", "bell\x07", "tab\tname", "   " })
     {
         manager().presetNameValue = "Previous";
         bar->savePreset (false);
-        choose (PresetManager::userFolder().getChildFile (typed));
+        choose (typed);
         EXPECT_EQ (PresetManager::userFolder().findChildFiles (juce::File::findFiles, false).size(), before) << typed;
         EXPECT_EQ (manager().presetNameValue.toString(), "Previous");
         ASSERT_NE (bar->getNotice(), nullptr) << typed;
@@ -235,7 +235,7 @@ TEST_F (PresetManagerUITest, TypedNamesBecomeOneFileNameOrAreRefused)
 
     // A name too long for a file name is refused for being too long.
     bar->savePreset (false);
-    choose (PresetManager::userFolder().getChildFile (juce::String::repeatedString ("n", 1000)));
+    choose (juce::String::repeatedString ("n", 1000));
     ASSERT_NE (bar->getNotice(), nullptr);
     EXPECT_TRUE (bar->getNotice()->getMessage().startsWith ("Not saved: the name is too long")) << bar->getNotice()->getMessage();
     EXPECT_EQ (PresetManager::userFolder().findChildFiles (juce::File::findFiles, false).size(), before);
@@ -271,8 +271,8 @@ TEST (UserPresetFiles, NameRules)
         }
     }
 
-    EXPECT_EQ (UserPresetFiles::presetNameFromChosenFile (juce::File ("/x/Pad.NOODLE")), "Pad");
-    EXPECT_EQ (UserPresetFiles::presetNameFromChosenFile (juce::File ("/x/Pad.v2")), "Pad.v2");
+    EXPECT_EQ (UserPresetFiles::presetNameFromTyped ("Pad.NOODLE"), "Pad");
+    EXPECT_EQ (UserPresetFiles::presetNameFromTyped ("Pad.v2"), "Pad.v2");
 }
 
 TEST_F (PresetManagerUITest, ExistingFileAsksBeforeOverwriting)
@@ -331,7 +331,7 @@ TEST_F (PresetManagerUITest, CancelledSaveChangesNothing)
     manager().presetNameValue = "Before";
 
     bar->savePreset (true);
-    choose (juce::File());
+    choose ({});
 
     EXPECT_EQ (manager().presetNameValue.toString(), "Before");
     EXPECT_TRUE (PresetManager::userFolder().findChildFiles (juce::File::findFiles, false).isEmpty());
@@ -353,7 +353,7 @@ TEST_F (PresetManagerUITest, SaveRecordsTheOrientationOfTheClick)
 
     bar->savePreset (false);
     voices[0].rotation = { 9.0f, 9.0f, 9.0f, 9.0f };   // the oscillator turns on while the dialog is open
-    choose (PresetManager::userFolder().getChildFile ("Turned"));
+    choose ("Turned");
 
     EXPECT_NEAR (rig->processor.plainValue ("ZYOSC_QUAT_I_0"), -0.25f, 1.0e-4f);
     EXPECT_NEAR (rig->processor.plainValue ("ZYOSC_QUAT_K_1"), 0.4f, 1.0e-4f);

@@ -65,7 +65,7 @@ TEST (FirstStart, TheLibraryListsTheDefaultPresetAndBothBanks)
 
         // A user preset beside it: Next goes to it, Previous back to the factory preset's file.
         rig.setParameter ("LADDER_FREQ", 5000.0f);
-        bar.saveDialogFinished (PresetPaths::userFolder().getChildFile ("Zebra.noodle"));
+        bar.saveDialogFinished ("Zebra");
         pumpUntil ([&] { return ! explorer.refreshPending; }, 2000);
         ASSERT_EQ (rowNames (explorer), juce::StringArray ({ "DevadNeutral", "Zebra" }));
 

@@ -25,13 +25,13 @@ inline int showingOpenGLViews (juce::Component& editor)
 
 // The real editor in a real window on the (virtual) desktop, with OpenGL on or off as the
 // settings say while it is built. Clicks go through the window's peer as press and release
-// pairs.
+// pairs, placed in unscaled window pixels: at another screen scale they miss.
 struct LiveEditor
 {
-    explicit LiveEditor (bool openGL)
+    explicit LiveEditor (bool openGL, float screenScale = 1.0f)
     {
         rig.config().openGLEnabled = openGL;
-        rig.config().screenScale = 1.0f;   // clicks below are placed in unscaled window pixels
+        rig.config().screenScale = screenScale;
         editor.reset (dynamic_cast<ZYOAudioProcessorEditor*> (rig.processor.createEditor()));
         editor->setTopLeftPosition (10, 10);
         editor->addToDesktop (0);
