@@ -48,17 +48,32 @@ while IFS= read -r -d '' file; do
         status=1
         continue
     fi
-    while IFS= read -r included; do
-        to=$(layer_of "$included")
+    folder=$(dirname "$relative")
+    while IFS= read -r written; do
+        included="${written:1}"
+        # A path climbing out of a folder hides the layer it reaches.
+        case "/$included/" in
+            */../*)
+                echo "check-layers: $file includes $included (a path with ..)" >&2
+                status=1
+                continue ;;
+        esac
+        # A quoted include is looked for first beside the including file, where it may name a
+        # folder of another layer (modulation/ including "editing/..."); <layer/...> only from src/.
+        if [ "${written:0:1}" = '"' ] && [ -f "src/$folder/$included" ]; then
+            to=$(layer_of "$folder/$included")
+        else
+            to=$(layer_of "$included")
+        fi
         [ -n "$to" ] || continue
         to_rank=$(layer_rank "$to")
-        [ "$to_rank" -ge 0 ] || continue  # a generated or framework header
+        [ "$to_rank" -ge 0 ] || continue  # a generated, system or framework header
         # Above, or beside in another folder of the same rank.
         if [ "$to_rank" -gt "$from_rank" ] || { [ "$to_rank" -eq "$from_rank" ] && [ "$to" != "$from" ]; }; then
             echo "check-layers: $file ($from) includes $included ($to)" >&2
             status=1
         fi
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*\(["<][^">]*\)[">].*/\1/p' "$file")
 done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 
 [ "$status" -eq 0 ] && echo "check-layers: every include points down"

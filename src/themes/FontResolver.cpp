@@ -2,6 +2,7 @@
 
 #include "themes/CustomLookAndFeel.h"
 #include "themes/FallbackTypeface.h"
+#include "themes/lookandfeel/AlertBoxPainting.h"
 
 namespace zyo
 {
@@ -96,10 +97,16 @@ juce::Typeface::Ptr FontResolver::typefaceForFont (const juce::Font& font)
 
 namespace
 {
+// Also draws the alert windows (the MPE notice), which have no parent to take a look-and-feel from.
 class ResolvingLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override { return FontResolver::typefaceForFont (font); }
+
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&, juce::TextLayout& textLayout) override
+    {
+        AlertBoxPainting::draw (*this, g, alert, textLayout);
+    }
 };
 
 // Deleted at JUCE's shutdown; a later request after a new start makes a new one.

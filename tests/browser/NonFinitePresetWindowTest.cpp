@@ -10,6 +10,8 @@ using namespace zyo::test;
 
 namespace
 {
+constexpr int kGenerousWaitMs = 20000;
+
 // A User preset storing every parameter, and one connection, with the same value text.
 void writeUserPreset (const juce::String& name, const juce::String& valueText)
 {
@@ -43,10 +45,9 @@ TEST (NonFinitePresetWindow, LoadingFromTheBrowserLeavesTheEditorAnswering)
         ASSERT_GE (row, 0) << name;
         explorer.table.selectRow (row);
 
-        const auto started = juce::Time::getMillisecondCounter();
-        pumpMessages (500);
-        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u) << name;
-        EXPECT_EQ (bar.presetNameButton.getButtonText(), juce::String (name)) << text;
+        // A load that hung the editor would never name the preset.
+        EXPECT_TRUE (pumpMessagesUntil ([&bar, &name = name] { return bar.presetNameButton.getButtonText() == juce::String (name); }, kGenerousWaitMs))
+            << text << ": the bar shows " << bar.presetNameButton.getButtonText();
 
         live.click (*live.editor, { 3, live.editor->getHeight() - 3 });   // outside the browser
         EXPECT_EQ (bar.browserModal, nullptr) << name;

@@ -9,6 +9,8 @@ using namespace zyo::test;
 
 namespace
 {
+constexpr int kGenerousWaitMs = 10000;
+
 // The row of a panel menu's submenu with this text.
 int submenuRow (const ControlMenu& menu, const juce::String& text)
 {
@@ -104,13 +106,15 @@ TEST (EditorClose, ClosingTheEditorDismissesItsMenusCallOutsAndBubbles)
 
     auto& pad = c.zyoGui.getPad (0);
     pad.showKnobsCallOut();
-    pumpMessages (100);
     juce::Component::SafePointer<juce::CallOutBox> callOut;
     auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
-            callOut = box;
-    ASSERT_NE (callOut, nullptr);
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
+                callOut = box;
+        return callOut != nullptr;
+    }, kGenerousWaitMs));
 
     // The pointer onto the call-out's first knob shows its value bubble.
     auto* knob = callOut->getChildComponent (0)->getChildComponent (0);
@@ -119,7 +123,6 @@ TEST (EditorClose, ClosingTheEditorDismissesItsMenusCallOutsAndBubbles)
     callOut->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onKnob, {},
                                           juce::MouseInputSource::defaultPressure,
                                           juce::MouseInputSource::defaultOrientation, live.time += 1000);
-    pumpMessages (50);
     const auto bubblesShowing = [&desktop]
     {
         int count = 0;
@@ -128,6 +131,7 @@ TEST (EditorClose, ClosingTheEditorDismissesItsMenusCallOutsAndBubbles)
                 ++count;
         return count;
     };
+    ASSERT_TRUE (pumpUntil ([&] { return bubblesShowing() > 0; }, kGenerousWaitMs));
     ASSERT_EQ (bubblesShowing(), 1);
 
     live.editor.reset();

@@ -15,6 +15,8 @@ using namespace zyo::test;
 
 namespace
 {
+constexpr int kGenerousWaitMs = 10000;
+
 // Renders blocks with an eight-note chord on another thread, as a host does while the editor opens and closes.
 struct PlayingNotes
 {
@@ -80,8 +82,7 @@ TEST (EditorWindow, OpensAtTheHeightOfTheExpandedFlag)
 
     // The selector row's collapse button folds it back.
     editor->getContent()->selectorRow.getCollapseButton().triggerClick();
-    pumpMessages (50);
-    EXPECT_FALSE (rig.processor.sharedData.modulationControlsExpanded.load());
+    EXPECT_TRUE (pumpUntil ([&rig] { return ! rig.processor.sharedData.modulationControlsExpanded.load(); }, kGenerousWaitMs));
     EXPECT_EQ (editor->getHeight(), 537);
     EXPECT_FALSE (editor->getContent()->sourceRow.isVisible());
 }
@@ -283,8 +284,7 @@ TEST (EditorWindow, BackgroundMenuIsOneSizeAndEscapeChoosesNothing)
 
     juce::Component::SafePointer<juce::Component> alive (popup);
     EXPECT_TRUE (popup->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    pumpMessages (50);
-    EXPECT_EQ (alive, nullptr);
+    EXPECT_TRUE (pumpUntil ([&alive] { return alive == nullptr; }, kGenerousWaitMs));
     EXPECT_FALSE (content.settingsMenu->isVisible());
 
     // Open again; a theme reload while it is open replaces the content and the look-and-feel the
@@ -300,7 +300,6 @@ TEST (EditorWindow, BackgroundMenuIsOneSizeAndEscapeChoosesNothing)
     alive = popup;
     EXPECT_TRUE (popup->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));   // the last row: "Settings"
     EXPECT_TRUE (popup->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-    pumpMessages (50);
-    EXPECT_EQ (alive, nullptr);
+    EXPECT_TRUE (pumpUntil ([&alive] { return alive == nullptr; }, kGenerousWaitMs));
     EXPECT_EQ (editor->getContent()->settingsMenu->getParentComponent(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "support/MessageLoop.h"
 #include "themes/FolderWatcher.h"
 #include "themes/FolderWatcherRecords.h"
+#include "themes/InotifyQueues.h"
 
 #include <filesystem>
 #include <set>
@@ -90,19 +91,6 @@ struct CountingListener : FolderWatcher::Listener
     int count = 0;
 };
 
-// The process's inotify descriptors.
-std::set<int> inotifyDescriptors()
-{
-    std::set<int> found;
-    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/fd"))
-    {
-        std::error_code error;
-        if (std::filesystem::read_symlink (entry.path(), error).string() == "anon_inode:inotify" && ! error)
-            found.insert (std::stoi (entry.path().filename().string()));
-    }
-    return found;
-}
-
 // CPU time of the threads of this process other than this one.
 double otherThreadsSeconds()
 {
@@ -127,11 +115,11 @@ TEST (FolderWatcher, StopReturnsDuringAStormThatNeverEnds)
     FolderWatcher watcher;
     CountingListener listener;
     watcher.addListener (&listener);
-    const auto before = inotifyDescriptors();
+    const auto before = zyo::test::inotifyDescriptors();
     ASSERT_TRUE (watcher.addFolder (folder));
 
     std::vector<int> queues;
-    for (auto fd : inotifyDescriptors())
+    for (auto fd : zyo::test::inotifyDescriptors())
         if (before.count (fd) == 0)
             queues.push_back (fd);
     ASSERT_EQ (queues.size(), 1u);

@@ -2,10 +2,12 @@
 
 #include "services/ZYOPaths.h"
 #include "support/MessageLoop.h"
+#include "themes/InotifyQueues.h"
 #include "themes/ThemeIds.h"
 #include "themes/ThemeTestSupport.h"
 
 #include <cstdio>
+#include <vector>
 
 using namespace zyo;
 using zyo::test::ThemeFolder;
@@ -199,11 +201,21 @@ TEST (ThemeWatcher, StopsWithTheRegistryAndDropsPendingEvents)
 {
     ThemeFolder folder;
     ThemeFolder::write ("a.xml", themeWithTick ("A", "#000001"));
+    const auto before = zyo::test::inotifyDescriptors();
     ThemeFolder::loaded();
+    std::vector<int> queues;
+    for (auto fd : zyo::test::inotifyDescriptors())
+        if (before.count (fd) == 0)
+            queues.push_back (fd);
+    ASSERT_EQ (queues.size(), 1u);
 
-    // Events posted by a watcher that is gone by the time they are delivered do nothing.
+    // Events posted by a watcher that is gone by the time they are delivered do nothing. The
+    // watcher's thread posts what it read before it reads again: once it has read the second save,
+    // the first is posted (this thread runs no message meanwhile).
     ThemeFolder::write ("a.xml", themeWithTick ("A", "#000002"));
-    juce::Thread::sleep (100);
+    ASSERT_TRUE (zyo::test::waitUntilQueueRead (queues[0], kTimeoutMilliseconds));
+    ThemeFolder::write ("a.xml", themeWithTick ("A", "#000003"));
+    ASSERT_TRUE (zyo::test::waitUntilQueueRead (queues[0], kTimeoutMilliseconds));
     delete ThemeManager::getInstanceWithoutCreating();
     zyo::test::pumpMessages (200);
     EXPECT_EQ (ThemeManager::getInstanceWithoutCreating(), nullptr);
