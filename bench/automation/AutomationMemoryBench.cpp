@@ -9,13 +9,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../RealTimeChords.h"
+#include "../TemporaryHome.h"
 #include "processor/ZYOAudioProcessor.h"
 
 using namespace zyo;
@@ -93,21 +93,12 @@ BENCHMARK (BM_HostAutomationResidentMemory)->Iterations (1)->UseManualTime()->Un
 
 int main (int argc, char** argv)
 {
-    // Everything the program reads or writes lands in a temporary HOME.
-    auto home = std::filesystem::temp_directory_path() / ("zyo-automation-bench-" + std::to_string (::getpid()));
-    std::filesystem::create_directories (home);
-    ::setenv ("HOME", home.c_str(), 1);
-    ::setenv ("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    ::setenv ("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
-    ::unsetenv ("XDG_DOCUMENTS_DIR");
-    ::setenv ("ZYO_DISABLE_UPDATE_CHECK", "1", 1);
-
+    const zyo::bench::TemporaryHome home ("zyo-automation-bench");
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         benchmark::Initialize (&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    std::filesystem::remove_all (home);
     return 0;
 }

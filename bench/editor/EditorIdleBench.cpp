@@ -6,11 +6,11 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 #include "../CpuTime.h"
 #include "../IdleMessageLoop.h"
+#include "../TemporaryHome.h"
 #include "editor/ZYOAudioProcessorEditor.h"
 #include "processor/ZYOAudioProcessor.h"
 #include "services/ZYOSingleton.h"
@@ -145,15 +145,7 @@ BENCHMARK (BM_EditorIdleProcess)
 
 int main (int argc, char** argv)
 {
-    // Everything the program reads or writes lands in a temporary HOME.
-    auto home = std::filesystem::temp_directory_path() / ("zyo-editor-bench-" + std::to_string (::getpid()));
-    std::filesystem::create_directories (home);
-    ::setenv ("HOME", home.c_str(), 1);
-    ::setenv ("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    ::setenv ("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
-    ::unsetenv ("XDG_DOCUMENTS_DIR");
-    ::setenv ("ZYO_DISABLE_UPDATE_CHECK", "1", 1);
-
+    const zyo::bench::TemporaryHome home ("zyo-editor-bench");
     int result = 0;
     {
         if (std::getenv ("DISPLAY") == nullptr)
@@ -169,6 +161,5 @@ int main (int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    std::filesystem::remove_all (home);
     return result;
 }
