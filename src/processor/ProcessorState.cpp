@@ -197,7 +197,7 @@ void ZYOAudioProcessor::EditorSideRefresh::dispatch()
 
 void ZYOAudioProcessor::EditorSideRefresh::handleAsyncUpdate()
 {
-    // The parameter state's timer writes host changes into this history on the message thread.
+    // The editor records the user's edits into this history on the message thread.
     if (undoHistoryClearWanted.exchange (false))
         processor.undoManager.clearUndoHistory();
 

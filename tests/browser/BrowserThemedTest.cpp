@@ -6,6 +6,7 @@
 #include "browser/PresetManagerUI.h"
 #include "browser/PresetsExplorerCells.h"
 #include "controls/CustomPopupMenu.h"
+#include "support/Screenshot.h"
 #include "support/TestDisplay.h"
 #include "themes/CustomLookAndFeel.h"
 
@@ -24,14 +25,7 @@ juce::Image paintComponent (juce::Component& component)
 
 juce::Rectangle<int> opaqueArea (const juce::Image& image)
 {
-    juce::Rectangle<int> area;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() > 0)
-                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
-
-    return area;
+    return boundsOfPixels (image, image.getBounds(), [] (juce::Colour c) { return c.getAlpha() > 0; });
 }
 } // namespace
 

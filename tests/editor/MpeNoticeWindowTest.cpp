@@ -8,18 +8,6 @@ using namespace zyo::test;
 
 namespace
 {
-// Bounds of the pixels, in an image, that pass a test.
-template <typename Test>
-juce::Rectangle<int> boundsOf (const juce::Image& image, juce::Rectangle<int> area, Test&& test)
-{
-    juce::Rectangle<int> found;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (test (image.getPixelAt (x, y)))
-                found = found.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : found.getUnion ({ x, y, 1, 1 });
-    return found;
-}
-
 // The icon's teal over the box's grey; the text is near white. Both tests hold only for those.
 bool isIcon (juce::Colour c) { return c.getGreen() - c.getRed() > 40 && c.getBlue() - c.getRed() > 40; }
 bool isText (juce::Colour c) { return c.getRed() > 120 && c.getGreen() - c.getRed() < 20; }
@@ -30,7 +18,7 @@ juce::Rectangle<int> titleBounds (const juce::Image& image, juce::Rectangle<int>
     int top = -1, bottom = -1;
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
-        const auto row = boundsOf (image, { area.getX(), y, area.getWidth(), 1 }, isText);
+        const auto row = boundsOfPixels (image, { area.getX(), y, area.getWidth(), 1 }, isText);
         if (! row.isEmpty() && top < 0)
             top = y;
         if (row.isEmpty() && top >= 0)
@@ -41,7 +29,7 @@ juce::Rectangle<int> titleBounds (const juce::Image& image, juce::Rectangle<int>
     }
     if (top < 0 || bottom < 0)
         return {};
-    return boundsOf (image, { area.getX(), top, area.getWidth(), bottom - top }, isText);
+    return boundsOfPixels (image, { area.getX(), top, area.getWidth(), bottom - top }, isText);
 }
 } // namespace
 
@@ -75,7 +63,7 @@ TEST (MpeNoticeWindow, IconLiesInsideTheBoxAndClearOfTheTitle)
             if (dynamic_cast<juce::Button*> (child) != nullptr)
                 buttonsTop = std::min (buttonsTop, child->getY());
         const auto inner = juce::Rectangle<int> (0, 0, shot.getWidth(), juce::roundToInt ((float) buttonsTop * scale)).reduced (3);
-        const auto icon = boundsOf (shot, shot.getBounds().withBottom (inner.getBottom()), isIcon);
+        const auto icon = boundsOfPixels (shot, shot.getBounds().withBottom (inner.getBottom()), isIcon);
         const auto title = titleBounds (shot, inner);
 
         ASSERT_FALSE (icon.isEmpty()) << scale;

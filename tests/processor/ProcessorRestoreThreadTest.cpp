@@ -71,10 +71,10 @@ std::vector<float> checkedValues (ZYOAudioProcessor& processor)
 // The host's automation on a thread of its own (its audio thread): a new value for one automated
 // parameter about every millisecond, so the parameter state's timer has values to write whenever
 // it runs.
-class HostAutomation
+class HostAutomationThread
 {
 public:
-    explicit HostAutomation (ZYOAudioProcessor& processor)
+    explicit HostAutomationThread (ZYOAudioProcessor& processor)
     {
         thread = std::thread ([this, &processor]
         {
@@ -88,7 +88,7 @@ public:
         });
     }
 
-    ~HostAutomation()
+    ~HostAutomationThread()
     {
         stop = true;
         thread.join();
@@ -188,7 +188,7 @@ TEST_P (ProcessorRestoreThread, EveryRestoreIsCompleteWhenItReturns)
     const auto sessions = makeSessions (processor);
     int incomplete = -2;
 
-    std::optional<HostAutomation> automation (std::in_place, processor);
+    std::optional<HostAutomationThread> automation (std::in_place, processor);
     switch (GetParam())
     {
         case HostThread::messageThread:

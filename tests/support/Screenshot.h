@@ -16,6 +16,19 @@ inline bool samePixels (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+// The smallest rectangle holding every pixel of the area that passes the test; empty when none does.
+template <typename PixelTest>
+juce::Rectangle<int> boundsOfPixels (const juce::Image& image, juce::Rectangle<int> area, PixelTest&& passes)
+{
+    juce::Rectangle<int> found;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (passes (image.getPixelAt (x, y)))
+                found = found.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : found.getUnion ({ x, y, 1, 1 });
+    return found;
+}
+
 // Writes the image as a PNG into "screenshots" next to the test program (the build folder), for
 // a look; returns the file.
 inline juce::File saveScreenshot (const juce::Image& image, const juce::String& name)
