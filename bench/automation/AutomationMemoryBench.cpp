@@ -16,7 +16,10 @@
 
 #include "../RealTimeChords.h"
 #include "../TemporaryHome.h"
+#include "editor/ZYOAudioProcessorEditor.h"
 #include "processor/ZYOAudioProcessor.h"
+#include "support/TestDisplay.h"
+#include "themes/ThemeSystem.h"
 
 using namespace zyo;
 
@@ -45,17 +48,32 @@ double residentMegabytes()
 // A host playing automation of every automatable parameter of the processor: from its audio
 // thread, a random value for each every 50 ms before the block, while chords play (paced in real
 // time) and the message loop runs, so the parameter state's timer writes the values into its tree.
-// No editor. Reports the process's resident memory at the start and after each minute, and its
-// growth per minute after the first; the parameter state used to keep every host change in its
-// undo history, which grew without end.
+// With editor:1 the editor is open on the desktop all along (it follows every change), which
+// needs a display (xvfb-run -a). Reports the process's resident memory at the start and after
+// each minute, and its growth per minute after the first; the parameter state used to keep every
+// host change in its undo history, which grew without end.
 void BM_HostAutomationResidentMemory (benchmark::State& state)
 {
     const auto minutes = minutesToRun();
+    const auto withEditor = state.range (0) != 0;
+    if (withEditor && std::getenv ("DISPLAY") == nullptr)
+    {
+        state.SkipWithError ("the editor case needs a display (run it under xvfb-run -a)");
+        return;
+    }
 
     for (auto _ : state)
     {
         ZYOAudioProcessor processor;
         processor.prepareToPlay (bench::kChordRate, bench::kChordBlock);
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        if (withEditor)
+        {
+            editor.reset (processor.createEditorIfNeeded());
+            editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            editor->setVisible (true);
+        }
 
         juce::Array<juce::AudioProcessorParameter*> automated;
         for (auto* parameter : processor.getParameters())
@@ -78,6 +96,7 @@ void BM_HostAutomationResidentMemory (benchmark::State& state)
 
         stop = true;
         audio.join();
+        editor.reset();
 
         for (size_t m = 0; m < resident.size(); ++m)
             state.counters["rss_mb_minute_" + std::to_string (m)] = resident[m];
@@ -88,14 +107,24 @@ void BM_HostAutomationResidentMemory (benchmark::State& state)
         state.SetIterationTime (60.0 * minutes);
     }
 }
-BENCHMARK (BM_HostAutomationResidentMemory)->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
+BENCHMARK (BM_HostAutomationResidentMemory)
+    ->ArgName ("editor")
+    ->Arg (0)
+    ->Arg (1)
+    ->Iterations (1)
+    ->UseManualTime()
+    ->Unit (benchmark::kSecond);
 } // namespace
 
 int main (int argc, char** argv)
 {
     const zyo::bench::TemporaryHome home ("zyo-automation-bench");
+    if (std::getenv ("DISPLAY") != nullptr)
+        zyo::test::prepareDisplayForWindows();
     {
         const juce::ScopedJuceInitialiser_GUI juce;
+        installThemeSystem();
+        installEditor();
         benchmark::Initialize (&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
